@@ -1,0 +1,211 @@
+#include "app/DesktopApp.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/SceneSignature.h"
+#include "engine/render/Screenshot.h"
+#include "engine/sdl/DesktopNativeBridge.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/TextField.h"
+#include "src/UI/LoginUI.h"
+
+namespace app {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+// Nothing animates: wake this often anyway, for timers and sockets.
+constexpr double kIdleWait = 0.1;
+// Frames keep the full rate this long after the last input.
+constexpr double kInputGrace = 0.5;
+// A frame longer than this (a stall, a debugger) counts as this long.
+constexpr double kMaxFrame = 0.5;
+
+}  // namespace
+
+std::filesystem::path resourceRoot() {
+    std::filesystem::path root = IDLE_RESOURCE_ROOT;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root / "res", ec)) root = std::filesystem::current_path(ec);
+    return root;
+}
+
+game::Settings loadSettings(const Options& options, const std::filesystem::path& resourceRoot) {
+    std::filesystem::path file =
+        options.settings.empty() ? game::Settings::defaultFile(resourceRoot) : options.settings;
+    game::Settings s = game::Settings::load(file);
+    if (!options.serverConfig.empty()) {
+        // Every channel's endpoint, so the choice of test or release endpoint cannot miss it.
+        s.serverUrl_dev_dn = s.serverUrl_rel_dn = options.serverConfig;
+        s.serverUrl_dev_en = s.serverUrl_rel_en = options.serverConfig;
+        s.serverUrl_rel = options.serverConfig;
+    }
+    return s;
+}
+
+DesktopApp::DesktopApp(Options options, game::Settings settings, StartupTrace& trace)
+    : options_(std::move(options)), settings_(std::move(settings)), trace_(trace) {
+    std::filesystem::path root = resourceRoot();
+    std::error_code ec;
+    std::filesystem::path writable = options_.writable.empty() ? defaultWritableDir() : options_.writable;
+    std::filesystem::create_directories(writable, ec);
+    if (ec) engine::logLine(fmt::format("writable directory {}: {}", writable.string(), ec.message()));
+    engine::logLine(fmt::format("resources: {}  writable: {}", root.string(), writable.string()));
+
+    engine::EngineOptions eo;
+    eo.resourceRoot = root;
+    eo.writableDir = writable;
+    eo.winSize = {static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)};
+
+    engine::EngineServices services;
+    services.clock = std::make_unique<engine::RealClock>();
+    services.store = engine::SqliteKeyValueStore::open(writable / "store.sqlite");
+    services.http = std::make_unique<engine::CurlHttpClient>();
+    services.native = std::make_unique<engine::DesktopNativeBridge>();
+    auto secrets = std::make_unique<engine::SecretServiceCredentialStore>("idleclient.Account");
+    if (secrets->available())
+        services.credentials = std::move(secrets);
+    else
+        services.credentials = std::make_unique<engine::MemoryCredentialStore>();
+    services.sockets = [] { return std::make_unique<engine::PosixTcpSocket>(); };
+    // Audio needs the files, which the engine owns: it resolves through a late-bound pointer.
+    auto files = std::make_shared<engine::FileUtils*>(nullptr);
+    auto resolve = [files](const std::string& name) {
+        return *files ? (*files)->fullPathForFilename(name) : std::string();
+    };
+    if (options_.headless)
+        services.audio = std::make_unique<engine::NullAudio>();
+    else
+        services.audio = std::make_unique<engine::SdlAudio>(resolve);
+
+    engine_ = std::make_unique<engine::Engine>(std::move(eo), std::move(services));
+    *files = &engine_->files();
+    // Widgets look their images up through the newest Assets: the engine's search path.
+    assets_ = std::make_unique<engine::ui::Assets>(resolve);
+
+    if (!options_.headless) {
+        engine::InputHandlers h;
+        h.back = [this] {
+            if (client_) client_->escapeKeyPressed();
+        };
+        h.background = [this] {
+            if (client_) client_->applicationOnDeactive();
+        };
+        h.foreground = [this] {
+            if (client_) client_->applicationOnActive();
+        };
+        h.quit = [this] { quit_ = true; };
+        h.clipboard = [this] {
+            auto r = engine_->native().callStaticMethod("AppUtils", "getClipText", {}, "()S");
+            return r.ok && r.value.is_string() ? r.value.get<std::string>() : std::string();
+        };
+        window_ = engine::SdlWindow::open("idleclient", engine_->director().getWinSize(),
+                                          engine_->director().getWinSize(), resolve, engine_->fonts(), std::move(h));
+        if (!window_) engine::logLine("no window: running headless");
+    }
+    engine_->addBeforeFrame([this](float) {
+        if (window_ && window_->pumpEvents(engine_->touches())) {
+            redraw_ = true;
+            lastInput_ = engine_->clock().now();
+        }
+    });
+    engine_->addAfterFrame([this](float) { afterFrame(); });
+}
+
+DesktopApp::~DesktopApp() {
+    // The client first: it cancels its timers and requests on the engine.
+    client_.reset();
+    window_.reset();
+    assets_.reset();
+    engine_.reset();
+}
+
+void DesktopApp::startClient() {
+    client_ = std::make_unique<game::Client>(*engine_, settings_);
+    client_->start();
+}
+
+void DesktopApp::restartClient() {
+    engine::logLine("restarting the client");
+    engine::ui::ime::detach();
+    engine_->touches().reset();
+    client_.reset();
+    engine_->purgeCaches();
+    assets_->purge();
+    if (window_) window_->purge();
+    redraw_ = true;
+    startClient();
+}
+
+void DesktopApp::afterFrame() {
+    engine::ScenePtr scene = engine_->director().getRunningScene();
+    if (window_) {
+        std::uint64_t sig = engine::render::sceneSignature(scene.get());
+        if (redraw_ || sig != shownSignature_) {
+            window_->draw(scene.get());
+            shownSignature_ = sig;
+            redraw_ = false;
+        }
+    }
+    if (!drewOnce_) {
+        drewOnce_ = true;
+        trace_.mark("first-frame");
+    }
+    if (client_) {
+        const auto& login = client_->loginUI().ui.nativeUI;
+        if (login && login->isRunning()) trace_.mark("login-screen");
+    }
+}
+
+double DesktopApp::idleWait(double frameStart) const {
+    const double now = engine_->clock().now();
+    bool busy = engine_->actions().trackedNodes() > 0 || engine_->http().pending() > 0 ||
+                (window_ && window_->input().touching()) || (lastInput_ >= 0 && now - lastInput_ < kInputGrace);
+    return std::max(0.0, frameStart + (busy ? kFrame : kIdleWait) - now);
+}
+
+void DesktopApp::writeScreenshot() {
+    if (options_.screenshot.empty()) return;
+    engine::ScenePtr scene = engine_->director().getRunningScene();
+    auto resolve = [this](const std::string& name) { return engine_->files().fullPathForFilename(name); };
+    std::string err = engine::render::writeScreenshot(options_.screenshot, scene.get(),
+                                                      engine_->director().getWinSize(), resolve, engine_->fonts());
+    if (err.empty())
+        engine::logLine(fmt::format("screenshot: {}", options_.screenshot.string()));
+    else
+        engine::logLine(fmt::format("screenshot {} failed: {}", options_.screenshot.string(), err));
+}
+
+int DesktopApp::run() {
+    engine::Clock& clock = engine_->clock();
+    const double start = clock.now();
+    double last = start;
+    startClient();
+    while (true) {
+        const double frameStart = clock.now();
+        const float dt = static_cast<float>(std::clamp(frameStart - last, 0.0, kMaxFrame));
+        last = frameStart;
+        engine_->tick(dt);
+        // A restart drops the client between frames, never inside one of its callbacks.
+        if (client_ && client_->restartRequested()) restartClient();
+        if (quit_ || engine_->isEnded()) break;
+        double remaining = options_.seconds > 0 ? start + options_.seconds - clock.now() : 1e9;
+        if (remaining <= 0) break;
+        double wait = std::min(idleWait(frameStart), remaining);
+        if (wait <= 0) continue;
+        if (window_)
+            window_->waitEvent(static_cast<int>(wait * 1000 + 0.5));
+        else
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    writeScreenshot();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+// The desktop program: an engine with the real backends, a game client on
+// it, and the frame loop. With a window when there is a display, headless
+// (same code, no drawing) otherwise.
+
+#include <memory>
+
+#include "app/Options.h"
+#include "app/StartupTrace.h"
+#include "engine/Engine.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/ui/Assets.h"
+#include "src/Client.h"
+#include "src/Settings.h"
+
+namespace app {
+
+class DesktopApp {
+public:
+    DesktopApp(Options options, game::Settings settings, StartupTrace& trace);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Runs until the game ends, the window closes or the time is up; the exit status.
+    int run();
+
+private:
+    void startClient();
+    void restartClient();
+    void afterFrame();
+    // Seconds to sleep before the next frame.
+    double idleWait(double frameStart) const;
+    void writeScreenshot();
+
+    Options options_;
+    game::Settings settings_;
+    StartupTrace& trace_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::ui::Assets> assets_;
+    std::unique_ptr<engine::SdlWindow> window_;
+    std::unique_ptr<game::Client> client_;
+    bool quit_ = false;
+    bool redraw_ = true;
+    bool drewOnce_ = false;
+    std::uint64_t shownSignature_ = 0;
+    double lastInput_ = -1;
+};
+
+// The packaged resources: the source tree's root, else the current directory.
+std::filesystem::path resourceRoot();
+
+// Reads the settings file and applies the command line's overrides. Throws
+// std::runtime_error naming the file when it is unreadable.
+game::Settings loadSettings(const Options& options, const std::filesystem::path& resourceRoot);
+
+}  // namespace app

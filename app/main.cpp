@@ -1,0 +1,40 @@
+// The desktop program: see DesktopApp.h and `idleclient --help`.
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "app/DesktopApp.h"
+#include "app/Options.h"
+#include "app/StartupTrace.h"
+
+int main(int argc, char** argv) {
+    app::StartupTrace trace;
+    app::ParsedOptions parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.help) {
+        std::fputs(app::usage().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        std::fputs(fmt::format("idleclient: {}\n{}", parsed.error, app::usage()).c_str(), stderr);
+        return 2;
+    }
+    trace.setEnabled(parsed.options.traceStartup);
+    try {
+        game::Settings settings = app::loadSettings(parsed.options, app::resourceRoot());
+        int status;
+        {
+            app::DesktopApp desktop(parsed.options, std::move(settings), trace);
+            status = desktop.run();
+        }
+        // What SDL set up on the side (the session bus among others) goes too.
+        SDL_Quit();
+        return status;
+    } catch (const std::exception& e) {
+        std::fputs(fmt::format("idleclient: {}\n", e.what()).c_str(), stderr);
+        return 1;
+    }
+}

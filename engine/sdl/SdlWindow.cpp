@@ -1,0 +1,103 @@
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/ui/TextField.h"
+
+namespace engine {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, Size points, Size pixels, ui::PathResolver resolve,
+                                           ui::FontCache& fonts, InputHandlers handlers) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logLine(fmt::format("window: no video system ({}), running headless", SDL_GetError()));
+        return nullptr;
+    }
+    int w = static_cast<int>(std::lround(pixels.width)), h = static_cast<int>(std::lround(pixels.height));
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 && (w > usable.w || h > usable.h)) {
+        // Keep the shape, shrink to the screen; the viewport scales the picture.
+        float k = std::min(static_cast<float>(usable.w) / w, static_cast<float>(usable.h) / h);
+        w = std::max(1, static_cast<int>(w * k));
+        h = std::max(1, static_cast<int>(h * k));
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        logLine(fmt::format("window: cannot create a {}x{} window ({}), running headless", w, h, SDL_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        logLine(fmt::format("window: no renderer ({}), running headless", SDL_GetError()));
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+        logLine(fmt::format("window: {}x{} pixels, renderer {}", w, h, info.name ? info.name : "?"));
+    // Text input only while a field has the keyboard (checked every frame).
+    SDL_StopTextInput();
+    return std::unique_ptr<SdlWindow>(
+        new SdlWindow(window, renderer, points, std::move(resolve), fonts, std::move(handlers)));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Size points, ui::PathResolver resolve,
+                     ui::FontCache& fonts, InputHandlers handlers)
+    : window_(window),
+      sdlRenderer_(renderer),
+      points_(points),
+      canvas_(std::make_unique<render::SdlCanvas>(renderer)),
+      renderer_(std::make_unique<render::SceneRenderer>(*canvas_, std::move(resolve), fonts)),
+      input_(std::move(handlers)) {}
+
+SdlWindow::~SdlWindow() {
+    // Textures before the renderer that owns them.
+    renderer_.reset();
+    canvas_.reset();
+    SDL_DestroyRenderer(sdlRenderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+render::Viewport SdlWindow::inputViewport() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return render::Viewport::fit(points_, static_cast<float>(w), static_cast<float>(h));
+}
+
+bool SdlWindow::pumpEvents(ui::TouchDispatcher& touches) {
+    bool wantsText = ui::ime::attached() != nullptr;
+    if (wantsText != textInput_) {
+        textInput_ = wantsText;
+        if (wantsText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    bool redraw = false;
+    render::Viewport vp = inputViewport();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        redraw |= input_.handle(e, vp, Size(static_cast<float>(w), static_cast<float>(h)), touches);
+    return redraw;
+}
+
+void SdlWindow::waitEvent(int ms) { SDL_WaitEventTimeout(nullptr, std::max(0, ms)); }
+
+void SdlWindow::draw(Node* scene) {
+    renderer_->render(scene, points_);
+    canvas_->present();
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Loads widget trees from layout files: our own JSON format, documented in
+// engine/ui/LAYOUT.md. A file is read, parsed and checked once and kept
+// (parsed) until purgeCache(); every load builds a fresh tree from it. Any
+// fault in a file throws LayoutError naming the file and the field:
+// "res/ui/x.json: children[2].size: expected [w, h]".
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/ui/Widget.h"
+
+namespace engine::ui {
+
+class LayoutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class LayoutLoader {
+public:
+    // Reads a resource by name; nullopt when it is missing.
+    using Reader = std::function<std::optional<std::string>(const std::string& name)>;
+
+    explicit LayoutLoader(Reader reader);
+    ~LayoutLoader();
+
+    // A fresh widget tree of the file; throws LayoutError.
+    WidgetPtr load(const std::string& name);
+    void purgeCache();
+    bool isCached(const std::string& name) const { return cache_.count(name) > 0; }
+
+    // Checks a parsed layout against the schema; throws LayoutError.
+    static void validate(const nlohmann::json& layout, const std::string& fileName);
+    // Parses and checks a layout text; throws LayoutError.
+    static nlohmann::json parse(const std::string& text, const std::string& fileName);
+    // Builds the tree of a layout already checked by validate().
+    static WidgetPtr build(const nlohmann::json& layout);
+
+private:
+    Reader reader_;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>> cache_;
+};
+
+}  // namespace engine::ui

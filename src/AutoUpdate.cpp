@@ -1,0 +1,299 @@
+#include "src/AutoUpdate.h"
+
+#include <fmt/printf.h>
+
+#include <chrono>
+
+#include "engine/net/HttpClient.h"
+#include "engine/net/UrlEncode.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Text.h"
+#include "src/Client.h"
+#include "src/Command.h"
+#include "src/Config.h"
+#include "src/Json.h"
+#include "src/Log.h"
+#include "src/Platform.h"
+#include "src/Scheduler.h"
+#include "src/ScriptError.h"
+#include "src/UI/AlertManager.h"
+#include "src/UI/LoginUI.h"
+
+namespace game {
+
+namespace {
+
+const engine::Color3B kWhite{255, 255, 255};
+constexpr std::chrono::milliseconds kConnectTimeout{3000};
+
+bool holdsNoValue(const std::string& text) {
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    return true;
+}
+
+std::string enc(const std::string& v) { return engine::urlEncode(v); }
+
+}  // namespace
+
+AutoUpdate::AutoUpdate(Client& client) : client_(client) {}
+
+AutoUpdate::~AutoUpdate() {
+    updater_.reset();  // cancels its transfer before its client goes
+    if (pollTimer_ != 0) client_.scheduler().unscheduleGlobal(pollTimer_);
+}
+
+engine::NodePtr AutoUpdate::init() {
+    ui = UiDelegate(client_.engine().layouts().load("res/ui/autoupdate.json"));
+    return ui.nativeUI;
+}
+
+void AutoUpdate::setMessage(const std::string& text) {
+    if (!ui.nativeUI) return;
+    ui.label("lbl_msg")->setString(text);
+}
+
+std::string AutoUpdate::getRecentSid() {
+    auto& store = client_.engine().store();
+    if (jnum(json(store.getStringForKey("hasLoginRecent"))) != 1) return "0,0,0";
+    std::string out;
+    for (const char* key : {"server_id", "recentLoginServer1_id", "recentLoginServer2_id"}) {
+        std::string v = store.getStringForKey(key);
+        if (!out.empty()) out += ",";
+        out += v.empty() ? "0" : v;
+    }
+    return out;
+}
+
+// --- A. fetch
+
+void AutoUpdate::doGetServerInfo() {
+    setMessage("Retrieving network information…");
+    auto& config = client_.config();
+    auto& platform = client_.platform();
+    std::string url = config.getServerUrl() + "?func=serverlist&platform=" + enc(platform.platformType) +
+                      "&channel=" + enc(platform.getChannel()) + "&ver=" + enc(config.getCurVersion()) +
+                      "&installedVersion=" + enc(config.gameVersion) + "&recsid=" + enc(getRecentSid());
+    auto command = Command::create(client_);
+    command->cmd = "serverlist";
+    command->onData = [this](const std::string& text) { onServerInfo(text); };
+    command->onError = [this](const std::string&, const std::string&) { showConnectionFailed(); };
+    command->doSend(url, "", false);
+}
+
+void AutoUpdate::showConnectionFailed() {
+    client_.alertManager().ok(
+        "Connection failed",
+        {RTE("Failed to retrieve server list, please restart the game in a better network.", 25, kWhite)},
+        [this] { doGetServerInfo(); });
+}
+
+void AutoUpdate::storeServerInfo(json info) {
+    serverInfo = std::move(info);
+    if (client_.platform().platform) client_.platform().platform->payurl = jstr(field(serverInfo, "payurl"));
+}
+
+void AutoUpdate::onServerInfo(const std::string& text) {
+    if (holdsNoValue(text)) {
+        showConnectionFailed();
+        return;
+    }
+    json info = json::parse(text);  // a malformed answer is a data error
+    if (!info.is_object()) throw ScriptError("the server configuration is not a record");
+    storeServerInfo(std::move(info));
+
+    const json& newVersion = field(serverInfo, "newVersion");
+    const json& url = field(newVersion, "url");
+    if (newVersion.is_object() && !absent(url)) {
+        client_.platform().startNewVersionUpdate(jstr(url), jint(field(newVersion, "force")),
+                                                 [this] { client_.guarded([this] { checkUpdate(); }); });
+        return;
+    }
+    checkUpdate();
+}
+
+// --- B. version check
+
+void AutoUpdate::checkUpdate() {
+    std::string wanted = jstr(field(serverInfo, "currentVersion"));
+    if (client_.config().getCurVersion() == wanted) {
+        doEnterLogin();
+        return;
+    }
+    std::string versionUrl = jstr(field(serverInfo, "updateVersion"));
+    std::string zipUrl = jstr(field(serverInfo, "updateZip"));
+    client_.alertManager().ok("Update Warning",
+                              {RTE(fmt::sprintf("New version %s is available, tap to update.", wanted), 25, kWhite)},
+                              [this, versionUrl, zipUrl] { doUpdate(versionUrl, zipUrl); });
+}
+
+// --- C. download
+
+engine::HttpClient& AutoUpdate::updateHttp() {
+    auto& shared = client_.engine().http();
+    if (!dynamic_cast<engine::CurlHttpClient*>(&shared)) return shared;
+    if (!http_) {
+        engine::CurlHttpClient::Options options;
+        options.connectTimeout = kConnectTimeout;
+        http_ = std::make_unique<engine::CurlHttpClient>(options);
+    }
+    if (pollTimer_ == 0) {
+        pollTimer_ = client_.scheduler().scheduleUpdateGlobal([this](float) {
+            http_->poll();
+            if (!updater_ && http_->pending() == 0 && pollTimer_ != 0) {
+                client_.scheduler().unscheduleGlobal(pollTimer_);
+                pollTimer_ = 0;
+            }
+        });
+    }
+    return *http_;
+}
+
+void AutoUpdate::doUpdate(const std::string& versionUrl, const std::string& zipUrl) {
+    setMessage("Updating...");
+    auto& files = client_.engine().files();
+    std::string dir = downloadDir(client_);
+    files.createDirectory(dir);
+
+    engine::FileUpdater::Config cfg;
+    cfg.packageUrl = zipUrl;
+    cfg.versionFileUrl = versionUrl;
+    cfg.storagePath = dir;
+    // Replacing a running updater cancels it: a superseded run reports nothing.
+    updater_ = std::make_unique<engine::FileUpdater>(updateHttp(), client_.engine().store(), cfg);
+    updater_->setCallbacks({
+        .onError =
+            [this](engine::FileUpdater::ErrorCode code) { client_.guarded([this, code] { onUpdateError(code); }); },
+        .onProgress =
+            [this](int percent) {
+                client_.guarded([this, percent] {
+                    setMessage(fmt::sprintf("Downloading, %d%% completed", percent));
+                    if (ui.nativeUI) ui.loadingBar("bar_process")->setPercent(static_cast<float>(percent));
+                });
+            },
+        .onSuccess = [this] { client_.guarded([this] { onUpdateSuccess(); }); },
+    });
+
+    auto& config = client_.config();
+    if (updater_->getVersion().empty()) updater_->setVersion(config.gameVersion);
+    config.downloadedVersion = updater_->getVersion();
+    updater_->start();
+}
+
+void AutoUpdate::releaseUpdater() {
+    // Called from the updater's own callback, which allows its destruction.
+    updater_.reset();
+}
+
+void AutoUpdate::onUpdateError(engine::FileUpdater::ErrorCode code) {
+    using Code = engine::FileUpdater::ErrorCode;
+    if (code == Code::NoNewVersion) {
+        cclog("newest version");
+        if (client_.config().getDownloadedVersion() != updater_->getVersion()) {
+            // The download directory lost what the record names (an app
+            // update wiped it): fetch the package again.
+            updater_->deleteVersion();
+            updater_->start();
+            return;
+        }
+        releaseUpdater();
+        doEnterLogin();
+        return;
+    }
+
+    updater_->deleteDownloadedVersion();
+    json log = updater_->logJson();
+    releaseUpdater();
+    int number = static_cast<int>(code);
+    if (code == Code::Network) {
+        client_.alertManager().ok(
+            "Update Error",
+            {RTE(fmt::sprintf("⊙﹏⊙ Network error. Please retry when network is stable. (%d)", number), 25, kWhite)},
+            [this] { doExitApplication(client_); });
+        return;
+    }
+    otherError(number, log);
+}
+
+void AutoUpdate::otherError(int code, const json& log) {
+    client_.alertManager().ok(
+        "Update Error", {RTE(fmt::sprintf("⊙︿⊙Error %d. Please try again with a better network!", code), 25, kWhite)},
+        [this] { doExitApplication(client_); });
+    sendErrorReport(log);
+    doEnterLogin();
+}
+
+void AutoUpdate::sendErrorReport(const json& log) {
+    auto& config = client_.config();
+    std::string url = config.getServerUrl() + "?func=errorLog&platform=" + enc(client_.platform().platformType) +
+                      "&ver=" + enc(config.getCurVersion()) + "&installedVersion=" + enc(config.gameVersion);
+    // No reader and no error handler: the answer is dropped.
+    auto command = Command::create(client_);
+    command->cmd = "errorLog";
+    command->doSend(url, "msg=" + enc(log.dump(-1, ' ', false, json::error_handler_t::replace)), false);
+}
+
+void AutoUpdate::onUpdateSuccess() {
+    auto& config = client_.config();
+    if (updater_->getVersion().empty()) updater_->setVersion(config.gameVersion);
+    std::string version = updater_->getVersion();
+    json log = updater_->logJson();
+    releaseUpdater();
+    ++packages_;
+    config.downloadedVersion = version;
+    config.setDownloadedVersion(version);
+    setMessage("Downloading successful, starting game");
+    cclog("downloading ok");
+
+    std::string wanted = jstr(field(serverInfo, "currentVersion"));
+    if (version == wanted) {
+        client_.alertManager().ok("Update Warning", {RTE("Updated. Please enter the game.", 25, kWhite)},
+                                  [this] { client_.requestRestart(); });
+        return;
+    }
+    if (packages_ >= kMaxPackagesPerRun) {
+        cclog("update chain stopped after %d packages, still short of %s", packages_, wanted);
+        log.push_back(fmt::format("chain stopped after {} packages at {}, short of {}", packages_, version, wanted));
+        otherError(kTooManyPackagesError, log);
+        return;
+    }
+    fetchAfterPartialUpdate();
+}
+
+void AutoUpdate::fetchAfterPartialUpdate() {
+    auto& config = client_.config();
+    auto& platform = client_.platform();
+    std::string url = config.getServerUrl() + "?func=serverlist&platform=" + enc(platform.platformType) +
+                      "&channel=" + enc(platform.getChannel()) + "&ver=" + enc(config.getCurVersion()) +
+                      "&installedVersion=" + enc(config.gameVersion);
+    auto command = Command::create(client_);
+    command->cmd = "serverlist";
+    command->onData = [this](const std::string& text) {
+        if (holdsNoValue(text)) {
+            showConnectionFailed();
+            return;
+        }
+        json info = json::parse(text);
+        if (!info.is_object()) throw ScriptError("the server configuration is not a record");
+        safe_print(text);
+        storeServerInfo(std::move(info));
+        doUpdate(jstr(field(serverInfo, "updateVersion")), jstr(field(serverInfo, "updateZip")));
+    };
+    command->onError = [this](const std::string&, const std::string&) { showConnectionFailed(); };
+    command->doSend(url, "", false);
+}
+
+// --- hand-over
+
+void AutoUpdate::doEnterLogin() {
+    if (ui.nativeUI) ui.nativeUI->removeFromParent();
+    auto scene = client_.engine().director().getRunningScene();
+    if (!scene) return;
+    auto& login = client_.loginUI();
+    auto root = login.create();
+    root->setPosition(client_.globalOrigin);
+    scene->addChild(root, 4, 4);
+    login.doEnterLogin(serverInfo);
+}
+
+}  // namespace game

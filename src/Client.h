@@ -1,0 +1,126 @@
+#pragma once
+// The client: owns every global module of the game, one object each. It is
+// built when the client starts and dropped when the updater restarts it (the
+// host then builds a new one, which runs start-up again) or when a test ends.
+// Nothing else in the client is global.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "src/Settings.h"
+
+namespace game {
+
+class AlertManager;
+class AutoUpdate;
+class Command;
+class CommandRegistry;
+class Config;
+class DialogManager;
+class ErrorTrap;
+class GameUI;
+class Gotye;
+class LoginUI;
+class MessageManager;
+class Platform;
+class Scheduler;
+class User;
+
+using json = nlohmann::json;
+using ReplyCallback = std::function<void(const json& payload)>;
+// kind "onNetError" (no message) or "onDataError" with the message.
+using ErrorCallback = std::function<void(const std::string& kind, const std::string& message)>;
+
+class Client {
+public:
+    Client(engine::Engine& engine, Settings settings);
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    engine::Engine& engine() { return engine_; }
+    const Settings& settings() const { return settings_; }
+
+    AlertManager& alertManager() { return *alertManager_; }
+    AutoUpdate& autoUpdate() { return *autoUpdate_; }
+    Config& config() { return *config_; }
+    DialogManager& dialogManager() { return *dialogManager_; }
+    ErrorTrap& errorTrap() { return *errorTrap_; }
+    GameUI& gameUI() { return *gameUI_; }
+    Gotye& gotye() { return *gotye_; }
+    LoginUI& loginUI() { return *loginUI_; }
+    MessageManager& messageManager() { return *messageManager_; }
+    Platform& platform() { return *platform_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    User& user() { return *user_; }
+
+    // --- start-up and the globals it sets
+    void start();
+    engine::Vec2 globalOrigin;
+    engine::NodePtr gameRoot;
+    engine::TargetPlatform targetPlatform = engine::TargetPlatform::Other;
+    bool isPhone() const;  // iPhone or iPad
+    void showIconThenStartAutoUpdate(double delay = 0.8);
+    void doStartAutoUpdate();
+
+    // --- audio helpers
+    void playGameMusic(const std::string& name);
+    void stopAllGameMusic();
+    void stopAllGameEffect();
+
+    // --- entry points the native side calls
+    void escapeKeyPressed();
+    void applicationOnActive();
+    void applicationOnDeactive();
+
+    // --- the command link
+    std::shared_ptr<Command> sendCommand(const std::string& func, ReplyCallback callback, json params = json::array(),
+                                         ErrorCallback onError = {}, bool silent = false);
+    std::shared_ptr<Command> sendCommandG(const std::string& func, ReplyCallback callback, json params = json::array(),
+                                          ErrorCallback onError = {});
+    // The requests in flight (owned by the command link, src/Command.cpp).
+    CommandRegistry& commands();
+
+    // --- the error trap and guards
+    // Runs fn; an error it raises goes to the error trap (crash screen per
+    // `crashScreen`, default the test flag) and ends only this call.
+    void guarded(const std::function<void()>& fn, std::optional<bool> crashScreen = std::nullopt);
+
+    // --- soft restart: the host drops this client on the next frame and builds a new one
+    void requestRestart() { restartRequested_ = true; }
+    bool restartRequested() const { return restartRequested_; }
+
+    // Incremented each time the player leaves the game; replies to requests
+    // of an earlier stay are dropped.
+    int gameSession() const { return gameSession_; }
+    void nextGameSession() { ++gameSession_; }
+
+private:
+    void startRoutine();
+
+    engine::Engine& engine_;
+    Settings settings_;
+    bool restartRequested_ = false;
+    int gameSession_ = 0;
+
+    std::unique_ptr<ErrorTrap> errorTrap_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Config> config_;
+    std::unique_ptr<User> user_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<AlertManager> alertManager_;
+    std::unique_ptr<MessageManager> messageManager_;
+    std::unique_ptr<DialogManager> dialogManager_;
+    std::unique_ptr<AutoUpdate> autoUpdate_;
+    std::unique_ptr<GameUI> gameUI_;
+    std::unique_ptr<Gotye> gotye_;
+    std::unique_ptr<LoginUI> loginUI_;
+    std::unique_ptr<CommandRegistry> commands_;
+};
+
+}  // namespace game

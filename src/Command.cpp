@@ -1,0 +1,262 @@
+#include "src/Command.h"
+
+#include <stdexcept>
+
+#include "engine/net/UrlEncode.h"
+#include "src/Config.h"
+#include "src/ErrorTrap.h"
+#include "src/Functions.h"
+#include "src/Json.h"
+#include "src/Log.h"
+#include "src/Platform.h"
+#include "src/Scheduler.h"
+#include "src/ScriptError.h"
+#include "src/UI/AlertManager.h"
+#include "src/User.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kLoadingDelay = 2.0;
+// Deeper replies are refused before they can exhaust the stack of any
+// recursive reader further on.
+constexpr int kMaxReplyDepth = 256;
+const engine::Color3B kWhite{255, 255, 255};
+
+// Only JSON whitespace: the reply holds no value at all.
+bool holdsNoValue(const std::string& text) {
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    return true;
+}
+
+json parseReply(const std::string& text) {
+    json::parser_callback_t limit = [](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxReplyDepth) throw std::runtime_error("reply nested too deeply");
+        return true;
+    };
+    return json::parse(text, limit);
+}
+
+const char* kindOf(const json& v) {
+    if (v.is_number()) return "number";
+    if (v.is_boolean()) return "boolean";
+    return "null";
+}
+
+}  // namespace
+
+// --- registry
+
+void CommandRegistry::add(const std::shared_ptr<Command>& command) { live_[command.get()] = command; }
+
+void CommandRegistry::remove(const Command* command) { live_.erase(command); }
+
+CommandRegistry& Client::commands() {
+    if (!commands_) commands_ = std::make_unique<CommandRegistry>();
+    return *commands_;
+}
+
+void cancelAllCommands(Client& client) {
+    auto live = std::move(client.commands().live_);
+    client.commands().live_.clear();
+    for (auto& [ptr, command] : live) command->cancel();
+}
+
+// --- Command
+
+Command::Command(Client& client) : client_(client) {}
+
+Command::~Command() = default;
+
+std::shared_ptr<Command> Command::create(Client& client) { return std::make_shared<Command>(client); }
+
+std::string Command::paramText(const json& params) {
+    if (params.is_null() || (params.is_array() && params.empty()) || (params.is_object() && params.empty()))
+        return "{}";
+    // Text that is not valid UTF-8 is sent with replacement characters rather
+    // than failing the request.
+    return params.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string Command::buildBody(Client& client, const std::string& func, const json& params) {
+    const User& user = client.user();
+    std::string body;
+    body += "cmd=" + engine::urlEncode("c");
+    body += "&ver=" + engine::urlEncode(client.config().getCurVersion());
+    body += "&func=" + engine::urlEncode(func);
+    body += "&uid=" + engine::urlEncode(std::to_string(user.uid));
+    body += "&uidkey=" + engine::urlEncode(user.uidkey);
+    body += "&platform=" + engine::urlEncode(client.platform().platformType);
+    body += "&param=" + engine::urlEncode(paramText(params));
+    return body;
+}
+
+std::string Command::buildBodyG(Client& client, const std::string& func, const json& params) {
+    std::string body;
+    body += "cmd=" + engine::urlEncode("g");
+    body += "&ver=" + engine::urlEncode(client.config().getCurVersion());
+    body += "&func=" + engine::urlEncode(func);
+    body += "&platform=" + engine::urlEncode(client.platform().platformType);
+    body += "&param=" + engine::urlEncode(paramText(params));
+    return body;
+}
+
+std::shared_ptr<Command> Command::sendCommand(Client& client, const std::string& func, ReplyCallback callback,
+                                              json params, ErrorCallback onError, bool silent) {
+    auto command = create(client);
+    command->cmd = func;
+    command->callback = std::move(callback);
+    command->onError = std::move(onError);
+    command->doSendUserCommand(buildBody(client, func, params), silent);
+    return command;
+}
+
+std::shared_ptr<Command> Command::sendCommandG(Client& client, const std::string& func, ReplyCallback callback,
+                                               json params, ErrorCallback onError) {
+    auto command = create(client);
+    command->cmd = func;
+    command->callback = std::move(callback);
+    command->onError = std::move(onError);
+    command->doSendUserCommand(buildBodyG(client, func, params), false);
+    return command;
+}
+
+void Command::doSendUserCommand(const std::string& body, bool silent) {
+    onData = [this](const std::string& text) { readEnvelope(text); };
+    doSend(client_.user().server.url, body, silent);
+}
+
+void Command::doSend(const std::string& url, const std::string& body, bool silent) {
+    if (xhr != 0) throw ScriptError("Command " + cmd + " is already in flight");
+    silent_ = silent;
+    loadingShown_ = false;
+    loadingView_ = nullptr;
+    session_ = client_.gameSession();
+    // The body is never logged: it carries the session key.
+    if (!cmd.empty()) cclog("send command: %s", cmd);
+
+    auto self = shared_from_this();
+    client_.commands().add(self);
+    std::weak_ptr<Command> weak = self;
+    xhr = client_.engine().http().post(url, body, [weak](const engine::HttpResponse& r) {
+        if (auto c = weak.lock()) c->onComplete(r);
+    });
+    if (!silent_) {
+        loadingTimer_ = client_.scheduler().performWithDelayGlobal(
+            [weak] {
+                if (auto c = weak.lock()) c->showLoading();
+            },
+            kLoadingDelay);
+    }
+}
+
+void Command::showLoading() {
+    loadingTimer_ = 0;
+    if (xhr == 0) return;
+    auto view = client_.alertManager().loading();
+    loadingView_ = view;
+    loadingShown_ = true;
+}
+
+void Command::finishLoading() {
+    if (silent_) return;
+    if (loadingShown_) {
+        // Only the indicator itself is closed: an alert that replaced it in
+        // the meantime (another reply's error, say) stays up.
+        auto& alerts = client_.alertManager();
+        if (loadingView_ && alerts.currentAlert() == loadingView_) alerts.closeAlert();
+        loadingShown_ = false;
+        loadingView_ = nullptr;
+    } else if (loadingTimer_ != 0) {
+        client_.scheduler().unscheduleGlobal(loadingTimer_);
+        loadingTimer_ = 0;
+    }
+}
+
+void Command::cancel() {
+    if (xhr != 0) client_.engine().http().cancel(xhr);
+    xhr = 0;
+    if (loadingTimer_ != 0) client_.scheduler().unscheduleGlobal(loadingTimer_);
+    loadingTimer_ = 0;
+}
+
+void Command::onComplete(const engine::HttpResponse& response) {
+    auto self = shared_from_this();  // alive until this completion is handled
+    client_.commands().remove(this);
+    xhr = 0;
+    finishLoading();
+
+    // The reply belongs to a game stay the player has left: whatever it would
+    // touch is gone. The reply to `logout` performs the leaving and still runs.
+    if (session_ != client_.gameSession() && cmd != "logout") {
+        cclog("reply of %s dropped: the player has left the game since it was sent", cmd);
+        return;
+    }
+
+    if (!response.ok) {
+        if (onError) {
+            client_.guarded([this] { onError("onNetError", ""); });
+        } else {
+            client_.guarded([this] {
+                client_.alertManager().ok(
+                    "Network Error",
+                    {RTE("Network Error, please restart the game in a better network environment", 25, kWhite)});
+            });
+        }
+        return;
+    }
+
+    try {
+        if (onData) onData(response.body);
+    } catch (const ScriptError& e) {
+        dataError(e.what(), e.trace());
+    } catch (const std::exception& e) {
+        dataError(e.what(), currentStackTrace());
+    } catch (...) {
+        dataError("unknown error", currentStackTrace());
+    }
+}
+
+void Command::dataError(const std::string& what, const std::string& trace) {
+    std::string message = "Command send " + cmd + " error " + what;
+    if (onError) {
+        client_.guarded([this, &message] { onError("onDataError", message); });
+    } else {
+        client_.errorTrap().trackback(message, trace);
+    }
+}
+
+void Command::readEnvelope(const std::string& text) {
+    if (holdsNoValue(text)) {
+        safe_print("HTTP Response " + text);
+        return;
+    }
+    json reply = parseReply(text);
+    // An object or a text carries no status: nothing to do.
+    if (reply.is_object() || reply.is_string()) return;
+    if (!reply.is_array()) throw ScriptError(std::string("reply is a ") + kindOf(reply) + ", not a list");
+
+    const json& status = at(reply, 1);
+    if (!status.is_number()) return;
+    double s = status.get<double>();
+    auto& alerts = client_.alertManager();
+    if (s == 0) {
+        cclog("request failed");
+        alerts.ok("Server Error", {RTE("Server Error: " + jstr(at(reply, 2)), 25, kWhite)});
+    } else if (s == 1) {
+        if (callback) callback(at(reply, 2));
+    } else if (s == 2) {
+        Client& client = client_;
+        alerts.ok("Game Update", {RTE(jstr(at(reply, 2)), 25, kWhite)}, [&client] { doExitApplication(client); });
+    } else if (s == 3) {
+        Client& client = client_;
+        std::string url = jstr(at(reply, 3));
+        alerts.yesno("Game Update", {RTE(jstr(at(reply, 2)), 25, kWhite)},
+                     [&client, url] { client.platform().openUrl(url); });
+    }
+    // Any other status ends the request silently.
+}
+
+}  // namespace game

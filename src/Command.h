@@ -1,0 +1,92 @@
+#pragma once
+// The server command link: one HTTP POST per request, a loading indicator
+// when the answer is slow, the reply envelope read here, the payload handed to
+// the caller. Nothing is retried and nothing is queued. The updater and the
+// login screen use the request object directly for the configuration
+// endpoint (create, set onData/onError, doSend).
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/FrameScheduler.h"
+#include "engine/net/HttpClient.h"
+#include "src/Client.h"
+
+namespace game {
+
+class AlertView;
+
+class Command : public std::enable_shared_from_this<Command> {
+public:
+    using DataCallback = std::function<void(const std::string& text)>;
+
+    explicit Command(Client& client);
+    ~Command();
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    // A request object for direct use; nothing is sent until doSend.
+    static std::shared_ptr<Command> create(Client& client);
+    // A game command to the chosen server.
+    static std::shared_ptr<Command> sendCommand(Client& client, const std::string& func, ReplyCallback callback,
+                                                json params = json::array(), ErrorCallback onError = {},
+                                                bool silent = false);
+    // The pre-login form (no uid, no session key); never silent.
+    static std::shared_ptr<Command> sendCommandG(Client& client, const std::string& func, ReplyCallback callback,
+                                                 json params = json::array(), ErrorCallback onError = {});
+
+    // Reads replies with the envelope reader and posts to the chosen server.
+    void doSendUserCommand(const std::string& body, bool silent);
+    // Posts body to url; starts the loading timer unless silent.
+    void doSend(const std::string& url, const std::string& body = {}, bool silent = false);
+
+    // The form bodies, exactly as posted.
+    static std::string buildBody(Client& client, const std::string& func, const json& params);
+    static std::string buildBodyG(Client& client, const std::string& func, const json& params);
+    // The parameter list as sent: an empty list is "{}".
+    static std::string paramText(const json& params);
+
+    engine::HttpClient::RequestId xhr = 0;  // 0 when nothing is in flight
+    std::string cmd;
+    ReplyCallback callback;
+    ErrorCallback onError;
+    DataCallback onData;
+
+private:
+    void onComplete(const engine::HttpResponse& response);
+    void finishLoading();
+    void showLoading();
+    void readEnvelope(const std::string& text);
+    void dataError(const std::string& what, const std::string& trace);
+    void cancel();
+
+    friend void cancelAllCommands(Client& client);
+
+    Client& client_;
+    bool silent_ = false;
+    engine::TimerHandle loadingTimer_ = 0;
+    bool loadingShown_ = false;
+    const AlertView* loadingView_ = nullptr;  // the indicator this request opened
+    int session_ = 0;                         // game stay the request was sent in
+};
+
+// The commands in flight of one client.
+class CommandRegistry {
+public:
+    void add(const std::shared_ptr<Command>& command);
+    void remove(const Command* command);
+    std::size_t size() const { return live_.size(); }
+
+private:
+    friend void cancelAllCommands(Client& client);
+    std::map<const Command*, std::shared_ptr<Command>> live_;
+};
+
+// Cancels every request in flight: their callbacks never run. The client
+// calls it when it is dropped.
+void cancelAllCommands(Client& client);
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "src/ErrorTrap.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "src/Client.h"
+#include "src/Config.h"
+#include "src/Functions.h"
+#include "src/Json.h"
+#include "src/Log.h"
+#include "src/User.h"
+#include "src/UI/AlertManager.h"
+
+namespace game {
+
+ErrorTrap::ErrorTrap(Client& client) : client_(client) {}
+
+void ErrorTrap::trackback(const std::string& message, const std::string& stackTrace,
+                          std::optional<bool> crashScreen) {
+    // Nothing here may throw: the trap is the last stop.
+    try {
+        const std::string dashes(40, '-');
+        logText(dashes);
+        logText("ERROR: " + message);
+        logText(stackTrace);
+        logText(dashes);
+
+        std::string text = client_.config().getCurVersion() + " " + message + "\n" + stackTrace;
+        if (std::find(reported_.begin(), reported_.end(), text) != reported_.end()) return;
+
+        // A report travels as a game command: it needs a chosen server and a
+        // session key. Before sign-in the error is only logged, and is not
+        // counted as reported, so that it is reported if it comes back later.
+        const User& user = client_.user();
+        if (user.uid != 0 && !user.uidkey.empty() && !user.server.url.empty()) {
+            reported_.push_back(text);
+            client_.sendCommand(
+                "logreport", [this](const json& payload) { onReportReply(payload); }, json::array({text}),
+                [](const std::string&, const std::string&) {});
+        } else {
+            logText("error report skipped: not signed in");
+        }
+
+        bool crash = crashScreen.value_or(client_.config().isTest);
+        if (crash) showCrashScreen(text);
+    } catch (const std::exception& e) {
+        logText(std::string("error trap failed: ") + e.what());
+    } catch (...) {
+        logText("error trap failed");
+    }
+}
+
+void ErrorTrap::onReportReply(const json& payload) {
+    long long status = jnum(at(payload, 1));
+    if (status != 2 && status != 3) return;
+    std::string text = jstr(at(payload, 2));
+    bool quit = status == 3;
+    client_.alertManager().ok("Error Message", {RTE(text, 25, {255, 255, 255})}, [this, quit] {
+        if (quit) doExitApplication(client_);
+    });
+}
+
+void ErrorTrap::showCrashScreen(const std::string& text) {
+    auto scene = client_.engine().director().getRunningScene();
+    if (!scene) return;
+    auto root = client_.engine().layouts().load("res/ui/game-crash.json");
+    root->setPosition(client_.globalOrigin);
+    scene->addChild(root, 10000, 10000);
+    UiDelegate ui(root);
+    ui.label("lbl_error")->setString(text);
+    ui_add_click_listener(client_, ui.button("btn_restart"), [this](engine::ui::Widget&, engine::ui::TouchEventType) { doExitApplication(client_); });
+}
+
+}  // namespace game

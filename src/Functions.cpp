@@ -1,0 +1,213 @@
+#include "src/Functions.h"
+
+#include <filesystem>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "src/Client.h"
+#include "src/Gotye.h"
+#include "src/Json.h"
+#include "src/Log.h"
+#include "src/ScriptError.h"
+#include "src/UI/GameUI.h"
+
+namespace game {
+
+using engine::ui::TouchEventType;
+using engine::ui::Widget;
+
+// --- widget proxy
+
+engine::NodePtr UiDelegate::find(std::string_view name) {
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    engine::NodePtr found = ui_(nativeUI, name);
+    if (found) cache_.emplace(std::string(name), found);
+    return found;
+}
+
+engine::NodePtr UiDelegate::require(std::string_view name) {
+    engine::NodePtr node = find(name);
+    if (!node) throw ScriptError("widget " + std::string(name) + " not found");
+    return node;
+}
+
+void UiDelegate::wrongKind(std::string_view name) const {
+    auto it = cache_.find(name);
+    std::string kind = it != cache_.end() ? std::string(it->second->typeName()) : "?";
+    throw ScriptError("widget " + std::string(name) + " is a " + kind + ", not the kind asked for");
+}
+
+std::shared_ptr<Widget> UiDelegate::widget(std::string_view name) { return get<Widget>(name); }
+std::shared_ptr<engine::ui::Button> UiDelegate::button(std::string_view name) { return get<engine::ui::Button>(name); }
+std::shared_ptr<engine::ui::Text> UiDelegate::label(std::string_view name) { return get<engine::ui::Text>(name); }
+std::shared_ptr<engine::ui::ImageView> UiDelegate::image(std::string_view name) {
+    return get<engine::ui::ImageView>(name);
+}
+std::shared_ptr<engine::ui::Layout> UiDelegate::layout(std::string_view name) { return get<engine::ui::Layout>(name); }
+std::shared_ptr<engine::ui::ListView> UiDelegate::listView(std::string_view name) {
+    return get<engine::ui::ListView>(name);
+}
+std::shared_ptr<engine::ui::ScrollView> UiDelegate::scrollView(std::string_view name) {
+    return get<engine::ui::ScrollView>(name);
+}
+std::shared_ptr<engine::ui::LoadingBar> UiDelegate::loadingBar(std::string_view name) {
+    return get<engine::ui::LoadingBar>(name);
+}
+std::shared_ptr<engine::ui::TextField> UiDelegate::textField(std::string_view name) {
+    return get<engine::ui::TextField>(name);
+}
+std::shared_ptr<engine::ui::EditBox> UiDelegate::editBox(std::string_view name) {
+    return get<engine::ui::EditBox>(name);
+}
+std::shared_ptr<engine::ui::CheckBox> UiDelegate::checkBox(std::string_view name) {
+    return get<engine::ui::CheckBox>(name);
+}
+std::shared_ptr<engine::ui::RichText> UiDelegate::richText(std::string_view name) {
+    return get<engine::ui::RichText>(name);
+}
+
+engine::NodePtr ui_(const engine::NodePtr& root, std::string_view name) {
+    if (!root) return nullptr;
+    return root->getChildByName(name);
+}
+
+std::optional<UiDelegate> ui_delegate(const engine::NodePtr& root) {
+    if (!root) return std::nullopt;
+    return UiDelegate(root);
+}
+
+// --- touch handlers
+
+namespace {
+
+void playClickSound(Client& client, const std::optional<std::string>& sound) {
+    // The switch is read at every click, so a change in the settings applies at once.
+    if (jnum(json(client.engine().store().getStringForKey("effect"))) != 1) return;
+    if (sound && *sound == "0") return;
+    std::string file = sound && !sound->empty() ? "res/sound/" + *sound + ".mp3" : "res/sound/main.mp3";
+    client.engine().audio().playEffect(file);
+}
+
+}  // namespace
+
+void ui_add_click_listener(Client& client, const std::shared_ptr<Widget>& widget, ClickFn fn,
+                           std::optional<std::string> sound) {
+    if (!widget) throw ScriptError("click listener on a missing widget");
+    widget->setTouchEnabled(true);
+    widget->addTouchEventListener(
+        [&client, fn = std::move(fn), sound = std::move(sound)](Widget& w, TouchEventType type) {
+            // Ended is a release on the widget; a release elsewhere is Canceled.
+            if (type != TouchEventType::Ended) return;
+            client.guarded([&] {
+                playClickSound(client, sound);
+                if (fn) fn(w, type);
+            });
+        });
+}
+
+engine::ui::ListenerId ui_add_click_listener2(Client& client, const std::shared_ptr<Widget>& area,
+                                              const std::shared_ptr<Widget>& button, SlideFn callback) {
+    if (!area || !button) throw ScriptError("slide listener on a missing widget");
+    constexpr float kTapDistance = 8;
+    struct State {
+        engine::Vec2 start;
+        float moved = 0;
+        engine::Rect edges;
+    };
+    auto st = std::make_shared<State>();
+    std::weak_ptr<Widget> weakArea = area;
+    std::weak_ptr<Widget> weakButton = button;
+    auto cb = std::make_shared<SlideFn>(std::move(callback));
+
+    engine::ui::TouchListener l;
+    l.swallowTouches = false;
+    l.onBegan = [st, weakArea, weakButton](const engine::ui::Touch& t) {
+        auto a = weakArea.lock();
+        auto b = weakButton.lock();
+        if (!a || !b) return false;
+        st->start = a->convertToNodeSpace(t.getLocation());
+        st->moved = 0;
+        st->edges = b->getBoundingBox();
+        return true;
+    };
+    l.onMoved = [&client, st, weakArea, cb](const engine::ui::Touch& t) {
+        auto a = weakArea.lock();
+        if (!a) return;
+        st->moved += t.getDelta().length();
+        engine::Vec2 p = a->convertToNodeSpace(t.getLocation());
+        const engine::Rect& e = st->edges;
+        bool startedInside = st->start.x > e.minX() && st->start.x < e.maxX() && st->start.y > e.minY() &&
+                             st->start.y < e.maxY();
+        if (!startedInside) return;
+        std::optional<int> code;
+        if (p.y > e.maxY())
+            code = 0;
+        else if (p.y <= e.minY() || p.x <= e.minX() || p.x >= e.maxX())
+            code = 1;
+        if (code && *cb) client.guarded([&] { (*cb)(SlideResult(*code)); });
+    };
+    l.onEnded = [&client, st, weakArea, cb](const engine::ui::Touch& t) {
+        auto a = weakArea.lock();
+        if (!a || st->moved >= kTapDistance) return;
+        engine::Vec2 p = a->convertToNodeSpace(t.getLocation());
+        if (*cb) client.guarded([&] { (*cb)(SlideResult(p)); });
+    };
+    return client.engine().touches().addListener(-1, std::move(l));
+}
+
+void ui_add_click_listener3(Client& client, const std::shared_ptr<Widget>& button, std::function<void(int)> callback) {
+    if (!button) throw ScriptError("push-to-talk listener on a missing widget");
+    button->setTouchEnabled(true);
+    button->addTouchEventListener([&client, callback = std::move(callback)](Widget&, TouchEventType type) {
+        if (type == TouchEventType::Began) {
+            client.guarded([&] {
+                if (client.gameUI().configure.music == 1) client.engine().audio().stopBackgroundMusic();
+                Gotye& gotye = client.gotye();
+                gotye.doSend = true;
+                gotye.startTalk();
+                if (callback) callback(1);
+            });
+        } else if (type == TouchEventType::Ended) {
+            // A release off the button is the slide listener's business.
+            client.guarded([&] {
+                Gotye& gotye = client.gotye();
+                gotye.startMusic();
+                gotye.stopTalk();
+                if (callback) callback(0);
+            });
+        }
+    });
+}
+
+// --- rich text, time, app
+
+engine::ui::RichElementPtr RTE(std::string text, int size, engine::Color3B color) {
+    return engine::ui::RichElementText::create(1, color, 255, std::move(text), kGameFont, static_cast<float>(size));
+}
+
+double getSystemTime(Client& client) { return client.engine().clock().wallTime(); }
+
+void doExitApplication(Client& client) {
+    // Ending the main loop closes the app on every platform: the host returns
+    // from its loop and the process exits with the engine torn down in order.
+    client.engine().end();
+}
+
+void deleteDownloadDir2(Client& client, const std::string& dir) {
+    if (client.isPhone()) {
+        client.engine().native().callStaticMethodTable("MyPlatform", "deleteTmpDir", json::object());
+        return;
+    }
+    client.engine().files().removeDirectory(dir);
+}
+
+std::string downloadDir(Client& client) {
+    return (client.engine().files().writablePath() / "download").string();
+}
+
+}  // namespace game

@@ -1,0 +1,128 @@
+#pragma once
+// Helpers every screen uses: the widget proxy of a loaded layout, click,
+// slide and push-to-talk handlers, rich-text runs, the wall clock, ending the
+// app and the download directory.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/core/Types.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TouchDispatcher.h"
+#include "engine/ui/Widget.h"
+
+namespace engine::ui {
+class Button;
+class CheckBox;
+class EditBox;
+class ImageView;
+class Layout;
+class ListView;
+class LoadingBar;
+class ScrollView;
+class Text;
+class TextField;
+}  // namespace engine::ui
+
+namespace game {
+
+class Client;
+
+// Texts of alerts, help pages, tips and logs: runs of rich text.
+using RichElements = std::vector<engine::ui::RichElementPtr>;
+
+// A loaded layout and its widgets by name. A widget that is found is kept, so
+// each name is searched once; a name that is missing is searched again on
+// every read. Typed reads of a missing name, or of a widget of another kind,
+// raise a ScriptError naming the widget; `find` yields null instead.
+class UiDelegate {
+public:
+    UiDelegate() = default;
+    explicit UiDelegate(engine::NodePtr root) : nativeUI(std::move(root)) {}
+
+    engine::NodePtr nativeUI;
+
+    explicit operator bool() const { return nativeUI != nullptr; }
+
+    engine::NodePtr find(std::string_view name);
+
+    std::shared_ptr<engine::ui::Widget> widget(std::string_view name);
+    std::shared_ptr<engine::ui::Button> button(std::string_view name);
+    std::shared_ptr<engine::ui::Text> label(std::string_view name);
+    std::shared_ptr<engine::ui::ImageView> image(std::string_view name);
+    std::shared_ptr<engine::ui::Layout> layout(std::string_view name);
+    std::shared_ptr<engine::ui::ListView> listView(std::string_view name);
+    std::shared_ptr<engine::ui::ScrollView> scrollView(std::string_view name);
+    std::shared_ptr<engine::ui::LoadingBar> loadingBar(std::string_view name);
+    std::shared_ptr<engine::ui::TextField> textField(std::string_view name);
+    std::shared_ptr<engine::ui::EditBox> editBox(std::string_view name);
+    std::shared_ptr<engine::ui::CheckBox> checkBox(std::string_view name);
+    std::shared_ptr<engine::ui::RichText> richText(std::string_view name);
+
+    template <class T>
+    std::shared_ptr<T> get(std::string_view name) {
+        auto typed = std::dynamic_pointer_cast<T>(require(name));
+        if (!typed) wrongKind(name);
+        return typed;
+    }
+
+private:
+    engine::NodePtr require(std::string_view name);
+    [[noreturn]] void wrongKind(std::string_view name) const;
+
+    std::map<std::string, engine::NodePtr, std::less<>> cache_;
+};
+
+// The widget with that name anywhere below root (depth-first, first match), or null.
+engine::NodePtr ui_(const engine::NodePtr& root, std::string_view name);
+// A proxy around the widget; nothing for nothing.
+std::optional<UiDelegate> ui_delegate(const engine::NodePtr& root);
+
+using ClickFn = std::function<void(engine::ui::Widget&, engine::ui::TouchEventType)>;
+// Runs fn when a touch that began on the widget is released on it, after the
+// click sound: "res/sound/main.mp3", or "res/sound/<sound>.mp3" when a sound
+// is named; "0" is silent, and so is every click while the stored `effect`
+// is not 1. fn runs inside the error trap. The widget is made to take touches.
+void ui_add_click_listener(Client& client, const std::shared_ptr<engine::ui::Widget>& widget, ClickFn fn,
+                           std::optional<std::string> sound = std::nullopt);
+
+// What the slide listener reports: 0 (slid up off the button), 1 (slid off
+// it another way), or the end position of a tap in the area's coordinates.
+using SlideResult = std::variant<int, engine::Vec2>;
+using SlideFn = std::function<void(const SlideResult&)>;
+// Watches every touch before the widgets do (priority -1, not swallowing).
+// Returns the listener, which the caller removes with
+// `client.engine().touches().removeListener(id)`.
+engine::ui::ListenerId ui_add_click_listener2(Client& client, const std::shared_ptr<engine::ui::Widget>& area,
+                                              const std::shared_ptr<engine::ui::Widget>& button, SlideFn callback);
+
+// Push to talk: pressing the button mutes the music (when it is on) and starts
+// recording, then calls back with 1; releasing it on the button restores the
+// music, stops recording and calls back with 0.
+void ui_add_click_listener3(Client& client, const std::shared_ptr<engine::ui::Widget>& button,
+                            std::function<void(int)> callback);
+
+// The game font of rich-text runs.
+inline constexpr const char* kGameFont = "Calibri";
+// One run of text: tag 1, opaque, the game font. (Typed as the element base,
+// so that `std::vector{RTE(a), RTE(b)}` is a RichElements.)
+engine::ui::RichElementPtr RTE(std::string text, int size = 25, engine::Color3B color = {0, 0, 0});
+
+// Wall-clock seconds since the epoch, with the fraction.
+double getSystemTime(Client& client);
+// Ends the main loop, which closes the app.
+void doExitApplication(Client& client);
+// Deletes the download directory (on iPhone and iPad the native side removes
+// its temporary directory instead).
+void deleteDownloadDir2(Client& client, const std::string& dir);
+// The writable directory downloads go to.
+std::string downloadDir(Client& client);
+
+}  // namespace game

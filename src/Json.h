@@ -1,0 +1,39 @@
+#pragma once
+// Reading server data. Lists are counted from 1, as the protocol documents
+// them, and may arrive as JSON arrays or as objects keyed "1", "2", ...; a
+// read past the end or of a missing field yields null. The absent-value and
+// number rules live here and nowhere else.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+using json = nlohmann::json;
+
+// Element i (from 1) of a list, or null.
+const json& at(const json& list, std::size_t i);
+// Number of elements of a list (array, or object keyed "1".."n" without gaps).
+std::size_t count(const json& list);
+// Field of an object, or null.
+const json& field(const json& object, std::string_view key);
+
+// A number from a number, a numeric text or a truth value; anything else gives 0.
+double jnum(const json& v);
+// The one shared rounding to whole numbers: toward zero.
+long long whole(double v);
+// A whole number read: jnum then whole.
+long long jint(const json& v);
+// A text: texts as they are, numbers as the game writes them, null and others "".
+std::string jstr(const json& v);
+// Missing, null, false, 0 or the empty text.
+bool absent(const json& v);
+
+// A number written into a text: whole numbers without a decimal point, others
+// with up to 14 significant digits.
+std::string numText(double v);
+
+}  // namespace game

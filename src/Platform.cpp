@@ -1,0 +1,302 @@
+#include "src/Platform.h"
+
+#include <cctype>
+
+#include "src/Chartboost.h"
+#include "src/Client.h"
+#include "src/Functions.h"
+#include "src/Json.h"
+#include "src/Log.h"
+#include "src/Platform/PlatformLocal.h"
+#include "src/Scheduler.h"
+#include "src/ScriptError.h"
+#include "src/UI/AlertManager.h"
+#include "src/UI/GameUI.h"
+#include "src/UI/LoginUI.h"
+#include "src/UI/MessageManager.h"
+#include "src/User.h"
+
+namespace game {
+
+namespace {
+
+const engine::Color3B kWhite{255, 255, 255};
+
+bool isOneOf(const std::string& v, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (v == n) return true;
+    return false;
+}
+
+// "gangtaien" -> "Gangtaien"
+std::string moduleName(const std::string& channel) {
+    std::string name = channel;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return "Platform" + name;
+}
+
+std::unique_ptr<PlatformAdapter> makeAdapter(const std::string& module, Client& client) {
+    if (module == "PlatformLocal") return std::make_unique<PlatformLocal>(client);
+    return nullptr;
+}
+
+}  // namespace
+
+Platform::Platform(Client& client) : client_(client) {}
+
+Platform::~Platform() = default;
+
+bool Platform::isAndroid() const { return client_.targetPlatform == engine::TargetPlatform::Android; }
+
+bool Platform::isIos() const { return client_.isPhone(); }
+
+PlatformAdapter& Platform::adapter() {
+    if (!platform) throw ScriptError("no channel adapter loaded");
+    return *platform;
+}
+
+// --- channel questions
+
+bool Platform::platformIsGangtai() const {
+    return isOneOf(platformType, {platform_gangtai, platform_gangtai_nirv, platform_gangtaien, platform_gangtaien2,
+                                  platform_gangtaiios, platform_gangtaiiosen});
+}
+
+bool Platform::platformIsAsian() const { return isOneOf(platformType, {platform_asianen, platform_asianenios}); }
+
+bool Platform::platformIsVietnam() const { return platformType == platform_vietnam; }
+
+bool Platform::platformIsNormal() const { return !platformIsGangtai() && !platformIsAsian() && !platformIsVietnam(); }
+
+bool Platform::useGotye() const { return platformIsNormal() && platformType != "local"; }
+
+bool Platform::useChartboost() const { return platformType == platform_gangtaien; }
+
+bool Platform::needGameLogin() const {
+    return isOneOf(platformType, {platform_qh360, platform_uc, platform_pp, platform_i4}) ||
+           (platform && platform->isNeedGameLogin);
+}
+
+bool Platform::needShowPlatform() const {
+    return isOneOf(platformType, {platform_itools, platform_gangtaiios, platform_kuaiyong, platform_pp, platform_tongbu,
+                                  platform_i4}) ||
+           (platform && platform->isNeedShowPlatform);
+}
+
+bool Platform::MoreDetail() const { return !isAndroid() && platformType == platform_zolmios; }
+
+// --- forwarding
+
+PlatformAdapter& Platform::getPlatform() {
+    std::string module = moduleName(platformType);
+    cclog("load channel adapter: src/Platform/%s", module);
+    platform = makeAdapter(module, client_);
+    if (!platform) {
+        // A channel without an adapter of its own gets the one that does nothing.
+        cclog("no adapter %s; the channel has no SDK calls", module);
+        platform = std::make_unique<PlatformAdapter>(client_);
+    }
+    return *platform;
+}
+
+Chartboost& Platform::chartboost() {
+    if (!chartboost_) chartboost_ = std::make_unique<Chartboost>(client_);
+    return *chartboost_;
+}
+
+void Platform::chartboostInit() { chartboost().init(); }
+
+void Platform::initSDK() { adapter().initSDK(); }
+
+void Platform::doLogin() {
+    client_.scheduler().performWithDelayGlobal([this] { adapter().doLogin(); }, 0);
+}
+
+void Platform::doLogout() {
+    client_.scheduler().performWithDelayGlobal([this] { adapter().doLogout(); }, 0);
+}
+
+void Platform::pay(const std::string& orderId, double price, double gems, const std::string& productName) {
+    adapter().pay(orderId, price, gems, productName);
+}
+
+std::string Platform::getChannel() {
+    if (isOneOf(platformType, {platform_3kwan, platform_lengjing}) || (platform && platform->isNeedGetChannel))
+        return adapter().getChannel();
+    return "0";
+}
+
+void Platform::showPlatform() {
+    if (needShowPlatform() || !platformIsNormal()) adapter().showPlatform();
+}
+
+void Platform::doSubmitGameInfo() {
+    if (isOneOf(platformType, {platform_uc, platform_oppo, platform_lengjing, platform_cooguo}) ||
+        (platform && platform->isNeedSubmitUserInfo))
+        adapter().doSubmitUserInfo();
+}
+
+void Platform::exitApp() {
+    if (isAndroid()) callNativeFunc("PushNotification", "showLocalNotification", {}, "()V");
+    doExitApplication(client_);
+}
+
+void Platform::doExitGame() {
+    if (isOneOf(platformType, {platform_uc, platform_jinshan, platform_cmgame, platform_yxjd, platform_lengjing}) ||
+        (platform && platform->isNeedCallExit)) {
+        adapter().doExitGame();
+        return;
+    }
+    auto text = std::vector{RTE("Are you sure to exit the game?", 25, kWhite)};
+    if (platformType == "yxq") {
+        std::string forum = client_.settings().forumUrl;
+        client_.alertManager().yesnook(
+            "Hint", text, [this] { exitApp(); }, "Confirm", "Cancel", {}, "Forums", [this, forum] { openUrl(forum); });
+        return;
+    }
+    client_.alertManager().yesno("Hint", text, [this] { exitApp(); });
+}
+
+std::string Platform::getClipText() {
+    if (isAndroid()) return jstr(callNativeFunc("AppUtils", "getClipText", {}, "()S"));
+    if (isIos()) return jstr(callNativeFuncTable("MyPlatform", "getClipText", json::object()));
+    return "";
+}
+
+bool Platform::isWebAddress(const std::string& url) {
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::string head = lower(url.substr(0, 8));
+    std::size_t rest;
+    if (head.rfind("https://", 0) == 0)
+        rest = 8;
+    else if (head.rfind("http://", 0) == 0)
+        rest = 7;
+    else
+        return false;
+    if (url.size() <= rest) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+void Platform::openUrl(const std::string& url) {
+    if (!isWebAddress(url)) {
+        cclog("openUrl refused: not an http or https address");
+        return;
+    }
+    if (isAndroid())
+        callNativeFunc("AppUtils", "openUrl", {url}, "(S)V");
+    else if (isIos())
+        callNativeFuncTable("MyPlatformBase", "openUrl", json{{"url", url}});
+}
+
+void Platform::startNewVersionUpdate(const std::string& url, long long force, std::function<void()> callback) {
+    if (isAndroid()) {
+        engine::NativeCallback cb = [callback](const std::string&) {
+            if (callback) callback();
+        };
+        callNativeFunc("AppUpdate", "callUpdate", {url, static_cast<std::int64_t>(force), std::move(cb)}, "(SII)V");
+    } else if (platformType == platform_zolmios) {
+        adapter().doShowUpdate(std::move(callback), url);
+    }
+    // Elsewhere there is no app updater: the continuation is never called.
+}
+
+void Platform::onLoginSuccess(const std::string& accountName) {
+    client_.scheduler().performWithDelayGlobal(
+        [this, accountName] {
+            if (!accountName.empty()) client_.loginUI().setLoginName(accountName);
+            client_.messageManager().show("Welcome to Varnhold!");
+        },
+        0);
+}
+
+// --- entry points of the native side
+
+bool Platform::inGame() const { return client_.user().uid != 0 && client_.gameUI().hasMainUI(); }
+
+void Platform::clearChannelLogin() {
+    if (platform) {
+        platform->login_id.clear();
+        platform->login_session.clear();
+    }
+    client_.loginUI().setLoginName("");
+}
+
+void Platform::leaveGame() {
+    // The main controller's leaving of the game is called here once it has
+    // one; until then nobody can be in the game (inGame() is false).
+    cclog("account switch: leaving the game");
+}
+
+void Platform::switchAccount() {
+    client_.guarded([this] {
+        if (inGame()) leaveGame();
+        clearChannelLogin();
+    });
+}
+
+void Platform::NewSwitchAccount() {
+    client_.guarded([this] {
+        if (inGame()) {
+            client_.alertManager().ok("Log off", {RTE("Done, backward to Start Menu.", 25, kWhite)}, [this] {
+                leaveGame();
+                clearChannelLogin();
+            });
+        } else {
+            adapter().doLogin();
+        }
+    });
+}
+
+// --- the native bridge
+
+std::string Platform::expandSignature(const std::string& signature) {
+    std::string out;
+    for (char c : signature) {
+        if (c == 'S')
+            out += "Ljava/lang/String;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+engine::NativeCallback Platform::guardCallback(engine::NativeCallback fn) {
+    std::weak_ptr<int> alive = alive_;
+    Client* client = &client_;
+    return [alive, client, fn = std::move(fn)](const std::string& text) {
+        if (alive.expired() || !fn) return;
+        client->guarded([&] { fn(text); });
+    };
+}
+
+Platform::json Platform::callNativeFunc(const std::string& className, const std::string& method,
+                                        std::vector<engine::NativeArg> args, const std::string& signature) {
+    for (auto& a : args)
+        if (auto* cb = std::get_if<engine::NativeCallback>(&a)) *cb = guardCallback(std::move(*cb));
+    engine::NativeResult r = client_.engine().native().callStaticMethod(className, method, args, signature);
+    if (!r.ok) {
+        cclog("native call %s.%s failed: %s", className, method, r.error);
+        throw ScriptError("native call error:" + className + ":" + method + ":aaa:" + expandSignature(signature));
+    }
+    return r.value;
+}
+
+Platform::json Platform::callNativeFuncTable(const std::string& className, const std::string& method, const json& table,
+                                             std::vector<engine::NativeCallback> callbacks) {
+    for (auto& cb : callbacks) cb = guardCallback(std::move(cb));
+    engine::NativeResult r =
+        client_.engine().native().callStaticMethodTable(className, method, table, std::move(callbacks));
+    if (!r.ok) {
+        cclog("native call %s.%s failed: %s", className, method, r.error);
+        throw ScriptError("native call error:" + className + ":" + method + ":aaa");
+    }
+    return r.value;
+}
+
+}  // namespace game

@@ -1,0 +1,100 @@
+#include "src/Scheduler.h"
+
+#include <memory>
+
+#include "engine/core/Action.h"
+#include "src/Client.h"
+#include "src/Log.h"
+#include "src/UI/GameUI.h"
+
+namespace game {
+
+Scheduler::Scheduler(Client& client) : client_(client), frames_(client.engine().scheduler()) {}
+
+Scheduler::~Scheduler() {
+    for (TimerHandle h : handles_) frames_.unschedule(h);
+}
+
+TimerHandle Scheduler::add(TickFn fn, double interval) {
+    // The callback runs inside the error trap with its default for the crash screen.
+    auto guardedFn = [this, fn = std::move(fn)](float dt) { client_.guarded([&] { fn(dt); }); };
+    TimerHandle h = frames_.schedule(std::move(guardedFn), interval);
+    handles_.insert(h);
+    return h;
+}
+
+TimerHandle Scheduler::scheduleGlobal(TickFn fn, double interval) { return add(std::move(fn), interval); }
+
+TimerHandle Scheduler::scheduleUpdateGlobal(TickFn fn) { return add(std::move(fn), 0); }
+
+void Scheduler::unscheduleGlobal(TimerHandle handle) {
+    if (handles_.erase(handle) == 0 && !frames_.isScheduled(handle)) return;
+    frames_.unschedule(handle);
+}
+
+TimerHandle Scheduler::performWithDelayGlobal(Fn fn, double delay) {
+    auto handle = std::make_shared<TimerHandle>(0);
+    *handle = add(
+        [this, handle, fn = std::move(fn)](float) {
+            // Cancel first, so that the function may start new timers.
+            unscheduleGlobal(*handle);
+            fn();
+        },
+        delay);
+    return *handle;
+}
+
+TimerHandle Scheduler::countdown(CountFn fn, double interval, int count, Fn onEnd, bool stopAfterLeaving) {
+    struct State {
+        int count;
+        TimerHandle handle = 0;
+    };
+    auto st = std::make_shared<State>(State{count});
+    st->handle = add(
+        [this, st, stopAfterLeaving, fn = std::move(fn), onEnd = std::move(onEnd)](float) {
+            st->count -= 1;
+            if (stopAfterLeaving) {
+                auto num = client_.gameUI().num;
+                cclog("code%s", num ? std::to_string(*num) : std::string("nil"));
+                if (num && *num == 1) {
+                    unscheduleGlobal(st->handle);
+                    return;
+                }
+            }
+            if (fn) fn(st->count);
+            if (st->count <= 0) {
+                unscheduleGlobal(st->handle);
+                if (onEnd) onEnd();
+            }
+        },
+        interval);
+    return st->handle;
+}
+
+TimerHandle Scheduler::scheduleGlobalWithTime(CountFn fn, double interval, int count, Fn onEnd) {
+    return countdown(std::move(fn), interval, count, std::move(onEnd), false);
+}
+
+TimerHandle Scheduler::schedulePreGlobalWithTime(CountFn fn, double interval, int count, Fn onEnd) {
+    return countdown(std::move(fn), interval, count, std::move(onEnd), true);
+}
+
+Scheduler::Fn Scheduler::nodeGuard(Fn fn) {
+    // A node callback that fails must not unwind through the frame loop; it
+    // is logged and reported like any other error.
+    return [this, fn = std::move(fn)] { client_.guarded(fn); };
+}
+
+void Scheduler::scheduleNode(const engine::NodePtr& node, Fn fn, double interval) {
+    if (!node) return;
+    node->runAction(engine::repeatForever(engine::sequence(engine::delayTime(static_cast<float>(interval)),
+                                                           engine::callFunc(nodeGuard(std::move(fn))))));
+}
+
+void Scheduler::scheduleNodeOnce(const engine::NodePtr& node, Fn fn, double delay) {
+    if (!node) return;
+    node->runAction(engine::sequence(engine::delayTime(static_cast<float>(delay)),
+                                     engine::callFunc(nodeGuard(std::move(fn)))));
+}
+
+}  // namespace game

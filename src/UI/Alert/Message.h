@@ -1,0 +1,26 @@
+#pragma once
+// A bare message alert; a tap on its background closes it when it was shown
+// as closeable.
+
+#include <memory>
+#include <string_view>
+
+#include "src/UI/Alert/AlertView.h"
+
+namespace game {
+
+class Message : public AlertView {
+public:
+    static constexpr std::string_view kName = "Message";
+
+    using AlertView::AlertView;
+
+    engine::NodePtr create() override;
+    void onShow(bool closeable, const RichElements& message);
+
+private:
+    bool closeable_ = false;
+    std::shared_ptr<engine::ui::RichText> text_;
+};
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#pragma once
+// Modal alerts above every screen and dialog: at most one at a time, centred
+// on the whole window at z-order 50. Opening an alert replaces the one shown
+// (whose functions are then never called). Each kind of view is made on its
+// first use and kept for the whole run.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "src/Functions.h"
+#include "src/UI/Alert/AlertView.h"
+#include "src/UI/Alert/Loading.h"
+#include "src/UI/Alert/Message.h"
+#include "src/UI/Alert/YesNoOK.h"
+
+namespace game {
+
+class Client;
+
+class AlertManager {
+public:
+    explicit AlertManager(Client& client);
+    // Takes the current alert off its scene.
+    ~AlertManager();
+    AlertManager(const AlertManager&) = delete;
+    AlertManager& operator=(const AlertManager&) = delete;
+
+    // The general form: the view of kind T, shown and filled with args.
+    template <class T, class... A>
+    T* alert(A&&... args) {
+        T& view = obtain<T>();
+        present(view);
+        view.onShow(std::forward<A>(args)...);
+        return &view;
+    }
+
+    // One button (`btn_close`, titled `button` or "Confirm") that runs fn.
+    YesNoOK* ok(const std::string& title, const RichElements& message, std::function<void()> fn = {},
+                const std::string& button = "");
+    // "Cancel" on the left, "Confirm" on the right, unless titled otherwise.
+    YesNoOK* yesno(const std::string& title, const RichElements& message, std::function<void()> yesFn = {},
+                   const std::string& yesTitle = "", const std::string& noTitle = "", std::function<void()> noFn = {});
+    // Three buttons: confirm on the right, cancel on the left, close between them.
+    YesNoOK* yesnook(const std::string& title, const RichElements& message, std::function<void()> yesFn,
+                     const std::string& yesTitle, const std::string& noTitle, std::function<void()> noFn,
+                     const std::string& closeTitle, std::function<void()> closeFn);
+    Loading* loading(const std::optional<std::string>& text = std::nullopt);
+    Message* message(bool closeable, const RichElements& message);
+    // Removes the current alert, if any.
+    void closeAlert();
+
+    // The alert shown now, or null.
+    AlertView* currentAlert() const { return curAlert_; }
+    // Whether the alert shown now is the loading indicator.
+    bool isLoadingShown() const;
+
+private:
+    template <class T>
+    T& obtain() {
+        auto it = views_.find(T::kName);
+        if (it == views_.end()) {
+            auto view = std::make_unique<T>(client_);
+            T& ref = *view;
+            place(ref);
+            views_.emplace(T::kName, std::move(view));
+            return ref;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    // Creates the view and centres it on the window.
+    void place(AlertView& view);
+    // Takes the current alert down and puts this one up.
+    void present(AlertView& view);
+
+    Client& client_;
+    std::map<std::string_view, std::unique_ptr<AlertView>> views_;
+    AlertView* curAlert_ = nullptr;
+};
+
+}  // namespace game

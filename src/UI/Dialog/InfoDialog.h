@@ -1,0 +1,36 @@
+#pragma once
+// A title above a scrolling rich text, read from its first line, with one
+// close button.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "src/UI/Dialog.h"
+
+namespace game {
+
+class InfoDialog : public Dialog {
+public:
+    static constexpr std::string_view kName = "InfoDialog";
+
+    using Dialog::Dialog;
+
+    void create() override;
+    // onClose runs after a close, with the dialog already detached; a show
+    // without one clears the earlier one.
+    void onShow(const std::string& title, const RichElements& elements, std::function<void()> onClose = {});
+    void releaseTree() override;
+
+    std::function<void()> callback;
+    std::shared_ptr<engine::ui::RichText> report;
+};
+
+// Builds the empty text of an info view: wraps at the scroll view's visible
+// width, anchored at its top-left corner, drawn above the view's other content.
+std::shared_ptr<engine::ui::RichText> newInfoReport(engine::ui::ScrollView& view);
+// Sizes the scroll area to the text (at least the view) and puts the text's top at the area's top.
+void fitInfoReport(engine::ui::ScrollView& view, engine::ui::RichText& report);
+
+}  // namespace game

@@ -1,0 +1,137 @@
+#pragma once
+// Opens dialogs: each is created on its first show, cached, shown again with
+// new arguments on later shows and dropped by `doCleanup`. A dialog goes over
+// the game area (at globalOrigin on the running scene) or into a parent's root
+// widget, at z-order 10, tag 10.
+//
+// Typed use: `showDialog<HelpDialog>(args...)` returns the dialog, whose
+// `onShow(args...)` has run. Callers that only know a dialog's name at run
+// time use `showDialog(name)`, which shows a registered dialog without
+// arguments.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "src/UI/Dialog.h"
+
+namespace game {
+
+class Client;
+
+class DialogManager {
+public:
+    explicit DialogManager(Client& client);
+    // Detaches what is shown, so that no tree of this client stays on a scene.
+    ~DialogManager();
+    DialogManager(const DialogManager&) = delete;
+    DialogManager& operator=(const DialogManager&) = delete;
+
+    template <class T, class... A>
+    T& showDialog(A&&... args) {
+        return showSubDialog<T>(nullptr, std::forward<A>(args)...);
+    }
+
+    // parent: the root widget of a screen or dialog (`ui.nativeUI`), or null
+    // for the game area.
+    template <class T, class... A>
+    T& showSubDialog(const engine::NodePtr& parent, A&&... args) {
+        T& d = obtain<T>();
+        attach(d, parent);
+        callOnShow(d, std::forward<A>(args)...);
+        return d;
+    }
+
+    // Shown on the running scene a little below the middle of the window for
+    // 2 seconds, then faded out in 0.5 seconds and detached. The parent does
+    // not change where it goes.
+    template <class T, class... A>
+    T& showDialogAutoClose([[maybe_unused]] const engine::NodePtr& parent, A&&... args) {
+        T& d = obtain<T>();
+        attachAutoClose(d);
+        callOnShow(d, std::forward<A>(args)...);
+        startAutoClose(d);
+        return d;
+    }
+
+    // A registered dialog by name, shown without arguments; ScriptError for an
+    // unknown name.
+    Dialog& showDialog(std::string_view name, const engine::NodePtr& parent = nullptr);
+
+    // Detaches without clean-up: its actions and node timers wait for the next show.
+    void closeDialog(Dialog& dialog);
+    void closeAllDialog();
+    // Detaches every shown dialog with clean-up and drops every widget tree;
+    // the next show of any dialog creates it anew.
+    void doCleanup();
+    // Names of the dialogs shown now (each also logged), in no particular order.
+    std::vector<std::string> getVisibleDialogs() const;
+
+    // The dialog when it has been created since the last clean-up, else null.
+    Dialog* findDialog(std::string_view name) const;
+    template <class T>
+    T* findDialog() const {
+        return dynamic_cast<T*>(findDialog(T::kName));
+    }
+
+    // Makes a dialog class known under its name for showDialog(name).
+    template <class T>
+    void registerDialog() {
+        addRegistration(std::string(T::kName), [](Client& c) -> std::unique_ptr<Dialog> {
+            return std::make_unique<T>(c);
+        }, [](Dialog& d) {
+            if constexpr (requires(T& t) { t.onShow(); }) static_cast<T&>(d).onShow();
+        });
+    }
+
+private:
+    using Factory = std::function<std::unique_ptr<Dialog>(Client&)>;
+    struct Entry {
+        std::unique_ptr<Dialog> dialog;
+        bool created = false;
+    };
+    struct Registration {
+        Factory make;
+        std::function<void(Dialog&)> show;
+    };
+
+    template <class T>
+    T& obtain() {
+        static_assert(std::is_base_of_v<Dialog, T>, "a dialog derives from Dialog");
+        Dialog& d = obtain(T::kName, [](Client& c) -> std::unique_ptr<Dialog> { return std::make_unique<T>(c); });
+        auto* typed = dynamic_cast<T*>(&d);
+        if (!typed) wrongClass(T::kName);
+        return *typed;
+    }
+
+    template <class T, class... A>
+    static void callOnShow(T& d, A&&... args) {
+        if constexpr (sizeof...(A) > 0)
+            d.onShow(std::forward<A>(args)...);
+        else if constexpr (requires { d.onShow(); })
+            d.onShow();
+    }
+
+    // The dialog of that name, made and created when needed.
+    Dialog& obtain(std::string_view name, const Factory& make);
+    [[noreturn]] static void wrongClass(std::string_view name);
+    void attach(Dialog& d, const engine::NodePtr& parent);
+    void attachAutoClose(Dialog& d);
+    void attachTo(Dialog& d, const engine::NodePtr& target, engine::Vec2 position);
+    void startAutoClose(Dialog& d);
+    void addRegistration(std::string name, Factory make, std::function<void(Dialog&)> show);
+    void registerBuiltins();
+
+    Client& client_;
+    // Every dialog object of the run; `created` marks those in the cache.
+    std::map<std::string, Entry, std::less<>> dialogs_;
+    std::map<std::string, Registration, std::less<>> registry_;
+};
+
+}  // namespace game

@@ -1,0 +1,73 @@
+#pragma once
+// Short texts that float over everything and go by themselves: toasts stacked
+// around the window's centre, rising texts above a widget, and the broadcast
+// banner at the top of the game area, which shows one queued broadcast at a time.
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameScheduler.h"
+#include "engine/core/Node.h"
+#include "engine/core/Types.h"
+#include "src/Functions.h"
+
+namespace game {
+
+class Client;
+
+class MessageManager {
+public:
+    static constexpr engine::Color3B kGreen{0, 255, 0};
+
+    struct DelayedMessage {
+        std::string message;
+        std::optional<engine::Color3B> color;  // none: green
+    };
+
+    explicit MessageManager(Client& client);
+    // Takes toasts and the banner off the scene and cancels pending timers.
+    ~MessageManager();
+    MessageManager(const MessageManager&) = delete;
+    MessageManager& operator=(const MessageManager&) = delete;
+
+    // One toast, stacked with the others; it lives 3.6 seconds.
+    void show(const std::string& text, engine::Color3B color = kGreen);
+    void showRTE(const RichElements& elements);
+    void purgeMessages();
+    // Purges, then shows entry i (from 1) i x interval seconds later.
+    void showMessageDelay(const std::vector<DelayedMessage>& messages, double interval = 0);
+    // A text rising above the widget, outside the stack.
+    void showMessageNode(const engine::NodePtr& widget, const std::string& text, engine::Color3B color = kGreen,
+                         float size = 35, float height = 40);
+    // Queues a banner; it shows at once when none is shown.
+    void showSystemBroadcast(const RichElements& elements);
+
+    // The toasts on screen, oldest first.
+    const std::vector<engine::NodePtr>& messageList() const { return messageList_; }
+    const std::optional<engine::Vec2>& lastPos() const { return lastPos_; }
+    // The banner queue; the first entry is the one shown.
+    const std::deque<RichElements>& systemBroadcastList() const { return systemBroadcastList_; }
+    // The banner shown now, or null.
+    const engine::NodePtr& broadcastBanner() const { return banner_; }
+
+private:
+    void addToast(const engine::NodePtr& toast);
+    void removeToast(const std::weak_ptr<engine::Node>& toast);
+    void showBroadcast();
+    void finishBroadcast(int serial);
+    engine::TimerHandle later(std::function<void()> fn, double delay);
+
+    Client& client_;
+    std::vector<engine::NodePtr> messageList_;
+    std::optional<engine::Vec2> lastPos_;
+    std::deque<RichElements> systemBroadcastList_;
+    engine::NodePtr banner_;
+    int bannerSerial_ = 0;  // tells a banner's finish from a later banner's
+    std::set<engine::TimerHandle> pending_;
+};
+
+}  // namespace game

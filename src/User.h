@@ -1,0 +1,123 @@
+#pragma once
+// The player record: the one record of the signed-in player. Plain data; each
+// field holds what its last writer stored. `init` clears the player's state
+// when the record is loaded, when the player leaves the game and when the
+// character creation is left; the fields marked "kept" survive it and are
+// rewritten by the next sign-in.
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class Client;
+
+// One game server of the server configuration.
+struct ServerRecord {
+    long long index = 0;
+    std::string name;
+    long long state = 0;
+    std::string url;
+    std::string chatserver;
+};
+
+// prop id -> value
+using PropsTable = std::map<int, double>;
+
+class User {
+public:
+    using json = nlohmann::json;
+
+    explicit User(Client& client);
+
+    // --- identity, session and progress
+    long long uid = 0;
+    std::string uidkey;   // kept: the session key of the signed-in account
+    ServerRecord server;  // kept
+    std::string uname;
+    long long ujob = 0;
+    long long usex = 0;
+    long long ulv = 0;
+    double uexp = 0;
+    double ulvExpMin = 0;
+    double ulvExpMax = 0;
+    long long maxulv = 120;  // kept
+    double zhanli = 0;
+    long long umid = 0;
+    long long senior = 0;
+    double seniorexp = 0;
+    long long seniorstar = 0;
+    long long uCheng = 0;
+
+    // --- currencies, counters and flags
+    double ucoin = 0;
+    double ug = 0;
+    long long vip = 0;
+    double vippay = 0;
+    long long buycoin = 0;
+    long long pvb = 0;
+    long long pvbbuy = 0;    // kept
+    long long pvp = 0;       // kept
+    long long pvequick = 0;  // kept
+    double uluck = 0;
+    double s1 = 0;
+    long long bag = 0;
+    long long mail = 0;
+    long long partnerskill = 0;
+    long long mooncard = 0;
+    long long paygift = 1;
+    long long cid = 0;       // kept
+    std::string cname;       // kept
+    long long sellstar = 0;  // kept
+    long long selljob = 0;   // kept
+    bool hasInfluence = false;
+
+    // uinfo values no operation reads
+    json uptime = 0;
+    json step = 0;
+    json ts;          // kept
+    json forgepoint;  // kept
+    json nextstar;    // kept
+    json gid = 0;
+
+    // --- collections
+    std::map<long long, double> userItems;                                 // item id -> count
+    json userTimeItems = json::array();                                    // timed-item records
+    std::map<long long, json> userEquips;                                  // gear id -> gear record
+    std::map<long long, long long> userEquip;                              // slot id -> gear id
+    std::map<long long, std::map<long long, long long>> userPartnerEquip;  // hero -> slot -> gear id
+    PropsTable userProps;
+    PropsTable userEquipProps;
+    PropsTable userEleProps;
+    PropsTable userSkillProps;
+    PropsTable userSeniorProps;
+    PropsTable userManorProps;
+    std::vector<long long> userSkill;
+    std::vector<long long> userPvpSkill;
+    std::vector<long long> userCvcSkill;
+    std::vector<long long> userBossSkill;
+    std::vector<long long> userSeniorSkill;
+    std::map<long long, long long> userManorSkill;  // research id -> level
+    json allSkill = json::array();
+    json userCheng = json::array();
+    json userPvpList = json::array();
+    std::map<long long, long long> elementLevel;  // element 1..4 -> level
+    std::map<std::string, long long> guide;       // guide id -> progress
+    std::map<std::string, double> saleInfo;       // sale id -> end time
+    std::vector<int> dmgAddTable{1, 2, 3};        // main attribute of each job
+
+    // Set by the gear load; kept by init.
+    long long partnerid = 0;
+    long long partnerBuild = 0;
+
+    // Clears the player's state; the kept fields keep their values.
+    void init();
+    long long getMaxUlv() const { return maxulv; }
+
+private:
+    Client& client_;
+};
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameScheduler.h"
+
+using namespace engine;
+
+namespace {
+
+void frames(FrameScheduler& s, int n, double dt = 1.0 / 60) {
+    for (int i = 0; i < n; ++i) s.update(dt);
+}
+
+TEST(FrameScheduler, FiresDueTimersInCreationOrder) {
+    FrameScheduler s;
+    std::string order;
+    s.schedule([&](float) { order += 'a'; }, 0.5);
+    s.schedule([&](float) { order += 'b'; }, 0);
+    s.schedule([&](float) { order += 'c'; }, 0.5);
+    frames(s, 30);
+    // b fires every frame; on frame 30 a, b and c fire in creation order.
+    EXPECT_EQ(order.substr(order.size() - 3), "abc");
+    EXPECT_EQ(std::count(order.begin(), order.end(), 'b'), 30);
+}
+
+TEST(FrameScheduler, TimerCreatedDuringTickWaitsForNextFrame) {
+    FrameScheduler s;
+    int inner = 0;
+    s.schedule([&](float) {
+        if (s.size() == 1) s.schedule([&](float) { ++inner; }, 0);
+    }, 0);
+    s.update(0.016);
+    EXPECT_EQ(inner, 0);
+    s.update(0.016);
+    EXPECT_EQ(inner, 1);
+}
+
+TEST(FrameScheduler, CancelInsideTickIncludingTheRunningOne) {
+    FrameScheduler s;
+    std::vector<int> fired;
+    TimerHandle second = 0;
+    TimerHandle first = s.schedule([&](float) {
+        fired.push_back(1);
+        s.unschedule(second);  // a later timer cancelled before its turn
+    }, 0);
+    second = s.schedule([&](float) { fired.push_back(2); }, 0);
+    TimerHandle self = 0;
+    self = s.schedule([&](float) {
+        fired.push_back(3);
+        s.unschedule(self);  // cancels itself while running
+        s.unschedule(999);   // unknown handles are ignored
+    }, 0);
+    s.update(0.016);
+    s.update(0.016);
+    EXPECT_EQ(fired, (std::vector<int>{1, 3, 1}));
+    EXPECT_TRUE(s.isScheduled(first));
+    EXPECT_FALSE(s.isScheduled(second));
+    EXPECT_FALSE(s.isScheduled(self));
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST(FrameScheduler, HandlesAreDistinctWholeNumbersAndIntervalsKeepTheirBeat) {
+    FrameScheduler s;
+    int count = 0;
+    TimerHandle h = s.schedule([&](float) { ++count; }, 1.0);
+    EXPECT_GT(h, 0);
+    EXPECT_NE(s.schedule([](float) {}, 1.0), h);
+    frames(s, 600);  // 10 s of 1/60 frames
+    EXPECT_EQ(count, 10);
+    s.update(5.0);  // a stall fires once, not five times
+    EXPECT_EQ(count, 11);
+}
+
+}  // namespace
