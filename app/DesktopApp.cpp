@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -27,7 +28,11 @@ constexpr double kInputGrace = 0.5;
 // A frame longer than this (a stall, a debugger) counts as this long.
 constexpr double kMaxFrame = 0.5;
 
+volatile std::sig_atomic_t stopRequested = 0;
+
 }  // namespace
+
+void requestStop() { stopRequested = 1; }
 
 std::filesystem::path resourceRoot() {
     std::filesystem::path root = IDLE_RESOURCE_ROOT;
@@ -86,8 +91,6 @@ DesktopApp::DesktopApp(Options options, game::Settings settings, StartupTrace& t
 
     engine_ = std::make_unique<engine::Engine>(std::move(eo), std::move(services));
     *files = &engine_->files();
-    // Widgets look their images up through the newest Assets: the engine's search path.
-    assets_ = std::make_unique<engine::ui::Assets>(resolve);
 
     if (!options_.headless) {
         engine::InputHandlers h;
@@ -122,7 +125,6 @@ DesktopApp::~DesktopApp() {
     // The client first: it cancels its timers and requests on the engine.
     client_.reset();
     window_.reset();
-    assets_.reset();
     engine_.reset();
 }
 
@@ -137,7 +139,6 @@ void DesktopApp::restartClient() {
     engine_->touches().reset();
     client_.reset();
     engine_->purgeCaches();
-    assets_->purge();
     if (window_) window_->purge();
     redraw_ = true;
     startClient();
@@ -167,7 +168,11 @@ double DesktopApp::idleWait(double frameStart) const {
     const double now = engine_->clock().now();
     bool busy = engine_->actions().trackedNodes() > 0 || engine_->http().pending() > 0 ||
                 (window_ && window_->input().touching()) || (lastInput_ >= 0 && now - lastInput_ < kInputGrace);
-    return std::max(0.0, frameStart + (busy ? kFrame : kIdleWait) - now);
+    double wait = busy ? kFrame : kIdleWait;
+    // Wake for the next timer on time, not up to kIdleWait late.
+    double due = engine_->scheduler().nextDueIn();
+    if (due >= 0) wait = std::min(wait, std::max(due, kFrame));
+    return std::max(0.0, frameStart + wait - now);
 }
 
 void DesktopApp::writeScreenshot() {
@@ -194,7 +199,7 @@ int DesktopApp::run() {
         engine_->tick(dt);
         // A restart drops the client between frames, never inside one of its callbacks.
         if (client_ && client_->restartRequested()) restartClient();
-        if (quit_ || engine_->isEnded()) break;
+        if (quit_ || stopRequested || engine_->isEnded()) break;
         double remaining = options_.seconds > 0 ? start + options_.seconds - clock.now() : 1e9;
         if (remaining <= 0) break;
         double wait = std::min(idleWait(frameStart), remaining);

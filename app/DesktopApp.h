@@ -37,7 +37,6 @@ private:
     game::Settings settings_;
     StartupTrace& trace_;
     std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::ui::Assets> assets_;
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<game::Client> client_;
     bool quit_ = false;
@@ -46,6 +45,9 @@ private:
     std::uint64_t shownSignature_ = 0;
     double lastInput_ = -1;
 };
+
+// Ends the frame loop at the next frame; safe from a signal handler.
+void requestStop();
 
 // The packaged resources: the source tree's root, else the current directory.
 std::filesystem::path resourceRoot();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -11,8 +12,20 @@
 #include "app/Options.h"
 #include "app/StartupTrace.h"
 
+namespace {
+
+// Ctrl+C or a kill ends the loop at the next frame, so the run ends as a closed window does.
+void onSignal(int) { app::requestStop(); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
     app::StartupTrace trace;
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
     app::ParsedOptions parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.help) {
         std::fputs(app::usage().c_str(), stdout);

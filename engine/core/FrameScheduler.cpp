@@ -58,6 +58,17 @@ void FrameScheduler::beginFrame() {
     frameBegun_ = true;
 }
 
+double FrameScheduler::nextDueIn() const {
+    double next = -1;
+    for (const auto& [h, t] : timers_) {
+        if (t.cancelled || t.paused) continue;
+        double due = t.interval - t.elapsed;
+        if (due < 0) due = 0;
+        if (next < 0 || due < next) next = due;
+    }
+    return next;
+}
+
 void FrameScheduler::update(double dt) {
     if (!frameBegun_) ++frame_;
     frameBegun_ = false;

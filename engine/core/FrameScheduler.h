@@ -25,6 +25,9 @@ public:
     bool isScheduled(TimerHandle handle) const;
     void setPaused(TimerHandle handle, bool paused);
     std::size_t size() const;
+    // Seconds until the next timer is due (0 for a per-frame timer), or a
+    // negative value when none runs: lets an idle loop sleep exactly that long.
+    double nextDueIn() const;
 
     // Starts a new frame: whatever is created from now on waits for the next one.
     // The engine calls it first thing in a frame; update() calls it when nobody did.

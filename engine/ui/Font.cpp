@@ -73,15 +73,20 @@ FontFace FontCache::faceFor(std::string_view fontName) {
 }
 
 std::string FontCache::facePath(FontFace face) const {
-    const char* file = face == FontFace::Bold     ? "Carlito-Bold.ttf"
-                       : face == FontFace::Symbol ? "DejaVuSans.ttf"
-                                                  : "Carlito-Regular.ttf";
-    std::string packaged = resolver_(std::string("res/fonts/") + file);
+    struct FaceFile {
+        const char* file;
+        const char* systemDir;
+    };
+    static constexpr FaceFile kFiles[] = {
+        {"Carlito-Regular.ttf", "/usr/share/fonts/truetype/crosextra/"},
+        {"Carlito-Bold.ttf", "/usr/share/fonts/truetype/crosextra/"},
+        {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/"},
+        {"wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy/"},
+    };
+    const FaceFile& f = kFiles[static_cast<int>(face)];
+    std::string packaged = resolver_(std::string("res/fonts/") + f.file);
     if (!packaged.empty()) return packaged;
-    std::string system = std::string(face == FontFace::Symbol ? "/usr/share/fonts/truetype/dejavu/"
-                                                              : "/usr/share/fonts/truetype/crosextra/") +
-                         file;
-    return defaultResolve(system);
+    return defaultResolve(std::string(f.systemDir) + f.file);
 }
 
 TTF_Font* FontCache::font(FontFace face, float size) {
@@ -94,7 +99,8 @@ TTF_Font* FontCache::font(FontFace face, float size) {
     if (!f && !warned_) {
         warned_ = true;
         logLine(fmt::format("fonts: cannot open the {} face ({}), text sizes are estimated",
-                            face == FontFace::Symbol ? "symbol" : "game", path.empty() ? "not found" : path));
+                            face == FontFace::Symbol || face == FontFace::Wide ? "fallback" : "game",
+                            path.empty() ? "not found" : path));
     }
     fonts_[key] = f;  // a failure is remembered too, so it is not retried every call
     return f;
@@ -130,8 +136,12 @@ std::vector<TextSpan> FontCache::spans(std::string_view text, std::string_view f
         std::size_t start = pos;
         char32_t cp = utf8::next(text, pos);
         FontFace face = primary;
-        if (cp != '\t' && !TTF_GlyphIsProvided32(main, static_cast<Uint32>(cp)) && provides(FontFace::Symbol, size, cp))
-            face = FontFace::Symbol;
+        if (cp != '\t' && !TTF_GlyphIsProvided32(main, static_cast<Uint32>(cp))) {
+            if (provides(FontFace::Symbol, size, cp))
+                face = FontFace::Symbol;
+            else if (provides(FontFace::Wide, size, cp))
+                face = FontFace::Wide;
+        }
         if (out.empty() || out.back().face != face) out.push_back({std::string(), face, 0});
         if (cp == utf8::kReplacement && text.substr(start, pos - start) != "\xEF\xBF\xBD")
             utf8::append(out.back().text, cp);  // malformed bytes are drawn as U+FFFD

@@ -27,7 +27,8 @@ namespace engine::ui {
 // Maps a resource name ("res/fonts/x.ttf") to a full path, "" when missing.
 using PathResolver = std::function<std::string(const std::string& name)>;
 
-enum class FontFace { Regular, Bold, Symbol };
+// Symbol and Wide fill in glyphs the game face lacks (signs, CJK forms).
+enum class FontFace { Regular, Bold, Symbol, Wide };
 
 // A stretch of one line drawn with one face.
 struct TextSpan {

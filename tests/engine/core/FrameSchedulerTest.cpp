@@ -73,4 +73,18 @@ TEST(FrameScheduler, HandlesAreDistinctWholeNumbersAndIntervalsKeepTheirBeat) {
     EXPECT_EQ(count, 11);
 }
 
+TEST(FrameScheduler, NextDueInTellsAnIdleLoopHowLongItMaySleep) {
+    FrameScheduler s;
+    EXPECT_LT(s.nextDueIn(), 0) << "no timer: nothing to wake for";
+    TimerHandle slow = s.schedule([](float) {}, 1.0);
+    s.schedule([](float) {}, 0.5, /*paused=*/true);
+    frames(s, 15);  // 0.25 s
+    EXPECT_NEAR(s.nextDueIn(), 0.75, 1e-6);
+    s.schedule([](float) {}, 0);
+    EXPECT_EQ(s.nextDueIn(), 0) << "a per-frame timer keeps the loop at frame rate";
+    s.unscheduleAll();
+    EXPECT_LT(s.nextDueIn(), 0);
+    EXPECT_FALSE(s.isScheduled(slow));
+}
+
 }  // namespace
