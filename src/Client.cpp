@@ -8,6 +8,7 @@
 #include "src/ErrorTrap.h"
 #include "src/Gotye.h"
 #include "src/Functions.h"
+#include "src/Json.h"
 #include "src/Log.h"
 #include "src/Platform.h"
 #include "src/ScriptError.h"
@@ -124,10 +125,10 @@ void Client::startRoutine() {
         [this] {
             auto& p = *platform_;
             if (targetPlatform == engine::TargetPlatform::Android) {
-                p.platformType = p.callNativeFunc("AppUtils", "getAnrdoidPlatform", {}, "()S").get<std::string>();
+                p.platformType = jstr(p.callNativeFunc("AppUtils", "getAnrdoidPlatform", {}, "()S"));
                 config_->isTest = false;
             } else if (isPhone()) {
-                p.platformType = p.callNativeFuncTable("MyPlatform", "getPlatformName", json::object()).get<std::string>();
+                p.platformType = jstr(p.callNativeFuncTable("MyPlatform", "getPlatformName", json::object()));
                 config_->isTest = false;
             } else {
                 p.platformType = "local";

@@ -39,6 +39,16 @@ json parseReply(const std::string& text) {
     return json::parse(text, limit);
 }
 
+// The server's protocol cannot tell an empty list from an empty record: every
+// empty list goes out as "{}", at any depth.
+json emptyListsAsRecords(const json& v) {
+    if (v.is_array() && v.empty()) return json::object();
+    if (!v.is_structured()) return v;
+    json out = v;
+    for (auto& e : out) e = emptyListsAsRecords(e);
+    return out;
+}
+
 const char* kindOf(const json& v) {
     if (v.is_number()) return "number";
     if (v.is_boolean()) return "boolean";
@@ -73,11 +83,10 @@ Command::~Command() = default;
 std::shared_ptr<Command> Command::create(Client& client) { return std::make_shared<Command>(client); }
 
 std::string Command::paramText(const json& params) {
-    if (params.is_null() || (params.is_array() && params.empty()) || (params.is_object() && params.empty()))
-        return "{}";
+    if (params.is_null()) return "{}";
     // Text that is not valid UTF-8 is sent with replacement characters rather
     // than failing the request.
-    return params.dump(-1, ' ', false, json::error_handler_t::replace);
+    return emptyListsAsRecords(params).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string Command::buildBody(Client& client, const std::string& func, const json& params) {
@@ -166,7 +175,7 @@ void Command::finishLoading() {
         // Only the indicator itself is closed: an alert that replaced it in
         // the meantime (another reply's error, say) stays up.
         auto& alerts = client_.alertManager();
-        if (loadingView_ && alerts.currentAlert() == loadingView_) alerts.closeAlert();
+        if (loadingView_ && alerts.curAlert() == loadingView_) alerts.closeAlert();
         loadingShown_ = false;
         loadingView_ = nullptr;
     } else if (loadingTimer_ != 0) {

@@ -52,7 +52,10 @@ std::string Config::getDownloadedVersion() const {
 }
 
 std::string Config::vernumToVersion(long long n) {
-    return fmt::format("{}.{}.{}", n / 10000, (n % 10000) / 100, n % 100);
+    // Floored division and modulo: the parts of a negative number stay in range.
+    auto floorDiv = [](long long a, long long b) { return a / b - ((a % b != 0) && (a < 0)); };
+    auto floorMod = [&](long long a, long long b) { return a - floorDiv(a, b) * b; };
+    return fmt::format("{}.{}.{}", floorDiv(n, 10000), floorMod(n, 10000) / 100, floorMod(n, 100));
 }
 
 }  // namespace game

@@ -28,7 +28,12 @@ void ErrorTrap::trackback(const std::string& message, const std::string& stackTr
         logText(dashes);
 
         std::string text = client_.config().getCurVersion() + " " + message + "\n" + stackTrace;
-        if (std::find(reported_.begin(), reported_.end(), text) != reported_.end()) return;
+        auto listed = [&text](const std::vector<std::string>& list) {
+            return std::find(list.begin(), list.end(), text) != list.end();
+        };
+        if (listed(reported_)) return;
+        // Only the first sighting of a text in a run may show the crash screen.
+        const bool firstSighting = !listed(skipped_);
 
         // A report travels as a game command: it needs a chosen server and a
         // session key. Before sign-in the error is only logged, and is not
@@ -41,10 +46,11 @@ void ErrorTrap::trackback(const std::string& message, const std::string& stackTr
                 [](const std::string&, const std::string&) {});
         } else {
             logText("error report skipped: not signed in");
+            if (firstSighting) skipped_.push_back(text);
         }
 
         bool crash = crashScreen.value_or(client_.config().isTest);
-        if (crash) showCrashScreen(text);
+        if (crash && firstSighting) showCrashScreen(text);
     } catch (const std::exception& e) {
         logText(std::string("error trap failed: ") + e.what());
     } catch (...) {
@@ -53,7 +59,8 @@ void ErrorTrap::trackback(const std::string& message, const std::string& stackTr
 }
 
 void ErrorTrap::onReportReply(const json& payload) {
-    long long status = jnum(at(payload, 1));
+    // Read as a number, not cut to a whole one: 2.5 is neither 2 nor 3.
+    double status = jnum(at(payload, 1));
     if (status != 2 && status != 3) return;
     std::string text = jstr(at(payload, 2));
     bool quit = status == 3;

@@ -33,6 +33,8 @@ private:
 
     Client& client_;
     std::vector<std::string> reported_;
+    // Texts seen before sign-in: logged only, not reported yet.
+    std::vector<std::string> skipped_;
 };
 
 }  // namespace game

@@ -19,7 +19,7 @@ void Gotye::stopTalk() {
 }
 
 void Gotye::startMusic() {
-    if (jint(json(client_.engine().store().getStringForKey("music"))) == 1)
+    if (jnum(json(client_.engine().store().getStringForKey("music"))) == 1)
         client_.playGameMusic("bg2");
     else
         client_.stopAllGameMusic();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -174,6 +175,15 @@ bool flag(const PValue& d, std::string_view key) {
     return v && v->kind == PValue::Kind::Bool && v->flag;
 }
 
+// Formats 1 to 3 store the same fields of a frame under different keys.
+struct FrameKeys {
+    std::string_view rect, offset, sourceSize, rotated;
+};
+constexpr FrameKeys kFrameKeys[] = {
+    {"frame", "offset", "sourceSize", "rotated"},                           // formats 1 and 2
+    {"textureRect", "spriteOffset", "spriteSourceSize", "textureRotated"},  // format 3
+};
+
 // Steps the target image through frame names at a fixed rate.
 class FrameAnimate final : public ActionInterval {
 public:
@@ -254,21 +264,15 @@ std::optional<std::vector<SpriteFrame>> parseSpriteSheet(std::string_view xml, c
         SpriteFrame f;
         f.name = name;
         f.texture = texture;
-        if (d.get("frame")) {  // formats 1 and 2
-            auto r = numbersOf(d, "frame", 4);
-            auto o = numbersOf(d, "offset", 2);
-            auto s = numbersOf(d, "sourceSize", 2);
+        auto keys = std::find_if(std::begin(kFrameKeys), std::end(kFrameKeys),
+                                 [&](const FrameKeys& k) { return d.get(k.rect) != nullptr; });
+        if (keys != std::end(kFrameKeys)) {
+            auto r = numbersOf(d, keys->rect, 4);
+            auto o = numbersOf(d, keys->offset, 2);
+            auto s = numbersOf(d, keys->sourceSize, 2);
             f.rect = Rect(r[0], r[1], r[2], r[3]);
             f.offset = {o[0], o[1]};
-            f.rotated = flag(d, "rotated");
-            f.originalSize = {s[0], s[1]};
-        } else if (d.get("textureRect")) {  // format 3
-            auto r = numbersOf(d, "textureRect", 4);
-            auto o = numbersOf(d, "spriteOffset", 2);
-            auto s = numbersOf(d, "spriteSourceSize", 2);
-            f.rect = Rect(r[0], r[1], r[2], r[3]);
-            f.offset = {o[0], o[1]};
-            f.rotated = flag(d, "textureRotated");
+            f.rotated = flag(d, keys->rotated);
             f.originalSize = {s[0], s[1]};
         } else {  // format 0
             f.rect = Rect(number(d, "x"), number(d, "y"), number(d, "width"), number(d, "height"));

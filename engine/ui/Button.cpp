@@ -1,6 +1,5 @@
 #include "engine/ui/Button.h"
 
-#include "engine/ui/Assets.h"
 #include "engine/ui/Font.h"
 
 namespace engine::ui {
@@ -23,16 +22,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     loadTextureDisabled(disabled);
 }
 
-void Button::loadTextureNormal(const std::string& path) {
-    normal_ = path;
-    auto size = path.empty() ? std::nullopt : Assets::active().imageSize(path);
-    normalFound_ = size.has_value();
-    bumpRevision();
-    if (size) {
-        normalSize_ = *size;
-        setNaturalSize(*size);
-    }
-}
+void Button::loadTextureNormal(const std::string& path) { loadSizingImage(normal_, path); }
 
 void Button::loadTexturePressed(const std::string& path) {
     pressed_ = path;
@@ -45,9 +35,9 @@ void Button::loadTextureDisabled(const std::string& path) {
 }
 
 const std::string& Button::getCurrentTexture() const {
-    if (!isBright()) return disabled_.empty() ? normal_ : disabled_;
+    if (!isBright()) return disabled_.empty() ? normal_.path : disabled_;
     if (isHighlighted() && !pressed_.empty()) return pressed_;
-    return normal_;
+    return normal_.path;
 }
 
 void Button::setTitleText(const std::string& text) {
@@ -72,17 +62,7 @@ void Button::setTitleFontName(const std::string& name) {
 
 Size Button::getTitleRenderSize() const { return FontCache::active().measure(title_, titleFont_, titleFontSize_); }
 
-void Button::setScale9Enabled(bool enabled) {
-    if (scale9_ == enabled) return;
-    scale9_ = enabled;
-    bumpRevision();
-    if (enabled) {
-        prevIgnoreSize_ = isIgnoreContentAdaptWithSize();
-        ignoreContentAdaptWithSize(false);
-    } else {
-        ignoreContentAdaptWithSize(prevIgnoreSize_);
-    }
-}
+void Button::setScale9Enabled(bool enabled) { setScale9(scale9_, enabled); }
 
 void Button::setCapInsets(Rect insets) {
     capInsets_ = insets;
@@ -96,7 +76,7 @@ void Button::setPressedActionEnabled(bool enabled) {
 
 void Button::ignoreContentAdaptWithSize(bool ignore) {
     Widget::ignoreContentAdaptWithSize(ignore);
-    if (ignore && normalFound_) setNaturalSize(normalSize_);
+    if (ignore && normal_.found) setNaturalSize(normal_.size);
 }
 
 WidgetPtr Button::createCloneInstance() const { return Button::create(); }
@@ -106,14 +86,11 @@ void Button::copySpecialProperties(const Widget& from) {
     normal_ = o.normal_;
     pressed_ = o.pressed_;
     disabled_ = o.disabled_;
-    normalFound_ = o.normalFound_;
-    normalSize_ = o.normalSize_;
     title_ = o.title_;
     titleColor_ = o.titleColor_;
     titleFontSize_ = o.titleFontSize_;
     titleFont_ = o.titleFont_;
     scale9_ = o.scale9_;
-    prevIgnoreSize_ = o.prevIgnoreSize_;
     capInsets_ = o.capInsets_;
     zoomOnPress_ = o.zoomOnPress_;
     zoomScale_ = o.zoomScale_;

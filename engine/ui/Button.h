@@ -20,10 +20,10 @@ public:
     void loadTextureNormal(const std::string& path);
     void loadTexturePressed(const std::string& path);
     void loadTextureDisabled(const std::string& path);
-    const std::string& getNormalTexture() const { return normal_; }
+    const std::string& getNormalTexture() const { return normal_.path; }
     const std::string& getPressedTexture() const { return pressed_; }
     const std::string& getDisabledTexture() const { return disabled_; }
-    bool isNormalTextureFound() const { return normalFound_; }
+    bool isNormalTextureFound() const { return normal_.found; }
     // What to draw now: the disabled image when dimmed, the pressed one while
     // pressed, each falling back to the normal image when not set.
     const std::string& getCurrentTexture() const;
@@ -40,7 +40,7 @@ public:
     Size getTitleRenderSize() const;
 
     void setScale9Enabled(bool enabled);
-    bool isScale9Enabled() const { return scale9_; }
+    bool isScale9Enabled() const { return scale9_.enabled; }
     void setCapInsets(Rect insets);
     Rect getCapInsets() const { return capInsets_; }
     // Zooms while pressed (drawn by the renderer).
@@ -56,15 +56,13 @@ protected:
     void copySpecialProperties(const Widget& from) override;
 
 private:
-    std::string normal_, pressed_, disabled_;
-    bool normalFound_ = false;
-    Size normalSize_;
+    SizingImage normal_;
+    std::string pressed_, disabled_;
     std::string title_;
     Color3B titleColor_ = Color3B::white();
     float titleFontSize_ = 14;
     std::string titleFont_;
-    bool scale9_ = false;
-    bool prevIgnoreSize_ = true;
+    Scale9 scale9_;
     Rect capInsets_;
     bool zoomOnPress_ = false;
     float zoomScale_ = 0.1f;

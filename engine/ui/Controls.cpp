@@ -31,16 +31,7 @@ void CheckBox::loadTextures(const std::string& background, const std::string& ba
     loadTextureFrontCrossDisabled(crossDisabled);
 }
 
-void CheckBox::loadTextureBackGround(const std::string& path) {
-    background_ = path;
-    auto size = path.empty() ? std::nullopt : Assets::active().imageSize(path);
-    backgroundFound_ = size.has_value();
-    bumpRevision();
-    if (size) {
-        backgroundSize_ = *size;
-        setNaturalSize(*size);
-    }
-}
+void CheckBox::loadTextureBackGround(const std::string& path) { loadSizingImage(background_, path); }
 
 void CheckBox::loadTextureBackGroundSelected(const std::string& path) {
     backgroundSelected_ = path;
@@ -79,7 +70,7 @@ void CheckBox::releaseUpEvent() {
 
 void CheckBox::ignoreContentAdaptWithSize(bool ignore) {
     Widget::ignoreContentAdaptWithSize(ignore);
-    if (ignore && backgroundFound_) setNaturalSize(backgroundSize_);
+    if (ignore && background_.found) setNaturalSize(background_.size);
 }
 
 WidgetPtr CheckBox::createCloneInstance() const { return CheckBox::create(); }
@@ -92,8 +83,6 @@ void CheckBox::copySpecialProperties(const Widget& from) {
     backgroundDisabled_ = o.backgroundDisabled_;
     crossDisabled_ = o.crossDisabled_;
     selected_ = o.selected_;
-    backgroundSize_ = o.backgroundSize_;
-    backgroundFound_ = o.backgroundFound_;
 }
 
 // --- Slider
@@ -188,16 +177,7 @@ std::shared_ptr<LoadingBar> LoadingBar::create(const std::string& texture, float
     return b;
 }
 
-void LoadingBar::loadTexture(const std::string& path) {
-    texture_ = path;
-    auto size = path.empty() ? std::nullopt : Assets::active().imageSize(path);
-    found_ = size.has_value();
-    bumpRevision();
-    if (size) {
-        textureSize_ = *size;
-        setNaturalSize(*size);
-    }
-}
+void LoadingBar::loadTexture(const std::string& path) { loadSizingImage(texture_, path); }
 
 void LoadingBar::setPercent(float percent) {
     percent = std::isnan(percent) ? 0 : std::clamp(percent, 0.0f, 100.0f);
@@ -224,7 +204,7 @@ void LoadingBar::setCapInsets(Rect insets) {
 
 void LoadingBar::ignoreContentAdaptWithSize(bool ignore) {
     Widget::ignoreContentAdaptWithSize(ignore);
-    if (ignore && found_) setNaturalSize(textureSize_);
+    if (ignore && texture_.found) setNaturalSize(texture_.size);
 }
 
 WidgetPtr LoadingBar::createCloneInstance() const { return LoadingBar::create(); }
@@ -232,8 +212,6 @@ WidgetPtr LoadingBar::createCloneInstance() const { return LoadingBar::create();
 void LoadingBar::copySpecialProperties(const Widget& from) {
     auto& o = static_cast<const LoadingBar&>(from);
     texture_ = o.texture_;
-    found_ = o.found_;
-    textureSize_ = o.textureSize_;
     percent_ = o.percent_;
     direction_ = o.direction_;
     scale9_ = o.scale9_;

@@ -28,7 +28,7 @@ public:
     void loadTextureFrontCross(const std::string& path);
     void loadTextureBackGroundDisabled(const std::string& path);
     void loadTextureFrontCrossDisabled(const std::string& path);
-    const std::string& getBackGroundTexture() const { return background_; }
+    const std::string& getBackGroundTexture() const { return background_.path; }
     const std::string& getBackGroundSelectedTexture() const { return backgroundSelected_; }
     const std::string& getFrontCrossTexture() const { return cross_; }
     const std::string& getBackGroundDisabledTexture() const { return backgroundDisabled_; }
@@ -46,10 +46,9 @@ protected:
     void copySpecialProperties(const Widget& from) override;
 
 private:
-    std::string background_, backgroundSelected_, cross_, backgroundDisabled_, crossDisabled_;
+    SizingImage background_;
+    std::string backgroundSelected_, cross_, backgroundDisabled_, crossDisabled_;
     bool selected_ = false;
-    Size backgroundSize_;
-    bool backgroundFound_ = false;
     Callback listener_;
 };
 
@@ -110,8 +109,8 @@ public:
     std::string_view typeName() const override { return "LoadingBar"; }
 
     void loadTexture(const std::string& path);
-    const std::string& getTexture() const { return texture_; }
-    bool isTextureFound() const { return found_; }
+    const std::string& getTexture() const { return texture_.path; }
+    bool isTextureFound() const { return texture_.found; }
     // Clamped to 0..100 (NaN counts as 0).
     void setPercent(float percent);
     float getPercent() const { return percent_; }
@@ -129,9 +128,7 @@ protected:
     void copySpecialProperties(const Widget& from) override;
 
 private:
-    std::string texture_;
-    bool found_ = false;
-    Size textureSize_;
+    SizingImage texture_;
     float percent_ = 0;
     LoadingBarDirection direction_ = LoadingBarDirection::Left;
     bool scale9_ = false;

@@ -18,36 +18,29 @@ void ImageView::loadTexture(const std::string& path, TextureResType type) {
         setSpriteFrame(path);
         return;
     }
-    texture_ = path;
     frame_.clear();
     hasRect_ = false;
     rotated_ = false;
     rect_ = {};
-    auto size = path.empty() ? std::nullopt : Assets::active().imageSize(path);
-    found_ = size.has_value();
-    textureSize_ = size.value_or(Size());
-    bumpRevision();
-    if (found_) setNaturalSize(textureSize_);
+    loadSizingImage(image_, path);
 }
 
 void ImageView::setSpriteFrame(const std::string& frameName) {
     const SpriteFrame* f = Assets::active().spriteFrames().getSpriteFrame(frameName);
     if (!f) return;
-    texture_ = f->texture;
+    image_ = {f->texture, true, f->originalSize};
     frame_ = frameName;
-    found_ = true;
     hasRect_ = true;
     rect_ = f->rect;
     rotated_ = f->rotated;
-    textureSize_ = f->originalSize;
     bumpRevision();
     setNaturalSize(naturalSize());
 }
 
 Size ImageView::naturalSize() const {
-    if (!frame_.empty()) return textureSize_;  // a trimmed frame keeps its untrimmed size
+    if (!frame_.empty()) return image_.size;  // a trimmed frame keeps its untrimmed size
     if (hasRect_) return rect_.size;
-    return textureSize_;
+    return image_.size;
 }
 
 void ImageView::setTextureRect(Rect rect) {
@@ -57,17 +50,7 @@ void ImageView::setTextureRect(Rect rect) {
     setNaturalSize(rect.size);
 }
 
-void ImageView::setScale9Enabled(bool enabled) {
-    if (scale9_ == enabled) return;
-    scale9_ = enabled;
-    bumpRevision();
-    if (enabled) {
-        prevIgnoreSize_ = isIgnoreContentAdaptWithSize();
-        ignoreContentAdaptWithSize(false);
-    } else {
-        ignoreContentAdaptWithSize(prevIgnoreSize_);
-    }
-}
+void ImageView::setScale9Enabled(bool enabled) { setScale9(scale9_, enabled); }
 
 void ImageView::setCapInsets(Rect insets) {
     capInsets_ = insets;
@@ -91,22 +74,19 @@ void ImageView::setFlippedY(bool flipped) {
 
 void ImageView::ignoreContentAdaptWithSize(bool ignore) {
     Widget::ignoreContentAdaptWithSize(ignore);
-    if (ignore && found_) setNaturalSize(naturalSize());
+    if (ignore && image_.found) setNaturalSize(naturalSize());
 }
 
 WidgetPtr ImageView::createCloneInstance() const { return ImageView::create(); }
 
 void ImageView::copySpecialProperties(const Widget& from) {
     auto& o = static_cast<const ImageView&>(from);
-    texture_ = o.texture_;
+    image_ = o.image_;
     frame_ = o.frame_;
-    found_ = o.found_;
-    textureSize_ = o.textureSize_;
     hasRect_ = o.hasRect_;
     rect_ = o.rect_;
     rotated_ = o.rotated_;
     scale9_ = o.scale9_;
-    prevIgnoreSize_ = o.prevIgnoreSize_;
     capInsets_ = o.capInsets_;
     additive_ = o.additive_;
     flippedX_ = o.flippedX_;

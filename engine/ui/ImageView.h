@@ -26,10 +26,10 @@ public:
     void setSpriteFrame(const std::string& frameName);
 
     // The image file drawn from ("" = none); for a frame, the sheet image.
-    const std::string& getTexturePath() const { return texture_; }
+    const std::string& getTexturePath() const { return image_.path; }
     const std::string& getSpriteFrameName() const { return frame_; }
-    bool isTextureFound() const { return found_; }
-    Size getTextureSize() const { return textureSize_; }
+    bool isTextureFound() const { return image_.found; }
+    Size getTextureSize() const { return image_.size; }
 
     // The part of the image drawn, in its pixels from the top-left.
     void setTextureRect(Rect rect);
@@ -39,7 +39,7 @@ public:
 
     // Nine-slice stretching; turning it on fixes the size, as in a panel frame.
     void setScale9Enabled(bool enabled);
-    bool isScale9Enabled() const { return scale9_; }
+    bool isScale9Enabled() const { return scale9_.enabled; }
     void setCapInsets(Rect insets);
     Rect getCapInsets() const { return capInsets_; }
 
@@ -58,15 +58,12 @@ protected:
     Size naturalSize() const;
 
 private:
-    std::string texture_;
+    SizingImage image_;
     std::string frame_;
-    bool found_ = false;
-    Size textureSize_;
     bool hasRect_ = false;
     Rect rect_;
     bool rotated_ = false;
-    bool scale9_ = false;
-    bool prevIgnoreSize_ = true;
+    Scale9 scale9_;
     Rect capInsets_;
     bool additive_ = false;
     bool flippedX_ = false;

@@ -32,6 +32,16 @@ std::string cleanInput(std::string_view text, bool& ended) {
     return out;
 }
 
+// Runs `op` on the attached field, kept alive while its events run.
+template <class Op>
+bool withAttached(Op op) {
+    WidgetPtr keep = ime::attached();
+    auto* t = dynamic_cast<TextInputTarget*>(keep.get());
+    if (!t) return false;
+    op(*t);
+    return true;
+}
+
 }  // namespace
 
 // --- ime
@@ -43,27 +53,15 @@ WidgetPtr attached() { return focus().lock(); }
 TextInputTarget* attachedTarget() { return dynamic_cast<TextInputTarget*>(focus().lock().get()); }
 
 bool insertText(std::string_view text) {
-    WidgetPtr keep = attached();  // the field stays alive while its events run
-    auto* t = dynamic_cast<TextInputTarget*>(keep.get());
-    if (!t) return false;
-    t->insertText(text);
-    return true;
+    return withAttached([&](TextInputTarget& t) { t.insertText(text); });
 }
 
 bool deleteBackward() {
-    WidgetPtr keep = attached();
-    auto* t = dynamic_cast<TextInputTarget*>(keep.get());
-    if (!t) return false;
-    t->deleteBackward();
-    return true;
+    return withAttached([](TextInputTarget& t) { t.deleteBackward(); });
 }
 
 bool sendReturn() {
-    WidgetPtr keep = attached();
-    auto* t = dynamic_cast<TextInputTarget*>(keep.get());
-    if (!t) return false;
-    t->sendReturn();
-    return true;
+    return withAttached([](TextInputTarget& t) { t.sendReturn(); });
 }
 
 void detach() {
@@ -124,44 +122,124 @@ std::string EditableText::masked(std::string_view mask) const {
     return out;
 }
 
+// --- TextInput
+
+void TextInput::setPlaceHolder(const std::string& text) {
+    placeholder_ = text;
+    contentChanged();
+}
+
+void TextInput::setFontName(const std::string& name) {
+    font_ = name;
+    contentChanged();
+}
+
+void TextInput::setFontSize(float size) {
+    fontSize_ = size;
+    contentChanged();
+}
+
+void TextInput::setTextHorizontalAlignment(TextHAlignment a) {
+    hAlign_ = a;
+    bumpRevision();
+}
+
+std::string TextInput::getDisplayedText() const {
+    if (isShowingPlaceholder()) return placeholder_;
+    std::string_view mask = displayMask();
+    return mask.empty() ? edit_.text() : edit_.masked(mask);
+}
+
+void TextInput::setCaretPosition(std::size_t caret) {
+    edit_.setCaret(caret);
+    bumpRevision();
+}
+
+bool TextInput::isAttached() const { return focus().lock().get() == this; }
+
+void TextInput::insertText(std::string_view text) {
+    bool ended = false;
+    std::string clean = cleanInput(text, ended);
+    if (!edit_.insert(clean).empty()) {
+        contentChanged();
+        onInput(InputEvent::Insert);
+    }
+    if (ended) sendReturn();
+}
+
+void TextInput::deleteBackward() {
+    if (!edit_.deleteBackward()) return;
+    contentChanged();
+    onInput(InputEvent::Delete);
+}
+
+bool TextInput::attachWithIME() {
+    WidgetPtr self = selfOf(*this);
+    if (!self) return false;
+    if (isAttached()) return true;
+    ime::detach();
+    focus() = self;
+    bumpRevision();
+    onInput(InputEvent::Attach);
+    return true;
+}
+
+void TextInput::detachWithIME() {
+    if (!isAttached()) return;
+    focus().reset();
+    bumpRevision();
+    onInput(InputEvent::Detach);
+}
+
+void TextInput::releaseUpEvent() {
+    Widget::releaseUpEvent();
+    attachWithIME();
+}
+
+void TextInput::copySpecialProperties(const Widget& from) {
+    auto& o = static_cast<const TextInput&>(from);
+    edit_ = o.edit_;
+    placeholder_ = o.placeholder_;
+    font_ = o.font_;
+    fontSize_ = o.fontSize_;
+    hAlign_ = o.hAlign_;
+}
+
 // --- TextField
 
 TextField::TextField() {
-    touchEnabled_ = true;
     Widget::ignoreContentAdaptWithSize(true);
-    changed();
+    contentChanged();
 }
 
 std::shared_ptr<TextField> TextField::create(const std::string& placeholder, const std::string& fontName,
                                              float fontSize) {
     auto f = std::make_shared<TextField>();
-    f->placeholder_ = placeholder;
-    f->font_ = fontName;
-    f->fontSize_ = fontSize;
-    f->changed();
+    f->setPlaceHolder(placeholder);
+    f->setFontName(fontName);
+    f->setFontSize(fontSize);
     return f;
 }
 
-void TextField::changed() {
+void TextField::contentChanged() {
     bumpRevision();
-    std::string shown = isShowingPlaceholder() ? placeholder_ : getDisplayedText();
-    setNaturalSize(FontCache::active().measure(shown, font_, fontSize_));
+    setNaturalSize(FontCache::active().measure(getDisplayedText(), getFontName(), getFontSize()));
 }
 
-void TextField::fire(TextFieldEventType type) {
+void TextField::onInput(InputEvent event) {
     if (!listener_) return;
-    auto callback = listener_;
+    using E = TextFieldEventType;
+    E type = event == InputEvent::Attach   ? E::AttachWithIME
+             : event == InputEvent::Detach ? E::DetachWithIME
+             : event == InputEvent::Insert ? E::InsertText
+                                           : E::DeleteBackward;
+    auto callback = listener_;  // the listener may replace itself
     callback(*this, type);
 }
 
 void TextField::setString(const std::string& text) {
     edit_.set(text);
-    changed();
-}
-
-void TextField::setPlaceHolder(const std::string& text) {
-    placeholder_ = text;
-    changed();
+    contentChanged();
 }
 
 void TextField::setPlaceHolderColor(Color4B color) {
@@ -174,21 +252,6 @@ void TextField::setTextColor(Color4B color) {
     bumpRevision();
 }
 
-void TextField::setFontName(const std::string& name) {
-    font_ = name;
-    changed();
-}
-
-void TextField::setFontSize(float size) {
-    fontSize_ = size;
-    changed();
-}
-
-void TextField::setTextHorizontalAlignment(TextHAlignment a) {
-    hAlign_ = a;
-    bumpRevision();
-}
-
 void TextField::setTextVerticalAlignment(TextVAlignment a) {
     vAlign_ = a;
     bumpRevision();
@@ -197,92 +260,37 @@ void TextField::setTextVerticalAlignment(TextVAlignment a) {
 void TextField::setMaxLengthEnabled(bool enabled) {
     maxLengthEnabled_ = enabled;
     edit_.setMaxLength(enabled ? maxLength_ : 0);
-    changed();
+    contentChanged();
 }
 
 void TextField::setMaxLength(int length) {
     maxLength_ = length;
     edit_.setMaxLength(maxLengthEnabled_ ? length : 0);
-    changed();
+    contentChanged();
 }
 
 void TextField::setPasswordEnabled(bool enabled) {
     password_ = enabled;
-    changed();
+    contentChanged();
 }
 
 void TextField::setPasswordStyleText(const std::string& mask) {
     mask_ = mask.empty() ? "*" : std::string(utf8::prefix(mask, 1));
-    changed();
-}
-
-std::string TextField::getDisplayedText() const {
-    if (isShowingPlaceholder()) return placeholder_;
-    return password_ ? edit_.masked(mask_) : edit_.text();
-}
-
-void TextField::setCaretPosition(std::size_t caret) {
-    edit_.setCaret(caret);
-    bumpRevision();
-}
-
-bool TextField::isAttached() const { return focus().lock().get() == this; }
-
-void TextField::insertText(std::string_view text) {
-    bool ended = false;
-    std::string clean = cleanInput(text, ended);
-    if (!edit_.insert(clean).empty()) {
-        changed();
-        fire(TextFieldEventType::InsertText);
-    }
-    if (ended) sendReturn();
-}
-
-void TextField::deleteBackward() {
-    if (!edit_.deleteBackward()) return;
-    changed();
-    fire(TextFieldEventType::DeleteBackward);
-}
-
-bool TextField::attachWithIME() {
-    WidgetPtr self = selfOf(*this);
-    if (!self) return false;
-    if (isAttached()) return true;
-    ime::detach();
-    focus() = self;
-    bumpRevision();
-    fire(TextFieldEventType::AttachWithIME);
-    return true;
-}
-
-void TextField::detachWithIME() {
-    if (!isAttached()) return;
-    focus().reset();
-    bumpRevision();
-    fire(TextFieldEventType::DetachWithIME);
-}
-
-void TextField::releaseUpEvent() {
-    Widget::releaseUpEvent();
-    attachWithIME();
+    contentChanged();
 }
 
 void TextField::ignoreContentAdaptWithSize(bool ignore) {
     Widget::ignoreContentAdaptWithSize(ignore);
-    if (ignore) changed();
+    if (ignore) contentChanged();
 }
 
 WidgetPtr TextField::createCloneInstance() const { return std::make_shared<TextField>(); }
 
 void TextField::copySpecialProperties(const Widget& from) {
+    TextInput::copySpecialProperties(from);
     auto& o = static_cast<const TextField&>(from);
-    edit_ = o.edit_;
-    placeholder_ = o.placeholder_;
     placeholderColor_ = o.placeholderColor_;
     textColor_ = o.textColor_;
-    font_ = o.font_;
-    fontSize_ = o.fontSize_;
-    hAlign_ = o.hAlign_;
     vAlign_ = o.vAlign_;
     maxLengthEnabled_ = o.maxLengthEnabled_;
     maxLength_ = o.maxLength_;
@@ -292,10 +300,7 @@ void TextField::copySpecialProperties(const Widget& from) {
 
 // --- EditBox
 
-EditBox::EditBox() {
-    touchEnabled_ = true;
-    setAnchorPoint({0.5f, 0.5f});
-}
+EditBox::EditBox() { setAnchorPoint({0.5f, 0.5f}); }
 
 std::shared_ptr<EditBox> EditBox::create(Size size, const std::string& background) {
     auto e = std::make_shared<EditBox>();
@@ -310,30 +315,32 @@ void EditBox::fire(EditBoxEventType type) {
     callback(*this, type);
 }
 
-void EditBox::setText(const std::string& text) {
-    edit_.set(text);
-    bumpRevision();
+void EditBox::onInput(InputEvent event) {
+    switch (event) {
+        case InputEvent::Attach:
+            return fire(EditBoxEventType::Began);
+        case InputEvent::Insert:
+        case InputEvent::Delete:
+            return fire(EditBoxEventType::Changed);
+        case InputEvent::Detach:
+            fire(EditBoxEventType::Ended);
+            fire(EditBoxEventType::Return);
+            return;
+    }
 }
 
-void EditBox::setPlaceHolder(const std::string& text) {
-    placeholder_ = text;
-    bumpRevision();
+std::string_view EditBox::displayMask() const {
+    return inputFlag_ == EditBoxInputFlag::Password ? "\xE2\x97\x8F" /* ● */ : "";
+}
+
+void EditBox::setText(const std::string& text) {
+    edit_.set(text);
+    contentChanged();
 }
 
 void EditBox::setFont(const std::string& name, float size) {
-    font_ = name;
-    fontSize_ = size;
-    bumpRevision();
-}
-
-void EditBox::setFontName(const std::string& name) {
-    font_ = name;
-    bumpRevision();
-}
-
-void EditBox::setFontSize(float size) {
-    fontSize_ = size;
-    bumpRevision();
+    setFontName(name);
+    setFontSize(size);
 }
 
 void EditBox::setFontColor(Color4B color) {
@@ -364,7 +371,7 @@ void EditBox::setPlaceholderFontColor(Color4B color) {
 
 void EditBox::setMaxLength(int length) {
     edit_.setMaxLength(length);
-    bumpRevision();
+    contentChanged();
 }
 
 void EditBox::setInputMode(EditBoxInputMode mode) { inputMode_ = mode; }
@@ -376,11 +383,6 @@ void EditBox::setInputFlag(EditBoxInputFlag flag) {
 
 void EditBox::setReturnType(EditBoxReturnType type) { returnType_ = type; }
 
-void EditBox::setTextHorizontalAlignment(TextHAlignment a) {
-    hAlign_ = a;
-    bumpRevision();
-}
-
 void EditBox::setBackgroundImage(const std::string& path) {
     background_ = path;
     bumpRevision();
@@ -391,66 +393,11 @@ void EditBox::setCapInsets(Rect insets) {
     bumpRevision();
 }
 
-std::string EditBox::getDisplayedText() const {
-    if (isShowingPlaceholder()) return placeholder_;
-    return inputFlag_ == EditBoxInputFlag::Password ? edit_.masked("\xE2\x97\x8F") /* ● */ : edit_.text();
-}
-
-void EditBox::setCaretPosition(std::size_t caret) {
-    edit_.setCaret(caret);
-    bumpRevision();
-}
-
-bool EditBox::isAttached() const { return focus().lock().get() == this; }
-
-void EditBox::insertText(std::string_view text) {
-    bool ended = false;
-    std::string clean = cleanInput(text, ended);
-    if (!edit_.insert(clean).empty()) {
-        bumpRevision();
-        fire(EditBoxEventType::Changed);
-    }
-    if (ended) sendReturn();
-}
-
-void EditBox::deleteBackward() {
-    if (!edit_.deleteBackward()) return;
-    bumpRevision();
-    fire(EditBoxEventType::Changed);
-}
-
-bool EditBox::attachWithIME() {
-    WidgetPtr self = selfOf(*this);
-    if (!self) return false;
-    if (isAttached()) return true;
-    ime::detach();
-    focus() = self;
-    bumpRevision();
-    fire(EditBoxEventType::Began);
-    return true;
-}
-
-void EditBox::detachWithIME() {
-    if (!isAttached()) return;
-    focus().reset();
-    bumpRevision();
-    fire(EditBoxEventType::Ended);
-    fire(EditBoxEventType::Return);
-}
-
-void EditBox::releaseUpEvent() {
-    Widget::releaseUpEvent();
-    attachWithIME();
-}
-
 WidgetPtr EditBox::createCloneInstance() const { return std::make_shared<EditBox>(); }
 
 void EditBox::copySpecialProperties(const Widget& from) {
+    TextInput::copySpecialProperties(from);
     auto& o = static_cast<const EditBox&>(from);
-    edit_ = o.edit_;
-    placeholder_ = o.placeholder_;
-    font_ = o.font_;
-    fontSize_ = o.fontSize_;
     fontColor_ = o.fontColor_;
     placeholderFont_ = o.placeholderFont_;
     placeholderFontSize_ = o.placeholderFontSize_;
@@ -458,7 +405,6 @@ void EditBox::copySpecialProperties(const Widget& from) {
     inputMode_ = o.inputMode_;
     inputFlag_ = o.inputFlag_;
     returnType_ = o.returnType_;
-    hAlign_ = o.hAlign_;
     background_ = o.background_;
     capInsets_ = o.capInsets_;
 }

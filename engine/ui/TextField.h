@@ -63,9 +63,59 @@ private:
     int max_ = 0;
 };
 
+// What both fields share: the edit model, keyboard focus, placeholder, font
+// and alignment, and the edits the keyboard sends. A field says through the
+// hooks below which of its events an edit fires and how its text is masked.
+class TextInput : public Widget, public TextInputTarget {
+public:
+    void setPlaceHolder(const std::string& text);
+    const std::string& getPlaceHolder() const { return placeholder_; }
+    void setFontName(const std::string& name);
+    const std::string& getFontName() const { return font_; }
+    void setFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+    void setTextHorizontalAlignment(TextHAlignment a);
+    TextHAlignment getTextHorizontalAlignment() const { return hAlign_; }
+
+    // What to draw: the masked or plain text; the placeholder when empty.
+    std::string getDisplayedText() const;
+    bool isShowingPlaceholder() const { return edit_.text().empty(); }
+    std::size_t getCaretPosition() const { return edit_.caret(); }
+    void setCaretPosition(std::size_t caret);
+    bool isAttached() const;
+
+    void insertText(std::string_view text) override;
+    void deleteBackward() override;
+    void sendReturn() override { detachWithIME(); }
+    bool attachWithIME() override;
+    void detachWithIME() override;
+
+protected:
+    enum class InputEvent { Attach, Detach, Insert, Delete };
+
+    TextInput() { touchEnabled_ = true; }
+    // Reports an edit or a focus change as the field's own event.
+    virtual void onInput(InputEvent event) = 0;
+    // What the field draws changed; a field sized to its text re-measures.
+    virtual void contentChanged() { bumpRevision(); }
+    // Drawn once per code point instead of the text; "" shows the text.
+    virtual std::string_view displayMask() const = 0;
+
+    void releaseUpEvent() override;  // a tap attaches the field
+    void copySpecialProperties(const Widget& from) override;
+
+    EditableText edit_;
+
+private:
+    std::string placeholder_;
+    std::string font_;
+    float fontSize_ = Text::kDefaultFontSize;
+    TextHAlignment hAlign_ = TextHAlignment::Left;
+};
+
 enum class TextFieldEventType { AttachWithIME, DetachWithIME, InsertText, DeleteBackward };
 
-class TextField : public Widget, public TextInputTarget {
+class TextField : public TextInput {
 public:
     using Callback = std::function<void(TextField&, TextFieldEventType)>;
 
@@ -77,18 +127,10 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return edit_.text(); }
     std::size_t getStringLength() const { return edit_.length(); }
-    void setPlaceHolder(const std::string& text);
-    const std::string& getPlaceHolder() const { return placeholder_; }
     void setPlaceHolderColor(Color4B color);
     Color4B getPlaceHolderColor() const { return placeholderColor_; }
     void setTextColor(Color4B color);
     Color4B getTextColor() const { return textColor_; }
-    void setFontName(const std::string& name);
-    const std::string& getFontName() const { return font_; }
-    void setFontSize(float size);
-    float getFontSize() const { return fontSize_; }
-    void setTextHorizontalAlignment(TextHAlignment a);
-    TextHAlignment getTextHorizontalAlignment() const { return hAlign_; }
     void setTextVerticalAlignment(TextVAlignment a);
     TextVAlignment getTextVerticalAlignment() const { return vAlign_; }
 
@@ -102,39 +144,20 @@ public:
     void setPasswordStyleText(const std::string& mask);
     const std::string& getPasswordStyleText() const { return mask_; }
 
-    // What to draw: the masked or plain text; the placeholder when empty.
-    std::string getDisplayedText() const;
-    bool isShowingPlaceholder() const { return edit_.text().empty(); }
-    std::size_t getCaretPosition() const { return edit_.caret(); }
-    void setCaretPosition(std::size_t caret);
-    bool isAttached() const;
-
     void addEventListener(Callback callback) { listener_ = std::move(callback); }
-
-    void insertText(std::string_view text) override;
-    void deleteBackward() override;
-    void sendReturn() override { detachWithIME(); }
-    bool attachWithIME() override;
-    void detachWithIME() override;
 
     void ignoreContentAdaptWithSize(bool ignore) override;
 
 protected:
-    void releaseUpEvent() override;
+    void onInput(InputEvent event) override;
+    void contentChanged() override;
+    std::string_view displayMask() const override { return password_ ? std::string_view(mask_) : ""; }
     WidgetPtr createCloneInstance() const override;
     void copySpecialProperties(const Widget& from) override;
 
 private:
-    void fire(TextFieldEventType type);
-    void changed();
-
-    EditableText edit_;
-    std::string placeholder_;
     Color4B placeholderColor_{127, 127, 127, 255};
     Color4B textColor_{255, 255, 255, 255};
-    std::string font_;
-    float fontSize_ = Text::kDefaultFontSize;
-    TextHAlignment hAlign_ = TextHAlignment::Left;
     TextVAlignment vAlign_ = TextVAlignment::Center;
     bool maxLengthEnabled_ = false;
     int maxLength_ = 0;
@@ -157,7 +180,7 @@ enum class EditBoxEventType { Began, Changed, Ended, Return };
 
 // The keyboard settings (mode, flag, return type) are for the platform's
 // keyboard; the field itself applies only the password mask and the limit.
-class EditBox : public Widget, public TextInputTarget {
+class EditBox : public TextInput {
 public:
     using Callback = std::function<void(EditBox&, EditBoxEventType)>;
 
@@ -168,14 +191,8 @@ public:
 
     void setText(const std::string& text);
     const std::string& getText() const { return edit_.text(); }
-    void setPlaceHolder(const std::string& text);
-    const std::string& getPlaceHolder() const { return placeholder_; }
 
     void setFont(const std::string& name, float size);
-    void setFontName(const std::string& name);
-    const std::string& getFontName() const { return font_; }
-    void setFontSize(float size);
-    float getFontSize() const { return fontSize_; }
     void setFontColor(Color4B color);
     void setFontColor(Color3B color) { setFontColor(Color4B{color.r, color.g, color.b, 255}); }
     Color4B getFontColor() const { return fontColor_; }
@@ -197,43 +214,27 @@ public:
     EditBoxInputFlag getInputFlag() const { return inputFlag_; }
     void setReturnType(EditBoxReturnType type);
     EditBoxReturnType getReturnType() const { return returnType_; }
-    void setTextHorizontalAlignment(TextHAlignment a);
-    TextHAlignment getTextHorizontalAlignment() const { return hAlign_; }
 
     void setBackgroundImage(const std::string& path);
     const std::string& getBackgroundImage() const { return background_; }
     void setCapInsets(Rect insets);
     Rect getCapInsets() const { return capInsets_; }
 
-    std::string getDisplayedText() const;
-    bool isShowingPlaceholder() const { return edit_.text().empty(); }
-    std::size_t getCaretPosition() const { return edit_.caret(); }
-    void setCaretPosition(std::size_t caret);
-    bool isAttached() const;
     void openKeyboard() { attachWithIME(); }
     void closeKeyboard() { detachWithIME(); }
 
     void addEventListener(Callback callback) { listener_ = std::move(callback); }
 
-    void insertText(std::string_view text) override;
-    void deleteBackward() override;
-    // Ends the editing: Ended, then Return.
-    void sendReturn() override { detachWithIME(); }
-    bool attachWithIME() override;
-    void detachWithIME() override;
-
 protected:
-    void releaseUpEvent() override;
+    // Detaching (also by the return key) ends the editing: Ended, then Return.
+    void onInput(InputEvent event) override;
+    std::string_view displayMask() const override;
     WidgetPtr createCloneInstance() const override;
     void copySpecialProperties(const Widget& from) override;
 
 private:
     void fire(EditBoxEventType type);
 
-    EditableText edit_;
-    std::string placeholder_;
-    std::string font_;
-    float fontSize_ = Text::kDefaultFontSize;
     Color4B fontColor_{255, 255, 255, 255};
     std::string placeholderFont_;
     float placeholderFontSize_ = Text::kDefaultFontSize;
@@ -241,7 +242,6 @@ private:
     EditBoxInputMode inputMode_ = EditBoxInputMode::SingleLine;
     EditBoxInputFlag inputFlag_ = EditBoxInputFlag::Sensitive;
     EditBoxReturnType returnType_ = EditBoxReturnType::Default;
-    TextHAlignment hAlign_ = TextHAlignment::Left;
     std::string background_;
     Rect capInsets_;
     Callback listener_;

@@ -1,5 +1,7 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/ui/Assets.h"
+
 namespace engine::ui {
 namespace {
 
@@ -74,6 +76,25 @@ void Widget::setNaturalSize(Size size) {
     if (getContentSize() == size) return;
     Node::setContentSize(size);
     onSizeChanged();
+}
+
+void Widget::loadSizingImage(SizingImage& image, const std::string& path) {
+    auto size = path.empty() ? std::nullopt : Assets::active().imageSize(path);
+    image = {path, size.has_value(), size.value_or(Size())};
+    bumpRevision();
+    if (image.found) setNaturalSize(image.size);
+}
+
+void Widget::setScale9(Scale9& scale9, bool enabled) {
+    if (scale9.enabled == enabled) return;
+    scale9.enabled = enabled;
+    bumpRevision();
+    if (enabled) {
+        scale9.prevIgnoreSize = isIgnoreContentAdaptWithSize();
+        ignoreContentAdaptWithSize(false);
+    } else {
+        ignoreContentAdaptWithSize(scale9.prevIgnoreSize);
+    }
 }
 
 void Widget::onSizeChanged() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Node.h"
@@ -123,6 +124,25 @@ protected:
     // Size changes from the natural size of the content, not from a caller.
     void setNaturalSize(Size size);
     virtual void onSizeChanged();
+
+    // An image file the widget takes its natural size from (a button's normal
+    // image, an image view's texture, ...).
+    struct SizingImage {
+        std::string path;
+        bool found = false;
+        Size size;  // zero while not found
+    };
+    // Records `path` and adapts to the image's size; "" or a missing file
+    // keeps the size the widget had (the renderer draws a placeholder).
+    void loadSizingImage(SizingImage& image, const std::string& path);
+
+    // Nine-slice stretching fixes the size; turning it off again brings back
+    // the size adaptation from before.
+    struct Scale9 {
+        bool enabled = false;
+        bool prevIgnoreSize = true;
+    };
+    void setScale9(Scale9& scale9, bool enabled);
 
     virtual void pushDownEvent();
     virtual void moveEvent();

@@ -55,7 +55,7 @@ public:
     void closeAlert();
 
     // The alert shown now, or null.
-    AlertView* currentAlert() const { return curAlert_; }
+    AlertView* curAlert() const { return curAlert_; }
     // Whether the alert shown now is the loading indicator.
     bool isLoadingShown() const;
 

@@ -88,6 +88,8 @@ TEST_F(ErrorTrapTest, ReportReplyDecidesWhetherTheAlertEndsTheApp) {
         {json::array({3, "Please update"}), true, true},
         {json::array({2, "Noted"}), true, false},
         {json::array({1}), false, false},
+        {json::array({2.5, "Not a whole status"}), false, false},
+        {json::array({1e300, "Far out of range"}), false, false},
     };
     for (const auto& c : cases) {
         TestClient t;
@@ -109,6 +111,17 @@ TEST_F(ErrorTrapTest, BeforeSignInTheErrorIsOnlyLogged) {
     EXPECT_TRUE(t.logged("ERROR: early"));
     EXPECT_TRUE(t.server().received("logreport").empty());
     EXPECT_TRUE(t.client().errorTrap().reportedTexts().empty());
+}
+
+TEST_F(ErrorTrapTest, AnErrorSeenBeforeSignInShowsOneCrashScreenAndIsReportedOnceSignedIn) {
+    auto& user = tc.client().user();
+    for (int i = 0; i < 3; ++i) {  // one call path: the same text each time
+        user.uid = i < 2 ? 0 : 100001;
+        raise("early and again");
+        tc.advance(0.1);
+        EXPECT_EQ(tc.server().received("logreport").size(), i < 2 ? 0u : 1u) << i;
+        EXPECT_EQ(crashScreens(), 1u) << "shown only the first time in a run; " << i;
+    }
 }
 
 TEST_F(ErrorTrapTest, StandardExceptionsAreTrappedToo) {

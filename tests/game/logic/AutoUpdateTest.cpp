@@ -174,14 +174,16 @@ TEST(Updater, NewPackageDownloadedInstalledThenRestart) {
 
     // The button restarts the client; the fresh start-up's fetch goes straight to login.
     tc.tap("btn_close");
-    tc.advance(1.3);
+    tc.advance(0.1);
     EXPECT_NE(&tc.client(), before);
+    // Checked before the hand-over: the desktop channel's login screen clears the downloads.
+    EXPECT_TRUE(fs::exists(downloads(tc) / "res/ui/hello.txt")) << "kept across the restart";
+    tc.advance(1.2);
     auto q = tc.server().received("serverlist");
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q[1].query["ver"], "3.4.1");
     EXPECT_TRUE(onLoginScreen(tc));
     EXPECT_EQ(alertTitle(tc), "");
-    EXPECT_TRUE(fs::exists(downloads(tc) / "res/ui/hello.txt")) << "kept across the restart";
 }
 
 TEST(Updater, UnsafePackageEntryEndsAtUpdateErrorWithReportAndLogin) {
@@ -216,6 +218,42 @@ TEST(Updater, UnsafePackageEntryEndsAtUpdateErrorWithReportAndLogin) {
 
     tc.tap("btn_close");
     EXPECT_TRUE(tc.engine().isEnded());
+}
+
+// The report goes out like any raw request: a slow one shows the indicator
+// over "Update Error" and takes it down on arrival; a failing one shows the
+// command link's own "Network Error".
+TEST(Updater, ErrorReportSlowOrFailing) {
+    for (bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "failing report" : "slow report");
+        TestClient tc;
+        std::string zip = makeZip(tc.writableDir(), {{"../evil.txt", "x"}});
+        tc.server().replyQuery("serverlist", config("3.4.1"));
+        tc.server().replyGet("http://cdn.test/version1", "3.4.1");
+        tc.server().replyGet("http://cdn.test/package1.zip", zip);
+        if (fail) {
+            tc.server().failFunc("errorLog");
+        } else {
+            tc.server().replyQueryText("errorLog", "ok");
+            tc.server().hold("errorLog");
+        }
+        tc.advance(1.2);
+        tc.tap("btn_close");
+        tc.advance(0.2);
+        if (fail) {
+            EXPECT_EQ(alertTitle(tc), "Network Error");
+        } else {
+            EXPECT_EQ(alertTitle(tc), "Update Error");
+            tc.advance(2);
+            EXPECT_TRUE(loadingShown(tc));
+            tc.server().release("errorLog");
+            tc.frame();
+            EXPECT_FALSE(loadingShown(tc));
+            EXPECT_EQ(alertTitle(tc), "");
+        }
+        EXPECT_TRUE(onLoginScreen(tc));
+        EXPECT_FALSE(tc.engine().isEnded());
+    }
 }
 
 TEST(Updater, NetworkErrorEndsTheAppWithoutReport) {

@@ -42,6 +42,7 @@ TEST_F(CommandLink, GameCommandBodyFieldsInOrderEachValueEncoded) {
     tc.client().sendCommand("getBag", out.cb());
     tc.client().sendCommand("rename", out.cb(), json::array({"a&b=c d%", 5}));
     tc.client().sendCommand("pair", out.cb(), json::array({5, 7}));
+    tc.client().sendCommand("nested", out.cb(), json::array({1, json::array(), json::array({json::array(), 2})}));
     tc.frame();
 
     auto bag = tc.server().received("getBag");
@@ -62,6 +63,7 @@ TEST_F(CommandLink, GameCommandBodyFieldsInOrderEachValueEncoded) {
     EXPECT_EQ(rename[0].param, json::array({"a&b=c d%", 5}));
 
     EXPECT_EQ(tc.server().received("pair")[0].form["param"], "[5,7]");
+    EXPECT_EQ(tc.server().received("nested")[0].form["param"], "[1,{},[{},2]]") << "empty lists at any depth";
     EXPECT_FALSE(tc.logged("k&y=1")) << "the session key is never logged";
 }
 

@@ -85,8 +85,12 @@ TEST(Config, VersionNumbers) {
     struct Case {
         long long n;
         const char* text;
-    } cases[] = {
-        {3 * 10000 + 4 * 100 + 2, "3.4.2"}, {10000, "1.0.0"}, {0, "0.0.0"}, {123456, "12.34.56"}, {99, "0.0.99"}};
+    } cases[] = {{3 * 10000 + 4 * 100 + 2, "3.4.2"},
+                 {10000, "1.0.0"},
+                 {0, "0.0.0"},
+                 {123456, "12.34.56"},
+                 {99, "0.0.99"},
+                 {-1, "-1.99.99"}};
     for (const auto& c : cases) EXPECT_EQ(game::Config::vernumToVersion(c.n), c.text) << c.n;
 }
 

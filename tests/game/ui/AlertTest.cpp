@@ -29,7 +29,7 @@ TEST_F(AlertTest, OkShowsOneConfirmButtonThatClosesTheAlertBeforeItsFunction) {
     bool shownDuringFn = true;
     alerts().ok("Network Error", {game::RTE("Try again", 25, kWhite)}, [&] {
         ++runs;
-        shownDuringFn = s.tc.visible("lbl_title") || alerts().currentAlert() != nullptr;
+        shownDuringFn = s.tc.visible("lbl_title") || alerts().curAlert() != nullptr;
     });
     s.tc.frame();
     EXPECT_EQ(s.tc.text("lbl_title"), "Network Error");
@@ -84,7 +84,7 @@ TEST_F(AlertTest, EachButtonRunsItsOwnFunctionOfTheShowing) {
         c.open(alerts(), log);
         s.tc.tap(c.tap);
         EXPECT_EQ(log, c.ran);
-        EXPECT_EQ(alerts().currentAlert(), nullptr);
+        EXPECT_EQ(alerts().curAlert(), nullptr);
         s.tc.frame();
         EXPECT_EQ(log, c.ran) << "at most once";
     }
@@ -107,12 +107,15 @@ TEST_F(AlertTest, ButtonPlacesAndTitlesByMode) {
     EXPECT_EQ(x("btn_yes"), 452);
     EXPECT_GT(x("btn_close"), 111);
     EXPECT_LT(x("btn_close"), 452);
+    auto box = [&](const char* name) { return s.tc.find(name)->getBoundingBox(); };
+    EXPECT_LE(box("btn_cancel").maxX(), box("btn_close").minX()) << "a tap hits one button only";
+    EXPECT_LE(box("btn_close").maxX(), box("btn_yes").minX());
 
     alerts().ok("Hint", {game::RTE("Done")});
     EXPECT_EQ(s.tc.text("btn_close"), "Confirm") << "titles of an earlier showing do not stay";
     EXPECT_FALSE(s.tc.visible("btn_yes"));
     auto yes = std::dynamic_pointer_cast<engine::ui::Widget>(
-        alerts().currentAlert()->ui.nativeUI->getChildByName("btn_yes"));
+        alerts().curAlert()->ui.nativeUI->getChildByName("btn_yes"));
     ASSERT_TRUE(yes);
     EXPECT_FALSE(yes->isTouchEnabled()) << "a hidden button takes no touches";
 }
@@ -133,7 +136,7 @@ TEST_F(AlertTest, ANewAlertReplacesTheCurrentOneAndItsFunctions) {
 
     alerts().yesno("Third", {game::RTE("c")});
     alerts().closeAlert();
-    EXPECT_EQ(alerts().currentAlert(), nullptr);
+    EXPECT_EQ(alerts().curAlert(), nullptr);
     EXPECT_FALSE(s.tc.visible("lbl_title"));
     alerts().closeAlert();  // nothing to close
 }
@@ -151,7 +154,7 @@ TEST_F(AlertTest, AFunctionThatOpensAnAlertOfTheSameKindLeavesThatAlertsFunction
     s.tc.tap("btn_close");
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(alerts().currentAlert(), nullptr);
+    EXPECT_EQ(alerts().curAlert(), nullptr);
 }
 
 TEST_F(AlertTest, AMessageOfSeveralRunsIsOneWrappedBlockCentredInThePanel) {
@@ -205,11 +208,11 @@ TEST_F(AlertTest, LoadingTurnsWhileShownAndKeepsItsText) {
 TEST_F(AlertTest, MessageClosesOnABackgroundTapOnlyWhenCloseable) {
     alerts().message(false, {game::RTE("wait")});
     s.tc.tap("pnl_back");
-    EXPECT_NE(alerts().currentAlert(), nullptr);
+    EXPECT_NE(alerts().curAlert(), nullptr);
     alerts().message(true, {game::RTE("tap me")});
     EXPECT_EQ(message(), "tap me");
     s.tc.tap("pnl_back");
-    EXPECT_EQ(alerts().currentAlert(), nullptr);
+    EXPECT_EQ(alerts().curAlert(), nullptr);
 }
 
 }  // namespace

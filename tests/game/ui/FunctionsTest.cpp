@@ -216,6 +216,13 @@ TEST(PushToTalk, PressMutesAndRecordsReleaseRestoresAndStops) {
     s.touch({320, 480}, {}, {320, 480});
     EXPECT_EQ(got, (std::vector<int>{1, 0}));
     for (const auto& call : s.tc.audio().calls()) EXPECT_NE(call.op, "playBackgroundMusic");
+
+    // The stored switch must read as the number 1, not merely round down to it.
+    s.tc.store().setStringForKey("music", "1.5");
+    s.c().gameUI().configure.music = 1;
+    s.tc.audio().clear();
+    s.touch({320, 480}, {}, {320, 480});
+    for (const auto& call : s.tc.audio().calls()) EXPECT_NE(call.op, "playBackgroundMusic");
 }
 
 TEST(SafePrint, CutsTextsOf1024BytesOrMore) {
