@@ -23,9 +23,9 @@ static void BM_HeadlessFrame2000Widgets200Actions(benchmark::State& state) {
             child->setPosition(static_cast<float>(w * 12), static_cast<float>(p * 20));
             panel->addChild(child);
             if (actions < 200 && w % 10 == 0) {
-                child->runAction(engine::repeatForever(
-                    engine::sequence(engine::moveBy(1, {10, 0}), engine::fadeOut(0.5f), engine::moveBy(1, {-10, 0}),
-                                     engine::fadeIn(0.5f))));
+                child->runAction(
+                    engine::repeatForever(engine::sequence(engine::moveBy(1, {10, 0}), engine::fadeOut(0.5f),
+                                                           engine::moveBy(1, {-10, 0}), engine::fadeIn(0.5f))));
                 ++actions;
             }
         }

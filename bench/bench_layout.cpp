@@ -19,9 +19,11 @@ std::string bigLayout() {
         });
         rows.push_back(row);
     }
-    json root = {{"type", "Layout"}, {"name", "root"}, {"size", {640, 960}},
-                 {"children", json::array({{{"type", "ListView"}, {"name", "list"}, {"size", {600, 900}},
-                                            {"children", rows}}})}};
+    json root = {{"type", "Layout"},
+                 {"name", "root"},
+                 {"size", {640, 960}},
+                 {"children",
+                  json::array({{{"type", "ListView"}, {"name", "list"}, {"size", {600, 900}}, {"children", rows}}})}};
     return root.dump();
 }
 }  // namespace

@@ -6,19 +6,19 @@
 #include "src/Command.h"
 #include "src/Config.h"
 #include "src/ErrorTrap.h"
-#include "src/Gotye.h"
 #include "src/Functions.h"
+#include "src/Gotye.h"
 #include "src/Json.h"
 #include "src/Log.h"
 #include "src/Platform.h"
-#include "src/ScriptError.h"
 #include "src/Scheduler.h"
-#include "src/User.h"
+#include "src/ScriptError.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/User.h"
 
 namespace game {
 

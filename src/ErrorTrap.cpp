@@ -1,24 +1,22 @@
 #include "src/ErrorTrap.h"
 
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-
 #include <algorithm>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "src/Client.h"
 #include "src/Config.h"
 #include "src/Functions.h"
 #include "src/Json.h"
 #include "src/Log.h"
-#include "src/User.h"
 #include "src/UI/AlertManager.h"
+#include "src/User.h"
 
 namespace game {
 
 ErrorTrap::ErrorTrap(Client& client) : client_(client) {}
 
-void ErrorTrap::trackback(const std::string& message, const std::string& stackTrace,
-                          std::optional<bool> crashScreen) {
+void ErrorTrap::trackback(const std::string& message, const std::string& stackTrace, std::optional<bool> crashScreen) {
     // Nothing here may throw: the trap is the last stop.
     try {
         const std::string dashes(40, '-');
@@ -77,7 +75,8 @@ void ErrorTrap::showCrashScreen(const std::string& text) {
     scene->addChild(root, 10000, 10000);
     UiDelegate ui(root);
     ui.label("lbl_error")->setString(text);
-    ui_add_click_listener(client_, ui.button("btn_restart"), [this](engine::ui::Widget&, engine::ui::TouchEventType) { doExitApplication(client_); });
+    ui_add_click_listener(client_, ui.button("btn_restart"),
+                          [this](engine::ui::Widget&, engine::ui::TouchEventType) { doExitApplication(client_); });
 }
 
 }  // namespace game

@@ -4,11 +4,10 @@
 // stack, reports each distinct text once per run with `logreport`, and in test
 // builds covers the screen with the crash screen.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace game {
 

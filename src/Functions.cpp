@@ -141,8 +141,8 @@ engine::ui::ListenerId ui_add_click_listener2(Client& client, const std::shared_
         st->moved += t.getDelta().length();
         engine::Vec2 p = a->convertToNodeSpace(t.getLocation());
         const engine::Rect& e = st->edges;
-        bool startedInside = st->start.x > e.minX() && st->start.x < e.maxX() && st->start.y > e.minY() &&
-                             st->start.y < e.maxY();
+        bool startedInside =
+            st->start.x > e.minX() && st->start.x < e.maxX() && st->start.y > e.minY() && st->start.y < e.maxY();
         if (!startedInside) return;
         std::optional<int> code;
         if (p.y > e.maxY())
@@ -206,8 +206,6 @@ void deleteDownloadDir2(Client& client, const std::string& dir) {
     client.engine().files().removeDirectory(dir);
 }
 
-std::string downloadDir(Client& client) {
-    return (client.engine().files().writablePath() / "download").string();
-}
+std::string downloadDir(Client& client) { return (client.engine().files().writablePath() / "download").string(); }
 
 }  // namespace game

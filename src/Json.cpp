@@ -1,9 +1,10 @@
 #include "src/Json.h"
 
-#include <charconv>
-#include <cmath>
 #include <fmt/format.h>
 #include <fmt/printf.h>
+
+#include <charconv>
+#include <cmath>
 
 namespace game {
 
@@ -70,7 +71,8 @@ long long jint(const json& v) {
 }
 
 std::string numText(double v) {
-    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15) return fmt::format("{}", static_cast<long long>(v));
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
+        return fmt::format("{}", static_cast<long long>(v));
     return fmt::sprintf("%.14g", v);
 }
 

@@ -87,14 +87,14 @@ Scheduler::Fn Scheduler::nodeGuard(Fn fn) {
 
 void Scheduler::scheduleNode(const engine::NodePtr& node, Fn fn, double interval) {
     if (!node) return;
-    node->runAction(engine::repeatForever(engine::sequence(engine::delayTime(static_cast<float>(interval)),
-                                                           engine::callFunc(nodeGuard(std::move(fn))))));
+    node->runAction(engine::repeatForever(
+        engine::sequence(engine::delayTime(static_cast<float>(interval)), engine::callFunc(nodeGuard(std::move(fn))))));
 }
 
 void Scheduler::scheduleNodeOnce(const engine::NodePtr& node, Fn fn, double delay) {
     if (!node) return;
-    node->runAction(engine::sequence(engine::delayTime(static_cast<float>(delay)),
-                                     engine::callFunc(nodeGuard(std::move(fn)))));
+    node->runAction(
+        engine::sequence(engine::delayTime(static_cast<float>(delay)), engine::callFunc(nodeGuard(std::move(fn)))));
 }
 
 }  // namespace game

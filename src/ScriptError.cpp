@@ -3,9 +3,9 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
-#include <fmt/format.h>
 #include <memory>
 
 namespace game {
@@ -26,9 +26,9 @@ std::string currentStackTrace(int skipFrames) {
     for (int i = 1 + skipFrames; i < n; ++i) {
         Dl_info info{};
         if (dladdr(frames[i], &info) && info.dli_sname) {
-            out += fmt::format("\n\t{} +{:#x}", demangle(info.dli_sname),
-                               reinterpret_cast<std::uintptr_t>(frames[i]) -
-                                   reinterpret_cast<std::uintptr_t>(info.dli_saddr));
+            out += fmt::format(
+                "\n\t{} +{:#x}", demangle(info.dli_sname),
+                reinterpret_cast<std::uintptr_t>(frames[i]) - reinterpret_cast<std::uintptr_t>(info.dli_saddr));
         } else {
             out += fmt::format("\n\t{}", frames[i]);
         }

@@ -14,7 +14,8 @@ Settings Settings::load(const std::filesystem::path& file) {
     std::stringstream buf;
     buf << in.rdbuf();
     auto j = nlohmann::json::parse(buf.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw std::runtime_error("settings: " + file.string() + " is not a JSON object");
+    if (j.is_discarded() || !j.is_object())
+        throw std::runtime_error("settings: " + file.string() + " is not a JSON object");
     Settings s;
     auto take = [&](const char* key, std::string& field) {
         auto it = j.find(key);

@@ -166,9 +166,7 @@ private:
     bool v_;
 };
 
-FiniteActionPtr cloneFinite(const FiniteActionPtr& a) {
-    return std::static_pointer_cast<FiniteTimeAction>(a->clone());
-}
+FiniteActionPtr cloneFinite(const FiniteActionPtr& a) { return std::static_pointer_cast<FiniteTimeAction>(a->clone()); }
 
 // Runs its parts one after another; time that overshoots one part flows into the next.
 class Sequence final : public Interval {
@@ -373,7 +371,8 @@ private:
 class Ease final : public Interval {
 public:
     using Fn = float (*)(float, float);
-    Ease(FiniteActionPtr inner, Fn fn, float rate) : Interval(inner->getDuration()), inner_(std::move(inner)), fn_(fn), rate_(rate) {}
+    Ease(FiniteActionPtr inner, Fn fn, float rate)
+        : Interval(inner->getDuration()), inner_(std::move(inner)), fn_(fn), rate_(rate) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
         inner_->startWithTarget(t);

@@ -227,9 +227,7 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-Rect Node::getBoundingBox() const {
-    return nodeToParentTransform().applyToRect(Rect(0, 0, size_.width, size_.height));
-}
+Rect Node::getBoundingBox() const { return nodeToParentTransform().applyToRect(Rect(0, 0, size_.width, size_.height)); }
 
 void Node::copyNodePropertiesTo(Node& to) const {
     to.name_ = name_;

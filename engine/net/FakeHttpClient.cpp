@@ -4,111 +4,111 @@
 
 namespace engine {
 
-HttpClient::RequestId FakeHttpClient::add(std::string method, std::string url, std::string body,
-                                          Callback done, ProgressCallback progress) {
-  const RequestId id = nextId_++;
-  Request r;
-  r.id = id;
-  r.method = std::move(method);
-  r.url = std::move(url);
-  r.body = std::move(body);
-  requests_.push_back(std::move(r));
-  live_.emplace(id, Live{std::move(done), std::move(progress)});
-  return id;
+HttpClient::RequestId FakeHttpClient::add(std::string method, std::string url, std::string body, Callback done,
+                                          ProgressCallback progress) {
+    const RequestId id = nextId_++;
+    Request r;
+    r.id = id;
+    r.method = std::move(method);
+    r.url = std::move(url);
+    r.body = std::move(body);
+    requests_.push_back(std::move(r));
+    live_.emplace(id, Live{std::move(done), std::move(progress)});
+    return id;
 }
 
 HttpClient::RequestId FakeHttpClient::post(std::string url, std::string body, Callback done) {
-  return add("POST", std::move(url), std::move(body), std::move(done), {});
+    return add("POST", std::move(url), std::move(body), std::move(done), {});
 }
 
 HttpClient::RequestId FakeHttpClient::get(std::string url, Callback done, ProgressCallback progress) {
-  return add("GET", std::move(url), {}, std::move(done), std::move(progress));
+    return add("GET", std::move(url), {}, std::move(done), std::move(progress));
 }
 
 FakeHttpClient::Request* FakeHttpClient::find(RequestId id) {
-  // Ids are handed out in order, starting at 1.
-  if (id == 0 || id > requests_.size()) return nullptr;
-  return &requests_[id - 1];
+    // Ids are handed out in order, starting at 1.
+    if (id == 0 || id > requests_.size()) return nullptr;
+    return &requests_[id - 1];
 }
 
 void FakeHttpClient::cancel(RequestId id) {
-  Request* r = find(id);
-  if (!r || !live_.erase(id)) return;
-  r->cancelled = true;
-  std::erase_if(events_, [id](const Event& e) { return e.id == id; });
+    Request* r = find(id);
+    if (!r || !live_.erase(id)) return;
+    r->cancelled = true;
+    std::erase_if(events_, [id](const Event& e) { return e.id == id; });
 }
 
 bool FakeHttpClient::queueReply(RequestId id, HttpResponse response) {
-  Request* r = find(id);
-  if (!r || r->answered || r->cancelled || !live_.count(id)) return false;
-  r->answered = true;
-  if (r->method == "GET" && live_[id].progress && response.ok) {
-    const auto size = static_cast<std::uint64_t>(response.body.size());
-    events_.push_back(Event{id, false, {}, size, size});
-  }
-  events_.push_back(Event{id, true, std::move(response), 0, 0});
-  return true;
+    Request* r = find(id);
+    if (!r || r->answered || r->cancelled || !live_.count(id)) return false;
+    r->answered = true;
+    if (r->method == "GET" && live_[id].progress && response.ok) {
+        const auto size = static_cast<std::uint64_t>(response.body.size());
+        events_.push_back(Event{id, false, {}, size, size});
+    }
+    events_.push_back(Event{id, true, std::move(response), 0, 0});
+    return true;
 }
 
 bool FakeHttpClient::respond(RequestId id, long status, std::string body) {
-  HttpResponse r;
-  r.ok = true;
-  r.status = status;
-  r.body = std::move(body);
-  return queueReply(id, std::move(r));
+    HttpResponse r;
+    r.ok = true;
+    r.status = status;
+    r.body = std::move(body);
+    return queueReply(id, std::move(r));
 }
 
 bool FakeHttpClient::respondAt(std::size_t index, long status, std::string body) {
-  if (index >= requests_.size()) return false;
-  return respond(requests_[index].id, status, std::move(body));
+    if (index >= requests_.size()) return false;
+    return respond(requests_[index].id, status, std::move(body));
 }
 
 bool FakeHttpClient::fail(RequestId id, std::string error) {
-  HttpResponse r;
-  r.error = std::move(error);
-  return queueReply(id, std::move(r));
+    HttpResponse r;
+    r.error = std::move(error);
+    return queueReply(id, std::move(r));
 }
 
 bool FakeHttpClient::reportProgress(RequestId id, std::uint64_t now, std::uint64_t total) {
-  Request* r = find(id);
-  if (!r || r->answered || !live_.count(id)) return false;
-  events_.push_back(Event{id, false, {}, now, total});
-  return true;
+    Request* r = find(id);
+    if (!r || r->answered || !live_.count(id)) return false;
+    events_.push_back(Event{id, false, {}, now, total});
+    return true;
 }
 
 void FakeHttpClient::poll() {
-  if (handler_) {
-    const std::size_t n = requests_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const Request req = requests_[i];  // a copy: the handler may add requests
-      if (req.answered || req.cancelled || !live_.count(req.id)) continue;
-      if (std::optional<HttpResponse> reply = handler_(req)) queueReply(req.id, std::move(*reply));
+    if (handler_) {
+        const std::size_t n = requests_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Request req = requests_[i];  // a copy: the handler may add requests
+            if (req.answered || req.cancelled || !live_.count(req.id)) continue;
+            if (std::optional<HttpResponse> reply = handler_(req)) queueReply(req.id, std::move(*reply));
+        }
     }
-  }
 
-  std::vector<Event> events = std::move(events_);
-  events_.clear();
-  for (Event& e : events) {
-    auto it = live_.find(e.id);
-    if (it == live_.end()) continue;  // cancelled by an earlier callback
-    if (!e.final) {
-      auto cb = it->second.progress;
-      if (cb) cb(e.now, e.total);
-      continue;
+    std::vector<Event> events = std::move(events_);
+    events_.clear();
+    for (Event& e : events) {
+        auto it = live_.find(e.id);
+        if (it == live_.end()) continue;  // cancelled by an earlier callback
+        if (!e.final) {
+            auto cb = it->second.progress;
+            if (cb) cb(e.now, e.total);
+            continue;
+        }
+        Callback done = std::move(it->second.done);
+        live_.erase(it);
+        if (done) done(e.response);
     }
-    Callback done = std::move(it->second.done);
-    live_.erase(it);
-    if (done) done(e.response);
-  }
 }
 
 std::size_t FakeHttpClient::pending() const { return live_.size(); }
 
 std::vector<FakeHttpClient::Request> FakeHttpClient::pendingRequests() const {
-  std::vector<Request> out;
-  for (const Request& r : requests_)
-    if (!r.answered && live_.count(r.id)) out.push_back(r);
-  return out;
+    std::vector<Request> out;
+    for (const Request& r : requests_)
+        if (!r.answered && live_.count(r.id)) out.push_back(r);
+    return out;
 }
 
 }  // namespace engine

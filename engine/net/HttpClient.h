@@ -18,10 +18,10 @@ struct CurlTransfer;
 // ok: a reply arrived (whatever its status; the caller judges the status).
 // !ok: no reply: refused, unreachable, timed out, aborted; `error` says why.
 struct HttpResponse {
-  bool ok = false;
-  long status = 0;
-  std::string body;  // raw bytes, binary safe
-  std::string error;
+    bool ok = false;
+    long status = 0;
+    std::string body;  // raw bytes, binary safe
+    std::string error;
 };
 
 // Asynchronous HTTP on the main thread. Completions (and progress) fire only
@@ -29,127 +29,125 @@ struct HttpResponse {
 // or cancel others. A cancelled request never calls back. The client must not
 // be destroyed from inside one of its callbacks.
 class HttpClient {
- public:
-  using RequestId = std::uint64_t;
-  using Callback = std::function<void(const HttpResponse&)>;
-  // Bytes received so far and the expected total (0 when unknown).
-  using ProgressCallback = std::function<void(std::uint64_t now, std::uint64_t total)>;
+public:
+    using RequestId = std::uint64_t;
+    using Callback = std::function<void(const HttpResponse&)>;
+    // Bytes received so far and the expected total (0 when unknown).
+    using ProgressCallback = std::function<void(std::uint64_t now, std::uint64_t total)>;
 
-  virtual ~HttpClient() = default;
+    virtual ~HttpClient() = default;
 
-  // POST with an application/x-www-form-urlencoded body.
-  virtual RequestId post(std::string url, std::string body, Callback done) = 0;
-  virtual RequestId get(std::string url, Callback done, ProgressCallback progress = {}) = 0;
-  virtual void cancel(RequestId id) = 0;
-  // Advances transfers and fires what is due; called once per frame.
-  virtual void poll() = 0;
-  // Requests started and not yet called back or cancelled.
-  virtual std::size_t pending() const = 0;
+    // POST with an application/x-www-form-urlencoded body.
+    virtual RequestId post(std::string url, std::string body, Callback done) = 0;
+    virtual RequestId get(std::string url, Callback done, ProgressCallback progress = {}) = 0;
+    virtual void cancel(RequestId id) = 0;
+    // Advances transfers and fires what is due; called once per frame.
+    virtual void poll() = 0;
+    // Requests started and not yet called back or cancelled.
+    virtual std::size_t pending() const = 0;
 };
 
 // libcurl's multi interface, driven by poll(): no threads of its own.
 class CurlHttpClient final : public HttpClient {
- public:
-  struct Options {
-    std::chrono::milliseconds connectTimeout{10'000};
-    // Abort when slower than lowSpeedBytes per second for lowSpeedTime; there
-    // is no limit on the whole transfer, so a large download may take long.
-    long lowSpeedBytes = 1;
-    std::chrono::seconds lowSpeedTime{30};
-    int maxRedirects = 5;  // followed only within the request's own scheme
-    std::uint64_t maxBodyBytes = 1024ull * 1024 * 1024;
-  };
+public:
+    struct Options {
+        std::chrono::milliseconds connectTimeout{10'000};
+        // Abort when slower than lowSpeedBytes per second for lowSpeedTime; there
+        // is no limit on the whole transfer, so a large download may take long.
+        long lowSpeedBytes = 1;
+        std::chrono::seconds lowSpeedTime{30};
+        int maxRedirects = 5;  // followed only within the request's own scheme
+        std::uint64_t maxBodyBytes = 1024ull * 1024 * 1024;
+    };
 
-  CurlHttpClient();
-  explicit CurlHttpClient(Options options);
-  ~CurlHttpClient() override;
-  CurlHttpClient(const CurlHttpClient&) = delete;
-  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+    CurlHttpClient();
+    explicit CurlHttpClient(Options options);
+    ~CurlHttpClient() override;
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-  RequestId post(std::string url, std::string body, Callback done) override;
-  RequestId get(std::string url, Callback done, ProgressCallback progress = {}) override;
-  void cancel(RequestId id) override;
-  void poll() override;
-  std::size_t pending() const override;
+    RequestId post(std::string url, std::string body, Callback done) override;
+    RequestId get(std::string url, Callback done, ProgressCallback progress = {}) override;
+    void cancel(RequestId id) override;
+    void poll() override;
+    std::size_t pending() const override;
 
- private:
-  RequestId start(bool isPost, std::string url, std::string body, Callback done,
-                  ProgressCallback progress);
-  void finish(detail::CurlTransfer& t, int curlCode);
+private:
+    RequestId start(bool isPost, std::string url, std::string body, Callback done, ProgressCallback progress);
+    void finish(detail::CurlTransfer& t, int curlCode);
 
-  struct Ready {
-    HttpResponse response;
-    Callback done;
-  };
+    struct Ready {
+        HttpResponse response;
+        Callback done;
+    };
 
-  Options options_;
-  void* multi_ = nullptr;
-  RequestId nextId_ = 1;
-  std::map<RequestId, std::unique_ptr<detail::CurlTransfer>> active_;
-  std::map<RequestId, Ready> ready_;  // finished, waiting for their callback
-  bool polling_ = false;
+    Options options_;
+    void* multi_ = nullptr;
+    RequestId nextId_ = 1;
+    std::map<RequestId, std::unique_ptr<detail::CurlTransfer>> active_;
+    std::map<RequestId, Ready> ready_;  // finished, waiting for their callback
+    bool polling_ = false;
 };
 
 // Scripted client for tests: records every request and answers only what the
 // test tells it to, on the next poll().
 class FakeHttpClient final : public HttpClient {
- public:
-  struct Request {
-    RequestId id = 0;
-    std::string method;  // "GET" or "POST"
-    std::string url;
-    std::string body;
-    bool answered = false;  // a reply was queued
-    bool cancelled = false;
-  };
-  // Returns the reply for a request, or nullopt to leave it pending.
-  using Handler = std::function<std::optional<HttpResponse>(const Request&)>;
+public:
+    struct Request {
+        RequestId id = 0;
+        std::string method;  // "GET" or "POST"
+        std::string url;
+        std::string body;
+        bool answered = false;  // a reply was queued
+        bool cancelled = false;
+    };
+    // Returns the reply for a request, or nullopt to leave it pending.
+    using Handler = std::function<std::optional<HttpResponse>(const Request&)>;
 
-  RequestId post(std::string url, std::string body, Callback done) override;
-  RequestId get(std::string url, Callback done, ProgressCallback progress = {}) override;
-  void cancel(RequestId id) override;
-  // Consults the handler for every unanswered request made before this call,
-  // then fires queued progress reports and replies in the order queued.
-  void poll() override;
-  std::size_t pending() const override;
+    RequestId post(std::string url, std::string body, Callback done) override;
+    RequestId get(std::string url, Callback done, ProgressCallback progress = {}) override;
+    void cancel(RequestId id) override;
+    // Consults the handler for every unanswered request made before this call,
+    // then fires queued progress reports and replies in the order queued.
+    void poll() override;
+    std::size_t pending() const override;
 
-  // Every request ever made, in the order made.
-  const std::vector<Request>& requests() const { return requests_; }
-  // Requests still waiting for a reply, in the order made.
-  std::vector<Request> pendingRequests() const;
+    // Every request ever made, in the order made.
+    const std::vector<Request>& requests() const { return requests_; }
+    // Requests still waiting for a reply, in the order made.
+    std::vector<Request> pendingRequests() const;
 
-  // Queue a reply (fired on the next poll). A GET with a progress callback
-  // first reports (size, size). False when the request is unknown, cancelled
-  // or already answered.
-  bool respond(RequestId id, long status, std::string body);
-  bool respondAt(std::size_t index, long status, std::string body);  // index into requests()
-  bool fail(RequestId id, std::string error);
-  // Queue a progress report for a pending GET.
-  bool reportProgress(RequestId id, std::uint64_t now, std::uint64_t total);
-  void setHandler(Handler handler) { handler_ = std::move(handler); }
+    // Queue a reply (fired on the next poll). A GET with a progress callback
+    // first reports (size, size). False when the request is unknown, cancelled
+    // or already answered.
+    bool respond(RequestId id, long status, std::string body);
+    bool respondAt(std::size_t index, long status, std::string body);  // index into requests()
+    bool fail(RequestId id, std::string error);
+    // Queue a progress report for a pending GET.
+    bool reportProgress(RequestId id, std::uint64_t now, std::uint64_t total);
+    void setHandler(Handler handler) { handler_ = std::move(handler); }
 
- private:
-  struct Live {
-    Callback done;
-    ProgressCallback progress;
-  };
-  struct Event {
-    RequestId id;
-    bool final;
-    HttpResponse response;      // final
-    std::uint64_t now, total;   // progress
-  };
+private:
+    struct Live {
+        Callback done;
+        ProgressCallback progress;
+    };
+    struct Event {
+        RequestId id;
+        bool final;
+        HttpResponse response;     // final
+        std::uint64_t now, total;  // progress
+    };
 
-  RequestId add(std::string method, std::string url, std::string body, Callback done,
-                ProgressCallback progress);
-  Request* find(RequestId id);
-  bool queueReply(RequestId id, HttpResponse response);
+    RequestId add(std::string method, std::string url, std::string body, Callback done, ProgressCallback progress);
+    Request* find(RequestId id);
+    bool queueReply(RequestId id, HttpResponse response);
 
-  RequestId nextId_ = 1;
-  std::vector<Request> requests_;
-  std::map<RequestId, Live> live_;
-  std::vector<Event> events_;
-  Handler handler_;
+    RequestId nextId_ = 1;
+    std::vector<Request> requests_;
+    std::map<RequestId, Live> live_;
+    std::vector<Event> events_;
+    Handler handler_;
 };
 
 }  // namespace engine

@@ -14,47 +14,47 @@ namespace engine {
 // is always last, so a directory added at the front (the download directory)
 // shadows the packaged file of the same name.
 class FileUtils {
- public:
-  FileUtils(std::filesystem::path resourceRoot, std::filesystem::path writablePath);
+public:
+    FileUtils(std::filesystem::path resourceRoot, std::filesystem::path writablePath);
 
-  const std::filesystem::path& resourceRoot() const { return root_; }
-  const std::filesystem::path& writablePath() const { return writable_; }
+    const std::filesystem::path& resourceRoot() const { return root_; }
+    const std::filesystem::path& writablePath() const { return writable_; }
 
-  // Front to back; the resource root is the last entry.
-  std::vector<std::filesystem::path> searchPaths() const;
-  // A relative directory is taken from the resource root. Adding a directory
-  // already on the path moves it to the front.
-  void addSearchPathFront(const std::filesystem::path& dir);
+    // Front to back; the resource root is the last entry.
+    std::vector<std::filesystem::path> searchPaths() const;
+    // A relative directory is taken from the resource root. Adding a directory
+    // already on the path moves it to the front.
+    void addSearchPathFront(const std::filesystem::path& dir);
 
-  // An absolute name is returned as it is. A relative name gives the first
-  // search directory that holds a file of that name, or "" when none does
-  // (and for a name with a ".." component, which could leave the search
-  // directories).
-  std::string fullPathForFilename(std::string_view name) const;
-  bool isFileExist(std::string_view name) const;
-  // The whole file as bytes; nullopt when absent or unreadable.
-  std::optional<std::string> getStringFromFile(std::string_view name) const;
+    // An absolute name is returned as it is. A relative name gives the first
+    // search directory that holds a file of that name, or "" when none does
+    // (and for a name with a ".." component, which could leave the search
+    // directories).
+    std::string fullPathForFilename(std::string_view name) const;
+    bool isFileExist(std::string_view name) const;
+    // The whole file as bytes; nullopt when absent or unreadable.
+    std::optional<std::string> getStringFromFile(std::string_view name) const;
 
-  // Relative paths below are taken from the writable directory.
+    // Relative paths below are taken from the writable directory.
 
-  // Creates the directory and its missing parents; true when it exists after.
-  bool createDirectory(const std::filesystem::path& path) const;
-  // Recursive delete, only strictly inside the writable directory: refuses
-  // (false, nothing deleted) the writable directory itself, anything outside
-  // it after lexical normalisation and after resolving the writable directory
-  // itself, and any path that reaches through a symbolic link. Symbolic links
-  // inside are removed as links; their targets are never touched. A path that
-  // does not exist counts as removed.
-  bool removeDirectory(const std::filesystem::path& path) const;
-  // Writes (replaces) the file; its directory must exist.
-  bool writeStringToFile(std::string_view data, const std::filesystem::path& path) const;
+    // Creates the directory and its missing parents; true when it exists after.
+    bool createDirectory(const std::filesystem::path& path) const;
+    // Recursive delete, only strictly inside the writable directory: refuses
+    // (false, nothing deleted) the writable directory itself, anything outside
+    // it after lexical normalisation and after resolving the writable directory
+    // itself, and any path that reaches through a symbolic link. Symbolic links
+    // inside are removed as links; their targets are never touched. A path that
+    // does not exist counts as removed.
+    bool removeDirectory(const std::filesystem::path& path) const;
+    // Writes (replaces) the file; its directory must exist.
+    bool writeStringToFile(std::string_view data, const std::filesystem::path& path) const;
 
- private:
-  std::filesystem::path inWritable(const std::filesystem::path& path) const;
+private:
+    std::filesystem::path inWritable(const std::filesystem::path& path) const;
 
-  std::filesystem::path root_;
-  std::filesystem::path writable_;
-  std::vector<std::filesystem::path> front_;  // search dirs before the root
+    std::filesystem::path root_;
+    std::filesystem::path writable_;
+    std::vector<std::filesystem::path> front_;  // search dirs before the root
 };
 
 }  // namespace engine

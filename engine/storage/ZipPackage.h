@@ -7,20 +7,20 @@
 namespace engine {
 
 enum class UnzipError {
-  None,
-  OpenFailed,   // missing file, not a zip, damaged central directory
-  UnsafeEntry,  // absolute path, ".." component, symbolic link or device entry
-  TooLarge,     // the entries add up to more than the limit
-  ReadFailed,   // an entry cannot be read whole (bad data, CRC, encryption)
-  WriteFailed,  // the files cannot be written or moved into place
+    None,
+    OpenFailed,   // missing file, not a zip, damaged central directory
+    UnsafeEntry,  // absolute path, ".." component, symbolic link or device entry
+    TooLarge,     // the entries add up to more than the limit
+    ReadFailed,   // an entry cannot be read whole (bad data, CRC, encryption)
+    WriteFailed,  // the files cannot be written or moved into place
 };
 
 struct UnzipResult {
-  UnzipError error = UnzipError::None;
-  std::string message;  // for logs: which entry and why
-  std::size_t files = 0;
+    UnzipError error = UnzipError::None;
+    std::string message;  // for logs: which entry and why
+    std::size_t files = 0;
 
-  explicit operator bool() const { return error == UnzipError::None; }
+    explicit operator bool() const { return error == UnzipError::None; }
 };
 
 inline constexpr std::uint64_t kMaxUnpackedBytes = 512ull * 1024 * 1024;

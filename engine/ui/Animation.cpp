@@ -333,7 +333,8 @@ std::string SpriteSheetAnimation::frameName(std::string_view format, int index) 
         bool zero = j < format.size() && format[j] == '0';
         if (zero) ++j;
         int width = 0;
-        while (j < format.size() && format[j] >= '0' && format[j] <= '9' && width < 100) width = width * 10 + (format[j++] - '0');
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9' && width < 100)
+            width = width * 10 + (format[j++] - '0');
         if (j >= format.size() || format[j] != 'd') {
             out += format[i];  // not an integer field: kept as written
             continue;
@@ -354,8 +355,6 @@ ActionPtr SpriteSheetAnimation::create(const FrameAnimationSpec& spec) {
     return makeAnimate(spec, spec.loops, spec.removeWhenDone);
 }
 
-FiniteActionPtr SpriteSheetAnimation::createOnce(const FrameAnimationSpec& spec) {
-    return makeAnimate(spec, 1, false);
-}
+FiniteActionPtr SpriteSheetAnimation::createOnce(const FrameAnimationSpec& spec) { return makeAnimate(spec, 1, false); }
 
 }  // namespace engine::ui

@@ -19,11 +19,11 @@ namespace engine::ui {
 
 struct SpriteFrame {
     std::string name;
-    std::string texture;  // image name of the sheet
-    Rect rect;            // in the sheet image, pixels from its top-left
-    bool rotated = false; // stored turned 90 degrees clockwise in the sheet
-    Vec2 offset;          // of the trimmed rect's centre from the original's
-    Size originalSize;    // before trimming
+    std::string texture;   // image name of the sheet
+    Rect rect;             // in the sheet image, pixels from its top-left
+    bool rotated = false;  // stored turned 90 degrees clockwise in the sheet
+    Vec2 offset;           // of the trimmed rect's centre from the original's
+    Size originalSize;     // before trimming
 };
 
 // Frames of an Apple XML plist sheet (formats 0-3), texture names resolved
@@ -55,7 +55,7 @@ struct FrameAnimationSpec {
     int first = 1;       // number of the first frame
     int count = 1;
     float fps = 10;
-    int loops = 0;       // 0 = forever
+    int loops = 0;                // 0 = forever
     bool removeWhenDone = false;  // only for a finite number of loops
 };
 

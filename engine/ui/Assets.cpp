@@ -39,7 +39,8 @@ std::optional<Size> pngSize(const std::string& path) {
     unsigned char h[24] = {};
     if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
     static constexpr unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!std::equal(std::begin(kSig), std::end(kSig), h) || std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
+    if (!std::equal(std::begin(kSig), std::end(kSig), h) ||
+        std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
         return std::nullopt;
     auto be32 = [&](int at) {
         return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |

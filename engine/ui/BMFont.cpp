@@ -97,8 +97,7 @@ std::optional<BMFontData> parseBMFont(std::string_view text, const std::string& 
             g.page = static_cast<int>(whole(f, "page"));
             font.glyphs[codePoint(f, "id")] = g;
         } else if (kind == "kerning") {
-            font.kerning[{codePoint(f, "first"), codePoint(f, "second")}] =
-                num(f, "amount");
+            font.kerning[{codePoint(f, "first"), codePoint(f, "second")}] = num(f, "amount");
         }
     }
     if (!common || font.glyphs.empty()) return std::nullopt;

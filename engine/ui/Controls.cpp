@@ -103,8 +103,7 @@ void Slider::loadProgressBarTexture(const std::string& path) {
     bumpRevision();
 }
 
-void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed,
-                                  const std::string& disabled) {
+void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     ballNormal_ = normal;
     ballPressed_ = pressed;
     ballDisabled_ = disabled;

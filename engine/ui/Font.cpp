@@ -1,12 +1,12 @@
 #include "engine/ui/Font.h"
 
 #include <SDL_ttf.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Utf8.h"
@@ -150,8 +150,10 @@ std::vector<TextSpan> FontCache::spans(std::string_view text, std::string_view f
     }
     for (auto& s : out) {
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(font(s.face, size), s.text.c_str(), &w, &h) == 0) s.width = static_cast<float>(w);
-        else s.width = estimateWidth(s.text, size);
+        if (TTF_SizeUTF8(font(s.face, size), s.text.c_str(), &w, &h) == 0)
+            s.width = static_cast<float>(w);
+        else
+            s.width = estimateWidth(s.text, size);
     }
     return out;
 }
@@ -217,8 +219,7 @@ LineBreak FontCache::breakLine(std::string_view text, std::string_view fontName,
         std::size_t at = pos;
         char32_t cp = utf8::next(text, pos);
         bool space = utf8::isSpace(cp);
-        bool opportunity = at > 0 && !space &&
-                           (utf8::isSpace(prev) || utf8::isWide(prev) || utf8::isWide(cp));
+        bool opportunity = at > 0 && !space && (utf8::isSpace(prev) || utf8::isWide(prev) || utf8::isWide(cp));
         if (opportunity && pieceEnd > 0) {
             float w = lineWidth(text.substr(0, pieceEnd), fontName, size);
             if (w > avail) break;

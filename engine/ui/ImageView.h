@@ -16,8 +16,7 @@ enum class TextureResType { Local, Plist };
 class ImageView : public Widget {
 public:
     ImageView();
-    static std::shared_ptr<ImageView> create(const std::string& path = "",
-                                             TextureResType type = TextureResType::Local);
+    static std::shared_ptr<ImageView> create(const std::string& path = "", TextureResType type = TextureResType::Local);
     std::string_view typeName() const override { return "ImageView"; }
 
     // Plist: `path` names a frame of a loaded sheet.

@@ -39,19 +39,19 @@ const std::vector<std::string_view> kVAlign = {"top", "center", "bottom"};
 
 const std::vector<Field>& commonFields() {
     static const std::vector<Field> f = {
-        {"type", Kind::String},     {"name", Kind::String},    {"tag", Kind::Int},       {"pos", Kind::Vec2},
-        {"size", Kind::Size},       {"anchor", Kind::Vec2},    {"scale", Kind::Number},  {"scaleX", Kind::Number},
-        {"scaleY", Kind::Number},   {"rotation", Kind::Number}, {"opacity", Kind::Byte}, {"color", Kind::Color},
-        {"visible", Kind::Bool},    {"z", Kind::Int},          {"touch", Kind::Bool},    {"enabled", Kind::Bool},
-        {"bright", Kind::Bool},     {"swallow", Kind::Bool},   {"margin", Kind::Margin}, {"align", Kind::Align},
+        {"type", Kind::String},       {"name", Kind::String},     {"tag", Kind::Int},       {"pos", Kind::Vec2},
+        {"size", Kind::Size},         {"anchor", Kind::Vec2},     {"scale", Kind::Number},  {"scaleX", Kind::Number},
+        {"scaleY", Kind::Number},     {"rotation", Kind::Number}, {"opacity", Kind::Byte},  {"color", Kind::Color},
+        {"visible", Kind::Bool},      {"z", Kind::Int},           {"touch", Kind::Bool},    {"enabled", Kind::Bool},
+        {"bright", Kind::Bool},       {"swallow", Kind::Bool},    {"margin", Kind::Margin}, {"align", Kind::Align},
         {"children", Kind::Children},
     };
     return f;
 }
 
 const std::vector<Field> kLayoutFields = {
-    {"bgColor", Kind::Color},  {"bgOpacity", Kind::Byte}, {"bgImage", Kind::String},
-    {"bgScale9", Kind::Bool},  {"capInsets", Kind::Rect}, {"clip", Kind::Bool},
+    {"bgColor", Kind::Color}, {"bgOpacity", Kind::Byte}, {"bgImage", Kind::String},
+    {"bgScale9", Kind::Bool}, {"capInsets", Kind::Rect}, {"clip", Kind::Bool},
 };
 
 std::vector<Field> plus(std::vector<Field> a, const std::vector<Field>& b) {
@@ -75,21 +75,17 @@ const std::map<std::string, std::vector<Field>, std::less<>>& typeFields() {
                        {"text", Kind::String},     {"fontName", Kind::String}, {"fontSize", Kind::Number},
                        {"textColor", Kind::Color}, {"scale9", Kind::Bool},     {"capInsets", Kind::Rect},
                        {"zoomOnPress", Kind::Bool}};
-        m["Text"] = {{"text", Kind::String},
-                     {"fontName", Kind::String},
-                     {"fontSize", Kind::Number},
-                     {"textColor", Kind::Color},
-                     {"hAlign", Kind::Choice, kHAlign},
-                     {"vAlign", Kind::Choice, kVAlign},
-                     {"outlineColor", Kind::Color},
-                     {"outlineSize", Kind::Number}};
+        m["Text"] = {
+            {"text", Kind::String},        {"fontName", Kind::String},        {"fontSize", Kind::Number},
+            {"textColor", Kind::Color},    {"hAlign", Kind::Choice, kHAlign}, {"vAlign", Kind::Choice, kVAlign},
+            {"outlineColor", Kind::Color}, {"outlineSize", Kind::Number}};
         m["TextBMFont"] = {{"text", Kind::String}, {"fnt", Kind::String}};
-        m["ImageView"] = {{"image", Kind::String}, {"scale9", Kind::Bool}, {"capInsets", Kind::Rect},
-                          {"textureRect", Kind::Rect}};
-        m["CheckBox"] = {{"background", Kind::String},         {"backgroundSelected", Kind::String},
-                         {"cross", Kind::String},              {"backgroundDisabled", Kind::String},
-                         {"crossDisabled", Kind::String},      {"selected", Kind::Bool}};
-        m["Slider"] = {{"bar", Kind::String},         {"progress", Kind::String}, {"ball", Kind::String},
+        m["ImageView"] = {
+            {"image", Kind::String}, {"scale9", Kind::Bool}, {"capInsets", Kind::Rect}, {"textureRect", Kind::Rect}};
+        m["CheckBox"] = {{"background", Kind::String},    {"backgroundSelected", Kind::String},
+                         {"cross", Kind::String},         {"backgroundDisabled", Kind::String},
+                         {"crossDisabled", Kind::String}, {"selected", Kind::Bool}};
+        m["Slider"] = {{"bar", Kind::String},         {"progress", Kind::String},     {"ball", Kind::String},
                        {"ballPressed", Kind::String}, {"ballDisabled", Kind::String}, {"percent", Kind::Int},
                        {"scale9", Kind::Bool},        {"capInsets", Kind::Rect}};
         m["LoadingBar"] = {{"image", Kind::String},
@@ -97,31 +93,36 @@ const std::map<std::string, std::vector<Field>, std::less<>>& typeFields() {
                            {"direction", Kind::Choice, {"left", "right"}},
                            {"scale9", Kind::Bool},
                            {"capInsets", Kind::Rect}};
-        m["TextField"] = {{"text", Kind::String},        {"placeholder", Kind::String},
-                          {"placeholderColor", Kind::Color}, {"textColor", Kind::Color},
-                          {"fontName", Kind::String},    {"fontSize", Kind::Number},
-                          {"maxLength", Kind::Int},      {"password", Kind::Bool},
-                          {"passwordChar", Kind::String}, {"hAlign", Kind::Choice, kHAlign},
+        m["TextField"] = {{"text", Kind::String},
+                          {"placeholder", Kind::String},
+                          {"placeholderColor", Kind::Color},
+                          {"textColor", Kind::Color},
+                          {"fontName", Kind::String},
+                          {"fontSize", Kind::Number},
+                          {"maxLength", Kind::Int},
+                          {"password", Kind::Bool},
+                          {"passwordChar", Kind::String},
+                          {"hAlign", Kind::Choice, kHAlign},
                           {"vAlign", Kind::Choice, kVAlign}};
-        m["EditBox"] = {{"text", Kind::String},
-                        {"placeholder", Kind::String},
-                        {"placeholderColor", Kind::Color},
-                        {"textColor", Kind::Color},
-                        {"fontName", Kind::String},
-                        {"fontSize", Kind::Number},
-                        {"placeholderFontName", Kind::String},
-                        {"placeholderFontSize", Kind::Number},
-                        {"maxLength", Kind::Int},
-                        {"password", Kind::Bool},
-                        {"inputMode", Kind::Choice, {"any", "email", "numeric", "phone", "url", "decimal", "singleLine"}},
-                        {"inputFlag",
-                         Kind::Choice,
-                         {"sensitive", "password", "initialCapsWord", "initialCapsSentence", "initialCapsAll",
-                          "lowercaseAll"}},
-                        {"returnType", Kind::Choice, {"default", "done", "send", "search", "go", "next"}},
-                        {"bgImage", Kind::String},
-                        {"capInsets", Kind::Rect},
-                        {"hAlign", Kind::Choice, kHAlign}};
+        m["EditBox"] = {
+            {"text", Kind::String},
+            {"placeholder", Kind::String},
+            {"placeholderColor", Kind::Color},
+            {"textColor", Kind::Color},
+            {"fontName", Kind::String},
+            {"fontSize", Kind::Number},
+            {"placeholderFontName", Kind::String},
+            {"placeholderFontSize", Kind::Number},
+            {"maxLength", Kind::Int},
+            {"password", Kind::Bool},
+            {"inputMode", Kind::Choice, {"any", "email", "numeric", "phone", "url", "decimal", "singleLine"}},
+            {"inputFlag",
+             Kind::Choice,
+             {"sensitive", "password", "initialCapsWord", "initialCapsSentence", "initialCapsAll", "lowercaseAll"}},
+            {"returnType", Kind::Choice, {"default", "done", "send", "search", "go", "next"}},
+            {"bgImage", Kind::String},
+            {"capInsets", Kind::Rect},
+            {"hAlign", Kind::Choice, kHAlign}};
         m["RichText"] = {};
         return m;
     }();
@@ -229,8 +230,9 @@ private:
                 };
                 if (!v.is_array() || v.size() != 2 || !ok(v[0], {"none", "left", "center", "right"}) ||
                     !ok(v[1], {"none", "top", "center", "bottom"}))
-                    fail(path, "expected [h, v]: h one of \"none\", \"left\", \"center\", \"right\"; "
-                               "v one of \"none\", \"top\", \"center\", \"bottom\"");
+                    fail(path,
+                         "expected [h, v]: h one of \"none\", \"left\", \"center\", \"right\"; "
+                         "v one of \"none\", \"top\", \"center\", \"bottom\"");
                 break;
             }
             case Kind::Choice:
@@ -305,8 +307,10 @@ WidgetPtr makeWidget(const json& j) {
     }
     if (type == "ScrollView" || type == "ListView") {
         std::shared_ptr<ScrollView> v;
-        if (type == "ListView") v = ListView::create();
-        else v = ScrollView::create();
+        if (type == "ListView")
+            v = ListView::create();
+        else
+            v = ScrollView::create();
         applyLayoutFields(*v, j);
         if (has(j, "direction")) {
             std::string d = str(j, "direction");
@@ -373,8 +377,8 @@ WidgetPtr makeWidget(const json& j) {
         return b;
     }
     if (type == "TextField") {
-        auto f = TextField::create(str(j, "placeholder"), str(j, "fontName"),
-                                   num(j, "fontSize", Text::kDefaultFontSize));
+        auto f =
+            TextField::create(str(j, "placeholder"), str(j, "fontName"), num(j, "fontSize", Text::kDefaultFontSize));
         if (has(j, "maxLength") && j["maxLength"].get<int>() > 0) {
             f->setMaxLengthEnabled(true);
             f->setMaxLength(j["maxLength"].get<int>());
@@ -401,9 +405,12 @@ WidgetPtr makeWidget(const json& j) {
         e->setPlaceHolder(str(j, "placeholder"));
         e->setText(str(j, "text"));
         static const std::map<std::string, EditBoxInputMode, std::less<>> modes = {
-            {"any", EditBoxInputMode::Any},         {"email", EditBoxInputMode::EmailAddress},
-            {"numeric", EditBoxInputMode::Numeric}, {"phone", EditBoxInputMode::PhoneNumber},
-            {"url", EditBoxInputMode::Url},         {"decimal", EditBoxInputMode::Decimal},
+            {"any", EditBoxInputMode::Any},
+            {"email", EditBoxInputMode::EmailAddress},
+            {"numeric", EditBoxInputMode::Numeric},
+            {"phone", EditBoxInputMode::PhoneNumber},
+            {"url", EditBoxInputMode::Url},
+            {"decimal", EditBoxInputMode::Decimal},
             {"singleLine", EditBoxInputMode::SingleLine}};
         static const std::map<std::string, EditBoxInputFlag, std::less<>> flags = {
             {"sensitive", EditBoxInputFlag::Sensitive},
@@ -483,9 +490,7 @@ WidgetPtr buildNode(const json& j) {
 LayoutLoader::LayoutLoader(Reader reader) : reader_(std::move(reader)) {}
 LayoutLoader::~LayoutLoader() = default;
 
-void LayoutLoader::validate(const json& layout, const std::string& fileName) {
-    Checker(fileName).node(layout, "", 0);
-}
+void LayoutLoader::validate(const json& layout, const std::string& fileName) { Checker(fileName).node(layout, "", 0); }
 
 json LayoutLoader::parse(const std::string& text, const std::string& fileName) {
     json j;

@@ -43,7 +43,8 @@ using RichElementPtr = std::shared_ptr<RichElement>;
 
 class RichElementText : public RichElement {
 public:
-    RichElementText(int tag, Color3B color, std::uint8_t opacity, std::string text, std::string fontName, float fontSize)
+    RichElementText(int tag, Color3B color, std::uint8_t opacity, std::string text, std::string fontName,
+                    float fontSize)
         : RichElement(RichElementType::Text, tag, color, opacity),
           text_(std::move(text)),
           font_(std::move(fontName)),

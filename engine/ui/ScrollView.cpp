@@ -71,16 +71,22 @@ void ScrollView::onSizeChanged() {
 void ScrollView::addChild(const NodePtr& child) { inner_->addChild(child); }
 void ScrollView::addChild(const NodePtr& child, int z) { inner_->addChild(child, z); }
 void ScrollView::addChild(const NodePtr& child, int z, int tag) { inner_->addChild(child, z, tag); }
-void ScrollView::addChild(const NodePtr& child, int z, std::string name) { inner_->addChild(child, z, std::move(name)); }
+void ScrollView::addChild(const NodePtr& child, int z, std::string name) {
+    inner_->addChild(child, z, std::move(name));
+}
 void ScrollView::removeChild(const NodePtr& child, bool cleanup) { inner_->removeChild(child, cleanup); }
 void ScrollView::removeAllChildren(bool cleanup) { inner_->removeAllChildren(cleanup); }
 
 bool ScrollView::canScrollAlong(Vec2 delta) const {
     switch (direction_) {
-        case ScrollDirection::Vertical: return std::fabs(delta.y) >= std::fabs(delta.x);
-        case ScrollDirection::Horizontal: return std::fabs(delta.x) > std::fabs(delta.y);
-        case ScrollDirection::Both: return true;
-        case ScrollDirection::None: return false;
+        case ScrollDirection::Vertical:
+            return std::fabs(delta.y) >= std::fabs(delta.x);
+        case ScrollDirection::Horizontal:
+            return std::fabs(delta.x) > std::fabs(delta.y);
+        case ScrollDirection::Both:
+            return true;
+        case ScrollDirection::None:
+            return false;
     }
     return false;
 }

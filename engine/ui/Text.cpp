@@ -93,8 +93,8 @@ void Text::layoutLines() {
 
 void Text::relayout() {
     layoutLines();
-    setNaturalSize({area_.width > 0 ? area_.width : textSize_.width,
-                    area_.height > 0 ? area_.height : textSize_.height});
+    setNaturalSize(
+        {area_.width > 0 ? area_.width : textSize_.width, area_.height > 0 ? area_.height : textSize_.height});
 }
 
 void Text::onSizeChanged() {

@@ -152,8 +152,7 @@ void TouchDispatcher::began(Node& scene, const Event& e) {
         std::vector<WidgetPtr> hits;
         bool stop = false;
         collectHits(scene, e.point, true, hits, stop);
-        if (WidgetPtr focused = ime::attached();
-            focused && std::find(hits.begin(), hits.end(), focused) == hits.end())
+        if (WidgetPtr focused = ime::attached(); focused && std::find(hits.begin(), hits.end(), focused) == hits.end())
             ime::detach();  // a touch elsewhere ends typing
         for (const WidgetPtr& w : hits) {
             if (!inScene(*w, scene)) continue;  // removed by an earlier callback

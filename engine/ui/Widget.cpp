@@ -123,16 +123,30 @@ void Widget::applyLayoutPlacement() {
     Vec2 a = getAnchorPoint();
     Vec2 p = getPosition();
     switch (alignH_) {
-        case AlignH::Left: p.x = margin_.left + a.x * w; break;
-        case AlignH::Center: p.x = ps.width / 2 + (a.x - 0.5f) * w; break;
-        case AlignH::Right: p.x = ps.width - margin_.right - (1 - a.x) * w; break;
-        case AlignH::None: break;
+        case AlignH::Left:
+            p.x = margin_.left + a.x * w;
+            break;
+        case AlignH::Center:
+            p.x = ps.width / 2 + (a.x - 0.5f) * w;
+            break;
+        case AlignH::Right:
+            p.x = ps.width - margin_.right - (1 - a.x) * w;
+            break;
+        case AlignH::None:
+            break;
     }
     switch (alignV_) {
-        case AlignV::Bottom: p.y = margin_.bottom + a.y * h; break;
-        case AlignV::Center: p.y = ps.height / 2 + (a.y - 0.5f) * h; break;
-        case AlignV::Top: p.y = ps.height - margin_.top - (1 - a.y) * h; break;
-        case AlignV::None: break;
+        case AlignV::Bottom:
+            p.y = margin_.bottom + a.y * h;
+            break;
+        case AlignV::Center:
+            p.y = ps.height / 2 + (a.y - 0.5f) * h;
+            break;
+        case AlignV::Top:
+            p.y = ps.height - margin_.top - (1 - a.y) * h;
+            break;
+        case AlignV::None:
+            break;
     }
     setPosition(p);
 }

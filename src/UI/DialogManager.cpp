@@ -104,13 +104,13 @@ void DialogManager::attachTo(Dialog& d, const engine::NodePtr& target, engine::V
 void DialogManager::startAutoClose(Dialog& d) {
     const engine::NodePtr& root = d.ui.nativeUI;
     std::weak_ptr<engine::Node> weak = root;
-    root->runAction(engine::sequence(engine::delayTime(kAutoCloseStay), engine::fadeOut(kAutoCloseFade),
-                                     engine::callFunc([weak] {
-                                         auto node = weak.lock();
-                                         if (!node) return;
-                                         node->removeFromParent(true);
-                                         node->setOpacity(255);
-                                     })));
+    root->runAction(
+        engine::sequence(engine::delayTime(kAutoCloseStay), engine::fadeOut(kAutoCloseFade), engine::callFunc([weak] {
+                             auto node = weak.lock();
+                             if (!node) return;
+                             node->removeFromParent(true);
+                             node->setOpacity(255);
+                         })));
 }
 
 void DialogManager::closeDialog(Dialog& dialog) {

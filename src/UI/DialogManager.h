@@ -83,11 +83,11 @@ public:
     // Makes a dialog class known under its name for showDialog(name).
     template <class T>
     void registerDialog() {
-        addRegistration(std::string(T::kName), [](Client& c) -> std::unique_ptr<Dialog> {
-            return std::make_unique<T>(c);
-        }, [](Dialog& d) {
-            if constexpr (requires(T& t) { t.onShow(); }) static_cast<T&>(d).onShow();
-        });
+        addRegistration(
+            std::string(T::kName), [](Client& c) -> std::unique_ptr<Dialog> { return std::make_unique<T>(c); },
+            [](Dialog& d) {
+                if constexpr (requires(T & t) { t.onShow(); }) static_cast<T&>(d).onShow();
+            });
     }
 
 private:

@@ -106,9 +106,7 @@ void MessageManager::addToast(const engine::NodePtr& toast) {
 
     std::weak_ptr<engine::Node> weak = toast;
     toast->runAction(engine::sequence(engine::scaleTo(0.1f, 1, 1), engine::delayTime(3), engine::fadeOut(0.5f),
-                                      engine::callFunc([this, weak] {
-                                          client_.guarded([&] { removeToast(weak); });
-                                      })));
+                                      engine::callFunc([this, weak] { client_.guarded([&] { removeToast(weak); }); })));
 
     messageList_.push_back(toast);
     const int m = static_cast<int>(messageList_.size());
@@ -158,8 +156,8 @@ void MessageManager::showMessageNode(const engine::NodePtr& widget, const std::s
                                      float size, float height) {
     if (!widget) throw ScriptError("rising text above a missing widget");
     auto scene = runningScene(client_);
-    engine::Vec2 at = widget->getParent() ? widget->getParent()->convertToWorldSpace(widget->getPosition())
-                                          : widget->getPosition();
+    engine::Vec2 at =
+        widget->getParent() ? widget->getParent()->convertToWorldSpace(widget->getPosition()) : widget->getPosition();
     auto label = outlinedLabel(text, color, size);
     label->setPosition(at + engine::Vec2(0, height));
     scene->addChild(label, kMessageZ, kMessageTag);
@@ -210,8 +208,8 @@ void MessageManager::showBroadcast() {
         const float overflow = w - kAreaWidth;
         text->setPosition(0, kBannerTextY);
         double scroll = std::max(3.5, static_cast<double>(overflow) / 30);
-        text->runAction(engine::sequence(engine::delayTime(1),
-                                         engine::moveBy(static_cast<float>(scroll), {-overflow, 0})));
+        text->runAction(
+            engine::sequence(engine::delayTime(1), engine::moveBy(static_cast<float>(scroll), {-overflow, 0})));
         life = std::max(5.0, static_cast<double>(overflow) / 30 + 2);
     }
     banner->addChild(text);
@@ -223,10 +221,9 @@ void MessageManager::showBroadcast() {
         w.setTouchEnabled(false);
         later([this, key] { finishBroadcast(key); }, 0);
     });
-    banner->runAction(engine::sequence(engine::delayTime(static_cast<float>(life)), engine::fadeOut(0.5f),
-                                       engine::callFunc([this, key] {
-                                           client_.guarded([&] { finishBroadcast(key); });
-                                       })));
+    banner->runAction(
+        engine::sequence(engine::delayTime(static_cast<float>(life)), engine::fadeOut(0.5f),
+                         engine::callFunc([this, key] { client_.guarded([&] { finishBroadcast(key); }); })));
 }
 
 void MessageManager::finishBroadcast(int serial) {

@@ -8,11 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/ui/LayoutLoader.h"
 #include "src/Functions.h"
@@ -49,7 +48,8 @@ std::map<std::string, std::set<std::pair<std::string, std::string>>> lookupsByLa
         if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
         std::string text = readFile(e.path());
         std::set<std::string> layouts;
-        for (std::sregex_iterator it(text.begin(), text.end(), layoutRe), end; it != end; ++it) layouts.insert((*it)[1]);
+        for (std::sregex_iterator it(text.begin(), text.end(), layoutRe), end; it != end; ++it)
+            layouts.insert((*it)[1]);
         if (layouts.size() != 1) continue;  // a file that loads several layouts is checked by its own tests
         for (std::sregex_iterator it(text.begin(), text.end(), lookupRe), end; it != end; ++it)
             out[*layouts.begin()].insert({(*it)[1], (*it)[2]});

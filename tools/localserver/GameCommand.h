@@ -1,7 +1,6 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +12,8 @@ namespace localserver {
 std::optional<std::string> percentDecode(std::string_view text);
 
 struct FormField {
-  std::string name;
-  std::string value;
+    std::string name;
+    std::string value;
 };
 
 // Splits a URL-encoded form into decoded name/value pairs, in body order.
@@ -26,13 +25,13 @@ bool isValidFuncName(std::string_view name);
 
 // One decoded game command. uid and uidkey are absent in the pre-login form.
 struct GameCommand {
-  std::string cmd;
-  std::string ver;
-  std::string func;
-  std::optional<long long> uid;
-  std::optional<std::string> uidkey;  // kept in memory only, never written out
-  std::string platform;
-  nlohmann::json param;
+    std::string cmd;
+    std::string ver;
+    std::string func;
+    std::optional<long long> uid;
+    std::optional<std::string> uidkey;  // kept in memory only, never written out
+    std::string platform;
+    nlohmann::json param;
 };
 
 // Decodes the command form "cmd=c&ver=..&func=..&uid=..&uidkey=..&platform=..&param=.."

@@ -1,12 +1,7 @@
 #include "tools/localserver/LocalServer.h"
 
-#include "tools/localserver/Log.h"
-#include "tools/localserver/ReplyBook.h"
-#include "tools/localserver/UpdatePackage.h"
-
 #include <fmt/format.h>
 #include <httplib.h>
-
 #include <sys/socket.h>
 
 #include <chrono>
@@ -15,6 +10,10 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#include "tools/localserver/Log.h"
+#include "tools/localserver/ReplyBook.h"
+#include "tools/localserver/UpdatePackage.h"
 
 namespace localserver {
 
@@ -28,35 +27,35 @@ constexpr const char* kText = "text/plain";
 
 template <typename Json>
 std::string dumpJson(const Json& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string indexText(const json& index) {
-  if (index.is_string()) return index.get<std::string>();
-  if (index.is_number_integer()) return std::to_string(index.get<long long>());
-  return dumpJson(index);
+    if (index.is_string()) return index.get<std::string>();
+    if (index.is_number_integer()) return std::to_string(index.get<long long>());
+    return dumpJson(index);
 }
 
 std::vector<std::string> splitList(const std::string& text) {
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    std::string item = text.substr(start, end - start);
-    auto first = item.find_first_not_of(' ');
-    auto last = item.find_last_not_of(' ');
-    if (first != std::string::npos) items.push_back(item.substr(first, last - first + 1));
-    start = end + 1;
-  }
-  return items;
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        std::string item = text.substr(start, end - start);
+        auto first = item.find_first_not_of(' ');
+        auto last = item.find_last_not_of(' ');
+        if (first != std::string::npos) items.push_back(item.substr(first, last - first + 1));
+        start = end + 1;
+    }
+    return items;
 }
 
 std::string trimmed(const std::string& text) {
-  auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
+    auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
 }
 
 // Start time of the request being handled on this worker thread, for the log.
@@ -65,247 +64,248 @@ thread_local std::chrono::steady_clock::time_point requestStart;
 }  // namespace
 
 void substitutePlaceholders(json& value, const std::vector<std::pair<std::string, std::string>>& placeholders) {
-  if (value.is_string()) {
-    std::string& text = value.get_ref<std::string&>();
-    for (const auto& [from, to] : placeholders) {
-      for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-      }
+    if (value.is_string()) {
+        std::string& text = value.get_ref<std::string&>();
+        for (const auto& [from, to] : placeholders) {
+            for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+                text.replace(at, from.size(), to);
+            }
+        }
+    } else if (value.is_structured()) {
+        for (auto& item : value) substitutePlaceholders(item, placeholders);
     }
-  } else if (value.is_structured()) {
-    for (auto& item : value) substitutePlaceholders(item, placeholders);
-  }
 }
 
 struct LocalServer::Impl {
-  explicit Impl(Options o)
-      : options(std::move(o)), replies(options.dataDir / "game") {}
+    explicit Impl(Options o) : options(std::move(o)), replies(options.dataDir / "game") {}
 
-  Options options;
-  ReplyBook replies;
-  ChatServer chat;
-  httplib::Server http;
-  std::thread httpThread;
-  int httpPort = 0;
-  std::string hostUrl;
-  std::map<std::string, std::string> packages;  // "3.4.1.zip" -> archive bytes
+    Options options;
+    ReplyBook replies;
+    ChatServer chat;
+    httplib::Server http;
+    std::thread httpThread;
+    int httpPort = 0;
+    std::string hostUrl;
+    std::map<std::string, std::string> packages;  // "3.4.1.zip" -> archive bytes
 
-  mutable std::mutex commandsMutex;
-  std::vector<GameCommand> commands;
-  std::mutex requestLogMutex;
-  std::ofstream requestLog;
+    mutable std::mutex commandsMutex;
+    std::vector<GameCommand> commands;
+    std::mutex requestLogMutex;
+    std::ofstream requestLog;
 
-  fs::path configPath(const std::string& name) const { return options.dataDir / "config" / name; }
+    fs::path configPath(const std::string& name) const { return options.dataDir / "config" / name; }
 
-  // A configuration file with "{{HOST}}" and "{{CHAT}}" filled in.
-  json loadConfig(const std::string& name) const {
-    fs::path path = configPath(name);
-    auto text = readFile(path);
-    if (!text) throw std::runtime_error(fmt::format("cannot read {}", path.string()));
-    json value = json::parse(*text, nullptr, false);
-    if (value.is_discarded()) throw std::runtime_error(fmt::format("{}: not JSON", path.string()));
-    substitutePlaceholders(value, {{"{{HOST}}", hostUrl}, {"{{CHAT}}", fmt::format("127.0.0.1:{}", chat.port())}});
-    return value;
-  }
+    // A configuration file with "{{HOST}}" and "{{CHAT}}" filled in.
+    json loadConfig(const std::string& name) const {
+        fs::path path = configPath(name);
+        auto text = readFile(path);
+        if (!text) throw std::runtime_error(fmt::format("cannot read {}", path.string()));
+        json value = json::parse(*text, nullptr, false);
+        if (value.is_discarded()) throw std::runtime_error(fmt::format("{}: not JSON", path.string()));
+        substitutePlaceholders(value, {{"{{HOST}}", hostUrl}, {"{{CHAT}}", fmt::format("127.0.0.1:{}", chat.port())}});
+        return value;
+    }
 
-  void handleConfig(const httplib::Request& req, httplib::Response& res) {
-    std::string func = req.get_param_value("func");
-    try {
-      if (func == "serverlist") {
-        res.set_content(dumpJson(loadConfig(options.offerUpdate ? "serverlist-update.json" : "serverlist.json")),
-                        kJson);
-      } else if (func == "serverlistdetail") {
-        json servers = loadConfig("servers.json");
-        if (servers.is_object()) servers = servers.value("serverlist", json::array());
-        if (!servers.is_array()) throw std::runtime_error("servers.json: expected a list of server records");
-        std::vector<std::string> sids = splitList(req.get_param_value("sids"));
-        json matched = json::array();
-        for (const json& record : servers) {
-          if (!record.is_object() || !record.contains("index")) continue;
-          if (std::find(sids.begin(), sids.end(), indexText(record["index"])) != sids.end()) {
-            matched.push_back(record);
-          }
+    void handleConfig(const httplib::Request& req, httplib::Response& res) {
+        std::string func = req.get_param_value("func");
+        try {
+            if (func == "serverlist") {
+                res.set_content(
+                    dumpJson(loadConfig(options.offerUpdate ? "serverlist-update.json" : "serverlist.json")), kJson);
+            } else if (func == "serverlistdetail") {
+                json servers = loadConfig("servers.json");
+                if (servers.is_object()) servers = servers.value("serverlist", json::array());
+                if (!servers.is_array()) throw std::runtime_error("servers.json: expected a list of server records");
+                std::vector<std::string> sids = splitList(req.get_param_value("sids"));
+                json matched = json::array();
+                for (const json& record : servers) {
+                    if (!record.is_object() || !record.contains("index")) continue;
+                    if (std::find(sids.begin(), sids.end(), indexText(record["index"])) != sids.end()) {
+                        matched.push_back(record);
+                    }
+                }
+                res.set_content(dumpJson(json{{"serverlist", matched}}), kJson);
+            } else if (func == "servernews") {
+                res.set_content(dumpJson(loadConfig("servernews.json")), kJson);
+            } else if (func == "errorLog") {
+                res.set_content("{}", kJson);
+            } else {
+                res.status = 400;
+                res.set_content(func.empty() ? "missing func\n" : "unknown func\n", kText);
+            }
+        } catch (const std::exception& e) {
+            logLine(fmt::format("config {}: {}", func, e.what()));
+            res.status = 500;
+            res.set_content("broken data file\n", kText);
         }
-        res.set_content(dumpJson(json{{"serverlist", matched}}), kJson);
-      } else if (func == "servernews") {
-        res.set_content(dumpJson(loadConfig("servernews.json")), kJson);
-      } else if (func == "errorLog") {
-        res.set_content("{}", kJson);
-      } else {
-        res.status = 400;
-        res.set_content(func.empty() ? "missing func\n" : "unknown func\n", kText);
-      }
-    } catch (const std::exception& e) {
-      logLine(fmt::format("config {}: {}", func, e.what()));
-      res.status = 500;
-      res.set_content("broken data file\n", kText);
     }
-  }
 
-  void handleGame(const httplib::Request& req, httplib::Response& res) {
-    std::string error;
-    auto command = decodeGameCommand(req.body, error);
-    if (!command) {
-      logLine(fmt::format("rejected game command: {}", error));
-      res.status = 400;
-      res.set_content(fmt::format("malformed command: {}\n", error), kText);
-      return;
+    void handleGame(const httplib::Request& req, httplib::Response& res) {
+        std::string error;
+        auto command = decodeGameCommand(req.body, error);
+        if (!command) {
+            logLine(fmt::format("rejected game command: {}", error));
+            res.status = 400;
+            res.set_content(fmt::format("malformed command: {}\n", error), kText);
+            return;
+        }
+        record(*command);
+        try {
+            res.set_content(dumpJson(replies.reply(command->func)), kJson);
+        } catch (const std::exception& e) {
+            logLine(e.what());
+            res.status = 500;
+            res.set_content("broken reply file\n", kText);
+        }
     }
-    record(*command);
-    try {
-      res.set_content(dumpJson(replies.reply(command->func)), kJson);
-    } catch (const std::exception& e) {
-      logLine(e.what());
-      res.status = 500;
-      res.set_content("broken reply file\n", kText);
-    }
-  }
 
-  void record(const GameCommand& command) {
-    if (requestLog.is_open()) {
-      std::lock_guard lock(requestLogMutex);
-      requestLog << dumpJson(toLogRecord(command)) << '\n';
-      requestLog.flush();
+    void record(const GameCommand& command) {
+        if (requestLog.is_open()) {
+            std::lock_guard lock(requestLogMutex);
+            requestLog << dumpJson(toLogRecord(command)) << '\n';
+            requestLog.flush();
+        }
+        std::lock_guard lock(commandsMutex);
+        commands.push_back(command);
     }
-    std::lock_guard lock(commandsMutex);
-    commands.push_back(command);
-  }
 
-  void handleVersionFile(const httplib::Request&, httplib::Response& res) {
-    auto text = readFile(options.dataDir / "update" / "version");
-    if (!text) {
-      res.status = 404;
-      res.set_content("no version file\n", kText);
-      return;
+    void handleVersionFile(const httplib::Request&, httplib::Response& res) {
+        auto text = readFile(options.dataDir / "update" / "version");
+        if (!text) {
+            res.status = 404;
+            res.set_content("no version file\n", kText);
+            return;
+        }
+        // The updater compares the file with its version record byte for byte.
+        res.set_content(trimmed(*text), kText);
     }
-    // The updater compares the file with its version record byte for byte.
-    res.set_content(trimmed(*text), kText);
-  }
 
-  void handlePackage(const httplib::Request& req, httplib::Response& res) {
-    auto package = packages.find(req.matches[1].str());
-    if (package == packages.end()) {
-      res.status = 404;
-      res.set_content("no such package\n", kText);
-      return;
+    void handlePackage(const httplib::Request& req, httplib::Response& res) {
+        auto package = packages.find(req.matches[1].str());
+        if (package == packages.end()) {
+            res.status = 404;
+            res.set_content("no such package\n", kText);
+            return;
+        }
+        res.set_content(package->second, "application/zip");
     }
-    res.set_content(package->second, "application/zip");
-  }
 
-  void buildPackages() {
-    fs::path dir = options.dataDir / "update";
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-      if (entry.is_symlink() || !entry.is_directory()) continue;
-      std::string name = entry.path().filename().string() + ".zip";
-      packages[name] = buildZip(entry.path());
-      logLine(fmt::format("update package {} ({} bytes)", name, packages[name].size()));
+    void buildPackages() {
+        fs::path dir = options.dataDir / "update";
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) return;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.is_symlink() || !entry.is_directory()) continue;
+            std::string name = entry.path().filename().string() + ".zip";
+            packages[name] = buildZip(entry.path());
+            logLine(fmt::format("update package {} ({} bytes)", name, packages[name].size()));
+        }
     }
-  }
 
-  void setUpRoutes() {
-    // No SO_REUSEPORT: a second server on a fixed port must fail, not share it.
-    http.set_socket_options([](socket_t sock) {
-      int yes = 1;
-      ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    http.set_payload_max_length(4u << 20);
-    // stop() waits for idle keep-alive connections; keep that wait short.
-    http.set_keep_alive_timeout(1);
-    http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-      requestStart = std::chrono::steady_clock::now();
-      return httplib::Server::HandlerResponse::Unhandled;
-    });
-    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-      std::string func = "-";
-      if (req.path == "/game") {
-        func = peekFunc(req.body);
-      } else if (req.has_param("func")) {
-        func = req.get_param_value("func");
-        if (!isValidFuncName(func)) func = "?";
-      }
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart).count();
-      logLine(fmt::format("{} {} func={} status={} bytes={} time={:.1f}ms", req.method, req.path, func, res.status,
-                          res.body.size(), ms));
-    });
-    http.Post("/config", [this](const httplib::Request& req, httplib::Response& res) { handleConfig(req, res); });
-    http.Post("/game", [this](const httplib::Request& req, httplib::Response& res) { handleGame(req, res); });
-    http.Get("/update/version",
-             [this](const httplib::Request& req, httplib::Response& res) { handleVersionFile(req, res); });
-    http.Get(R"(/update/([A-Za-z0-9._-]+\.zip))",
-             [this](const httplib::Request& req, httplib::Response& res) { handlePackage(req, res); });
-  }
+    void setUpRoutes() {
+        // No SO_REUSEPORT: a second server on a fixed port must fail, not share it.
+        http.set_socket_options([](socket_t sock) {
+            int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
+        http.set_payload_max_length(4u << 20);
+        // stop() waits for idle keep-alive connections; keep that wait short.
+        http.set_keep_alive_timeout(1);
+        http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+            requestStart = std::chrono::steady_clock::now();
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+            std::string func = "-";
+            if (req.path == "/game") {
+                func = peekFunc(req.body);
+            } else if (req.has_param("func")) {
+                func = req.get_param_value("func");
+                if (!isValidFuncName(func)) func = "?";
+            }
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart).count();
+            logLine(fmt::format("{} {} func={} status={} bytes={} time={:.1f}ms", req.method, req.path, func,
+                                res.status, res.body.size(), ms));
+        });
+        http.Post("/config", [this](const httplib::Request& req, httplib::Response& res) { handleConfig(req, res); });
+        http.Post("/game", [this](const httplib::Request& req, httplib::Response& res) { handleGame(req, res); });
+        http.Get("/update/version",
+                 [this](const httplib::Request& req, httplib::Response& res) { handleVersionFile(req, res); });
+        http.Get(R"(/update/([A-Za-z0-9._-]+\.zip))",
+                 [this](const httplib::Request& req, httplib::Response& res) { handlePackage(req, res); });
+    }
 };
 
 LocalServer::LocalServer(Options options) {
-  if (options.dataDir.empty()) options.dataDir = defaultDataDir();
-  impl_ = std::make_unique<Impl>(std::move(options));
+    if (options.dataDir.empty()) options.dataDir = defaultDataDir();
+    impl_ = std::make_unique<Impl>(std::move(options));
 }
 
 LocalServer::~LocalServer() { stop(); }
 
 void LocalServer::start() {
-  Impl& s = *impl_;
-  if (s.httpThread.joinable()) return;
-  const Options& options = s.options;
+    Impl& s = *impl_;
+    if (s.httpThread.joinable()) return;
+    const Options& options = s.options;
 
-  std::string serverlist = options.offerUpdate ? "serverlist-update.json" : "serverlist.json";
-  std::error_code ec;
-  if (!fs::is_regular_file(s.configPath(serverlist), ec)) {
-    throw std::runtime_error(fmt::format("data directory {} has no config/{}", options.dataDir.string(), serverlist));
-  }
-  s.buildPackages();
-  if (!options.requestLogFile.empty()) {
-    s.requestLog.open(options.requestLogFile, std::ios::app);
-    if (!s.requestLog) {
-      throw std::runtime_error(fmt::format("cannot open request log {}", options.requestLogFile.string()));
+    std::string serverlist = options.offerUpdate ? "serverlist-update.json" : "serverlist.json";
+    std::error_code ec;
+    if (!fs::is_regular_file(s.configPath(serverlist), ec)) {
+        throw std::runtime_error(
+            fmt::format("data directory {} has no config/{}", options.dataDir.string(), serverlist));
     }
-  }
-
-  s.chat.start(options.chatPort);
-  s.setUpRoutes();
-  if (options.httpPort == 0) {
-    s.httpPort = s.http.bind_to_any_port("127.0.0.1");
-  } else if (s.http.bind_to_port("127.0.0.1", options.httpPort)) {
-    s.httpPort = options.httpPort;
-  } else {
-    s.httpPort = -1;
-  }
-  if (s.httpPort <= 0) {
-    s.chat.stop();
-    throw std::runtime_error(fmt::format("cannot listen on 127.0.0.1:{}", options.httpPort));
-  }
-  s.hostUrl = options.hostUrl.empty() ? fmt::format("http://127.0.0.1:{}", s.httpPort) : options.hostUrl;
-
-  s.httpThread = std::thread([&s] { s.http.listen_after_bind(); });
-  // stop() only reaches a server that has started listening.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!s.http.is_running() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-
-  if (!options.portFile.empty()) {
-    fs::path temporary = options.portFile;
-    temporary += ".tmp";
-    {
-      std::ofstream out(temporary, std::ios::trunc);
-      out << "http=" << s.httpPort << "\nchat=" << s.chat.port() << "\n";
-      if (!out) throw std::runtime_error(fmt::format("cannot write {}", temporary.string()));
+    s.buildPackages();
+    if (!options.requestLogFile.empty()) {
+        s.requestLog.open(options.requestLogFile, std::ios::app);
+        if (!s.requestLog) {
+            throw std::runtime_error(fmt::format("cannot open request log {}", options.requestLogFile.string()));
+        }
     }
-    fs::rename(temporary, options.portFile);  // readers never see half a file
-  }
-  logLine(fmt::format("listening: http={} chat={} data={}", s.httpPort, s.chat.port(), options.dataDir.string()));
+
+    s.chat.start(options.chatPort);
+    s.setUpRoutes();
+    if (options.httpPort == 0) {
+        s.httpPort = s.http.bind_to_any_port("127.0.0.1");
+    } else if (s.http.bind_to_port("127.0.0.1", options.httpPort)) {
+        s.httpPort = options.httpPort;
+    } else {
+        s.httpPort = -1;
+    }
+    if (s.httpPort <= 0) {
+        s.chat.stop();
+        throw std::runtime_error(fmt::format("cannot listen on 127.0.0.1:{}", options.httpPort));
+    }
+    s.hostUrl = options.hostUrl.empty() ? fmt::format("http://127.0.0.1:{}", s.httpPort) : options.hostUrl;
+
+    s.httpThread = std::thread([&s] { s.http.listen_after_bind(); });
+    // stop() only reaches a server that has started listening.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!s.http.is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    if (!options.portFile.empty()) {
+        fs::path temporary = options.portFile;
+        temporary += ".tmp";
+        {
+            std::ofstream out(temporary, std::ios::trunc);
+            out << "http=" << s.httpPort << "\nchat=" << s.chat.port() << "\n";
+            if (!out) throw std::runtime_error(fmt::format("cannot write {}", temporary.string()));
+        }
+        fs::rename(temporary, options.portFile);  // readers never see half a file
+    }
+    logLine(fmt::format("listening: http={} chat={} data={}", s.httpPort, s.chat.port(), options.dataDir.string()));
 }
 
 void LocalServer::stop() {
-  if (!impl_) return;
-  Impl& s = *impl_;
-  if (s.httpThread.joinable()) {
-    s.http.stop();
-    s.httpThread.join();
-  }
-  s.chat.stop();
+    if (!impl_) return;
+    Impl& s = *impl_;
+    if (s.httpThread.joinable()) {
+        s.http.stop();
+        s.httpThread.join();
+    }
+    s.chat.stop();
 }
 
 int LocalServer::httpPort() const { return impl_->httpPort; }
@@ -313,8 +313,8 @@ int LocalServer::chatPort() const { return impl_->chat.port(); }
 std::string LocalServer::hostUrl() const { return impl_->hostUrl; }
 
 std::vector<GameCommand> LocalServer::receivedCommands() const {
-  std::lock_guard lock(impl_->commandsMutex);
-  return impl_->commands;
+    std::lock_guard lock(impl_->commandsMutex);
+    return impl_->commands;
 }
 
 std::vector<ChatPacket> LocalServer::receivedChatPackets() const { return impl_->chat.receivedPackets(); }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,8 +13,8 @@ namespace localserver {
 
 // A reply file that is not JSON or has neither shape below.
 class ReplyFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // Replies of the game command endpoint, one file per server function:
@@ -23,17 +22,17 @@ class ReplyFileError : public std::runtime_error {
 // {"replies": [envelope, ...]}, answered in turn and then from the start
 // again. Files are read on every call, so edits take effect at once.
 class ReplyBook {
- public:
-  explicit ReplyBook(std::filesystem::path dir);
+public:
+    explicit ReplyBook(std::filesystem::path dir);
 
-  // The envelope for `func` (a name checked by isValidFuncName); a game-level
-  // refusal when there is no file. Throws ReplyFileError for a broken file.
-  nlohmann::json reply(const std::string& func);
+    // The envelope for `func` (a name checked by isValidFuncName); a game-level
+    // refusal when there is no file. Throws ReplyFileError for a broken file.
+    nlohmann::json reply(const std::string& func);
 
- private:
-  std::filesystem::path dir_;
-  std::mutex mutex_;
-  std::map<std::string, std::size_t> calls_;
+private:
+    std::filesystem::path dir_;
+    std::mutex mutex_;
+    std::map<std::string, std::size_t> calls_;
 };
 
 // Reads a whole file; nullopt when it cannot be opened.

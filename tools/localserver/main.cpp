@@ -1,46 +1,46 @@
 // localserver: the stand-in game server for development and end-to-end tests.
-#include "tools/localserver/LocalServer.h"
-#include "tools/localserver/Log.h"
-
 #include <fmt/format.h>
+#include <pthread.h>
 
 #include <csignal>
 #include <cstdio>
 #include <exception>
-#include <pthread.h>
+
+#include "tools/localserver/LocalServer.h"
+#include "tools/localserver/Log.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  localserver::ParsedArguments parsed = localserver::parseArguments(args);
-  if (!parsed.error.empty()) {
-    std::fputs(fmt::format("localserver: {}\n{}", parsed.error, localserver::usage()).c_str(), stderr);
-    return 2;
-  }
-  if (parsed.help) {
-    std::fputs(localserver::usage().c_str(), stdout);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    localserver::ParsedArguments parsed = localserver::parseArguments(args);
+    if (!parsed.error.empty()) {
+        std::fputs(fmt::format("localserver: {}\n{}", parsed.error, localserver::usage()).c_str(), stderr);
+        return 2;
+    }
+    if (parsed.help) {
+        std::fputs(localserver::usage().c_str(), stdout);
+        return 0;
+    }
+
+    // Block the stop signals before any server thread exists, so that every
+    // thread inherits the mask and only sigwait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    localserver::LocalServer server(parsed.options);
+    try {
+        server.start();
+    } catch (const std::exception& e) {
+        localserver::logLine(e.what());
+        return 1;
+    }
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    localserver::logLine(fmt::format("signal {}: stopping", received));
+    server.stop();
     return 0;
-  }
-
-  // Block the stop signals before any server thread exists, so that every
-  // thread inherits the mask and only sigwait below receives them.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
-
-  localserver::LocalServer server(parsed.options);
-  try {
-    server.start();
-  } catch (const std::exception& e) {
-    localserver::logLine(e.what());
-    return 1;
-  }
-
-  int received = 0;
-  sigwait(&stopSignals, &received);
-  localserver::logLine(fmt::format("signal {}: stopping", received));
-  server.stop();
-  return 0;
 }

@@ -1,6 +1,5 @@
 #include "src/UI/Alert/AlertView.h"
 
-
 namespace game {
 
 std::shared_ptr<engine::ui::RichText> layoutAlertMessage(const std::shared_ptr<engine::ui::Widget>& panel,

@@ -28,9 +28,11 @@ TEST(FrameScheduler, FiresDueTimersInCreationOrder) {
 TEST(FrameScheduler, TimerCreatedDuringTickWaitsForNextFrame) {
     FrameScheduler s;
     int inner = 0;
-    s.schedule([&](float) {
-        if (s.size() == 1) s.schedule([&](float) { ++inner; }, 0);
-    }, 0);
+    s.schedule(
+        [&](float) {
+            if (s.size() == 1) s.schedule([&](float) { ++inner; }, 0);
+        },
+        0);
     s.update(0.016);
     EXPECT_EQ(inner, 0);
     s.update(0.016);
@@ -41,17 +43,21 @@ TEST(FrameScheduler, CancelInsideTickIncludingTheRunningOne) {
     FrameScheduler s;
     std::vector<int> fired;
     TimerHandle second = 0;
-    TimerHandle first = s.schedule([&](float) {
-        fired.push_back(1);
-        s.unschedule(second);  // a later timer cancelled before its turn
-    }, 0);
+    TimerHandle first = s.schedule(
+        [&](float) {
+            fired.push_back(1);
+            s.unschedule(second);  // a later timer cancelled before its turn
+        },
+        0);
     second = s.schedule([&](float) { fired.push_back(2); }, 0);
     TimerHandle self = 0;
-    self = s.schedule([&](float) {
-        fired.push_back(3);
-        s.unschedule(self);  // cancels itself while running
-        s.unschedule(999);   // unknown handles are ignored
-    }, 0);
+    self = s.schedule(
+        [&](float) {
+            fired.push_back(3);
+            s.unschedule(self);  // cancels itself while running
+            s.unschedule(999);   // unknown handles are ignored
+        },
+        0);
     s.update(0.016);
     s.update(0.016);
     EXPECT_EQ(fired, (std::vector<int>{1, 3, 1}));

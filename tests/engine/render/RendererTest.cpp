@@ -217,11 +217,12 @@ TEST_F(RendererTest, BitmapFontGlyphsComeFromTheirPageAtTheirAdvance) {
     write("digits.png", makeImage(20, 10, [](int x, int) -> Color4B {
               return x < 10 ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 255, 255};
           }));
-    std::ofstream(dir / "digits.fnt") << "info face=\"t\" size=10\n"
-                                         "common lineHeight=12 base=10 scaleW=20 scaleH=10 pages=1\n"
-                                         "page id=0 file=\"digits.png\"\n"
-                                         "char id=65 x=0 y=0 width=10 height=10 xoffset=0 yoffset=1 xadvance=14 page=0\n"
-                                         "char id=66 x=10 y=0 width=10 height=10 xoffset=0 yoffset=1 xadvance=14 page=0\n";
+    std::ofstream(dir / "digits.fnt")
+        << "info face=\"t\" size=10\n"
+           "common lineHeight=12 base=10 scaleW=20 scaleH=10 pages=1\n"
+           "page id=0 file=\"digits.png\"\n"
+           "char id=65 x=0 y=0 width=10 height=10 xoffset=0 yoffset=1 xadvance=14 page=0\n"
+           "char id=66 x=10 y=0 width=10 height=10 xoffset=0 yoffset=1 xadvance=14 page=0\n";
     scene->addChild(solid({100, 40}, {0, 0, 0}));
     auto label = TextBMFont::create("ABA", "digits.fnt");
     ASSERT_TRUE(label->getFontData());

@@ -1,7 +1,6 @@
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "UiTestSupport.h"
 #include "engine/ui/Button.h"
@@ -179,7 +178,8 @@ TEST_F(LayoutLoaderTest, RejectsBadFilesNamingTheFileAndTheField) {
         {"bad choice", R"({"type": "ListView", "direction": "both"})", "res/ui/bad.json: direction: expected one of"},
         {"children not a list", R"({"type": "Node", "children": {}})",
          "res/ui/bad.json: children: expected an array of objects"},
-        {"child not an object", R"({"type": "Node", "children": [3]})", "res/ui/bad.json: children[0]: expected an object"},
+        {"child not an object", R"({"type": "Node", "children": [3]})",
+         "res/ui/bad.json: children[0]: expected an object"},
         {"huge number", R"({"type": "Node", "pos": [1e300, 0]})", "res/ui/bad.json: pos: expected [x, y]"},
     };
     for (const auto& c : cases) {

@@ -54,7 +54,10 @@ TEST_F(TextLayoutTest, FontCacheMeasuresConsistentlyWithTheGameFaceAndSymbolFall
     EXPECT_GT(fonts.measure("Hello", "Calibri-Bold", 25).width, fonts.measure("Hello", "Calibri", 25).width);
 
     // Symbols the game face lacks are measured (and drawn) with the symbol face.
-    auto spans = fonts.spans("a\xE2\x8A\x99" "b" /* a⊙b */, "Calibri", 25);
+    auto spans = fonts.spans(
+        "a\xE2\x8A\x99"
+        "b" /* a⊙b */,
+        "Calibri", 25);
     ASSERT_EQ(spans.size(), 3u);
     EXPECT_EQ(spans[0].face, FontFace::Regular);
     EXPECT_EQ(spans[1].face, FontFace::Symbol);
@@ -130,10 +133,11 @@ TEST_F(TextLayoutTest, WideCharactersAndOverlongWordsBreakBetweenCharacters) {
         const char* what;
         std::string text;
     } cases[] = {
-        {"full-width text", [] {
+        {"full-width text",
+         [] {
              std::string s;
              for (int i = 0; i < 40; ++i) s += "\xE6\xB5\x8B";  // 测
-             return s + "\xEF\xBC\x9A\xEF\xBC\x9F";              // ：？
+             return s + "\xEF\xBC\x9A\xEF\xBC\x9F";             // ：？
          }()},
         {"one word longer than the line", std::string(80, 'w')},
     };

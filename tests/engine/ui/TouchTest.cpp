@@ -27,8 +27,11 @@ struct TouchTest : uitest::UiFixture {
     }
     static std::string events(const std::vector<TouchEventType>& v) {
         std::string s;
-        for (auto e : v) s += e == TouchEventType::Began ? "B" : e == TouchEventType::Moved ? "M"
-                             : e == TouchEventType::Ended ? "E" : "C";
+        for (auto e : v)
+            s += e == TouchEventType::Began   ? "B"
+                 : e == TouchEventType::Moved ? "M"
+                 : e == TouchEventType::Ended ? "E"
+                                              : "C";
         return s;
     }
 };

@@ -222,8 +222,8 @@ TEST_F(WidgetTest, TextFieldLimitsCodePointsMasksPasswordsAndReportsEdits) {
     ime::insertText("\n");  // return ends the input
     EXPECT_FALSE(field->isAttached());
     using E = TextFieldEventType;
-    EXPECT_EQ(events, (std::vector<E>{E::AttachWithIME, E::InsertText, E::InsertText, E::DeleteBackward,
-                                      E::InsertText, E::DetachWithIME}));
+    EXPECT_EQ(events, (std::vector<E>{E::AttachWithIME, E::InsertText, E::InsertText, E::DeleteBackward, E::InsertText,
+                                      E::DetachWithIME}));
 
     field->setString("too long for it");
     EXPECT_EQ(field->getString(), "too l");
@@ -255,8 +255,8 @@ TEST_F(WidgetTest, TapsAttachFieldsAndTapsElsewhereDetachThem) {
 
 TEST_F(WidgetTest, ProgressValuesAreClamped) {
     auto bar = LoadingBar::create();
-    for (auto [in, out] : std::vector<std::pair<float, float>>{{50, 50}, {-5, 0}, {150, 100}, {100, 100}, {0.5f, 0.5f},
-                                                                {std::nanf(""), 0}}) {
+    for (auto [in, out] : std::vector<std::pair<float, float>>{
+             {50, 50}, {-5, 0}, {150, 100}, {100, 100}, {0.5f, 0.5f}, {std::nanf(""), 0}}) {
         bar->setPercent(in);
         EXPECT_EQ(bar->getPercent(), out) << in;
     }
@@ -297,8 +297,8 @@ TEST_F(WidgetTest, MarginsPlaceAlignedWidgetsInTheirParent) {
 
 struct TempDir {
     std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("ui-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                 ("ui-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TempDir() { std::filesystem::create_directories(path); }
     ~TempDir() { std::filesystem::remove_all(path); }
     void write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
@@ -316,12 +316,13 @@ TEST_F(WidgetTest, SpriteSheetAnimationStepsFramesAndToleratesMissingSheets) {
     std::string frames;
     for (int i = 1; i <= 4; ++i)
         frames += "<key>new_0" + std::to_string(i) + ".png</key><dict><key>frame</key><string>{{" +
-                  std::to_string(i * 10) + ",0},{10,12}}</string><key>offset</key><string>{0,0}</string>"
+                  std::to_string(i * 10) +
+                  ",0},{10,12}}</string><key>offset</key><string>{0,0}</string>"
                   "<key>rotated</key><false/><key>sourceSize</key><string>{10,12}</string></dict>";
-    dir.write("new.plist", "<?xml version=\"1.0\"?><!DOCTYPE plist><plist version=\"1.0\"><dict><key>frames</key><dict>" +
-                               frames +
-                               "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
-                               "<key>textureFileName</key><string>new.png</string></dict></dict></plist>");
+    dir.write("new.plist",
+              "<?xml version=\"1.0\"?><!DOCTYPE plist><plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
+                  "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                  "<key>textureFileName</key><string>new.png</string></dict></dict></plist>");
     Assets local(dir.resolver());  // becomes the active one
 
     Director director;
@@ -373,8 +374,7 @@ TEST_F(WidgetTest, BitmapFontLabelsMeasureFromTheFntFile) {
 
     auto missing = TextBMFont::create("MISS", "res/ui/bmtfont.proj/none.fnt");
     EXPECT_FALSE(missing->getFontData());
-    EXPECT_EQ(missing->getContentSize(),
-              Size(4 * TextBMFont::kNominalCharWidth, TextBMFont::kNominalLineHeight));
+    EXPECT_EQ(missing->getContentSize(), Size(4 * TextBMFont::kNominalCharWidth, TextBMFont::kNominalLineHeight));
 }
 
 TEST_F(WidgetTest, ImagesTakeTheirFileSizeUnlessSized) {
@@ -428,15 +428,16 @@ TEST(SheetAndFontFiles, MalformedFilesAreRejectedWithoutHarm) {
     for (const char* s : sheets) EXPECT_FALSE(parseSpriteSheet(s, "x.plist")) << s;
     EXPECT_FALSE(parseSpriteSheet(deep, "x.plist"));
     // Odd but readable frames keep what can be read; numbers that are not there count as 0.
-    auto odd = parseSpriteSheet("<plist><dict><key>frames</key><dict><key>f.png</key><dict><key>frame</key>"
-                                "<string>{{a,b},{1e999,-}}</string></dict></dict></dict></plist>",
-                                "dir/x.plist");
+    auto odd = parseSpriteSheet(
+        "<plist><dict><key>frames</key><dict><key>f.png</key><dict><key>frame</key>"
+        "<string>{{a,b},{1e999,-}}</string></dict></dict></dict></plist>",
+        "dir/x.plist");
     ASSERT_TRUE(odd);
     ASSERT_EQ(odd->size(), 1u);
     EXPECT_EQ((*odd)[0].texture, "dir/x.png");
 
-    const char* fonts[] = {"", "char id=65 xadvance=9", "common lineHeight=30\n", "common\nchar id=-5 xadvance=99999999999",
-                           "page id=9999999 file=\"x"};
+    const char* fonts[] = {"", "char id=65 xadvance=9", "common lineHeight=30\n",
+                           "common\nchar id=-5 xadvance=99999999999", "page id=9999999 file=\"x"};
     for (const char* f : fonts) {
         auto parsed = parseBMFont(f, "a.fnt");
         if (parsed) {

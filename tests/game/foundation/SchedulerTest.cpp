@@ -2,8 +2,8 @@
 
 #include "engine/core/Action.h"
 #include "src/ErrorTrap.h"
-#include "src/ScriptError.h"
 #include "src/Scheduler.h"
+#include "src/ScriptError.h"
 #include "src/UI/GameUI.h"
 #include "tests/support/TestClient.h"
 
@@ -27,8 +27,11 @@ TEST_F(SchedulerTest, CountdownCallsWithRemainingCountThenEnds) {
     std::vector<Call> calls;
     double endedAt = -1;
     double t0 = now();
-    sched().scheduleGlobalWithTime([&](int n) { calls.push_back({n, now() - t0}); }, 0.5, 3,
-                                   [&] { endedAt = now() - t0; });
+    sched().scheduleGlobalWithTime(
+        [&](int n) {
+            calls.push_back({n, now() - t0});
+        },
+        0.5, 3, [&] { endedAt = now() - t0; });
     tc.advance(3);
     ASSERT_EQ(calls.size(), 3u);
     const int expected[] = {2, 1, 0};
@@ -104,7 +107,8 @@ TEST_F(SchedulerTest, NodeTimerPausesWhileDetachedAndResumesOnReattach) {
     auto dialog = engine::Node::create();
     scene->addChild(dialog);
     int ticks = 0;
-    sched().scheduleNode(dialog, [&] { ++ticks; }, 1);
+    sched().scheduleNode(
+        dialog, [&] { ++ticks; }, 1);
     tc.advance(2.01);
     EXPECT_EQ(ticks, 2);
     dialog->removeFromParent(false);

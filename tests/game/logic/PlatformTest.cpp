@@ -17,20 +17,20 @@ TEST(ChannelLayer, QuestionsByChannel) {
         bool gangtai, asian, vietnam, normal, gotye, chartboost, gameLogin, showPlatform, moreDetail;
     } cases[] = {
         // channel        gangt  asian  viet   normal gotye  chartb login  centre more
-        {"local",        false, false, false, true,  false, false, false, false, false},
-        {"gangtaien",    true,  false, false, false, false, true,  false, false, false},
-        {"gangtai2",     true,  false, false, false, false, false, false, false, false},
-        {"gangtiosen",   true,  false, false, false, false, false, false, false, false},
-        {"gangtaiiosen", false, false, false, true,  true,  false, false, false, false},
-        {"gangtaiios",   true,  false, false, false, false, false, false, true,  false},
-        {"asianenios",   false, true,  false, false, false, false, false, false, false},
-        {"vietnam",      false, false, true,  false, false, false, false, false, false},
-        {"qh360",        false, false, false, true,  true,  false, true,  false, false},
-        {"pp",           false, false, false, true,  true,  false, true,  true,  false},
-        {"iTools",       false, false, false, true,  true,  false, false, true,  false},
-        {"itools",       false, false, false, true,  true,  false, false, false, false},
-        {"zolmios",      false, false, false, true,  true,  false, false, false, true},
-        {"yxq",          false, false, false, true,  true,  false, false, false, false},
+        {"local", false, false, false, true, false, false, false, false, false},
+        {"gangtaien", true, false, false, false, false, true, false, false, false},
+        {"gangtai2", true, false, false, false, false, false, false, false, false},
+        {"gangtiosen", true, false, false, false, false, false, false, false, false},
+        {"gangtaiiosen", false, false, false, true, true, false, false, false, false},
+        {"gangtaiios", true, false, false, false, false, false, false, true, false},
+        {"asianenios", false, true, false, false, false, false, false, false, false},
+        {"vietnam", false, false, true, false, false, false, false, false, false},
+        {"qh360", false, false, false, true, true, false, true, false, false},
+        {"pp", false, false, false, true, true, false, true, true, false},
+        {"iTools", false, false, false, true, true, false, false, true, false},
+        {"itools", false, false, false, true, true, false, false, false, false},
+        {"zolmios", false, false, false, true, true, false, false, false, true},
+        {"yxq", false, false, false, true, true, false, false, false, false},
     };
     TestClient tc;
     tc.frame();

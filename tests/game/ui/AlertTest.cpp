@@ -58,8 +58,8 @@ TEST_F(AlertTest, EachButtonRunsItsOwnFunctionOfTheShowing) {
     auto fn = [](std::string& log, const char* name) { return [&log, name] { log += name; }; };
     const Case cases[] = {
         {"ok", [&](auto& a, auto& log) { a.ok("t", {}, fn(log, "confirm")); }, "btn_close", "confirm"},
-        {"yesno yes", [&](auto& a, auto& log) { a.yesno("t", {}, fn(log, "confirm"), "", "", fn(log, "cancel")); }, "btn_yes",
-         "confirm"},
+        {"yesno yes", [&](auto& a, auto& log) { a.yesno("t", {}, fn(log, "confirm"), "", "", fn(log, "cancel")); },
+         "btn_yes", "confirm"},
         {"yesno cancel", [&](auto& a, auto& log) { a.yesno("t", {}, fn(log, "confirm"), "", "", fn(log, "cancel")); },
          "btn_cancel", "cancel"},
         {"yesno cancel without a function", [&](auto& a, auto& log) { a.yesno("t", {}, fn(log, "confirm")); },
@@ -114,8 +114,8 @@ TEST_F(AlertTest, ButtonPlacesAndTitlesByMode) {
     alerts().ok("Hint", {game::RTE("Done")});
     EXPECT_EQ(s.tc.text("btn_close"), "Confirm") << "titles of an earlier showing do not stay";
     EXPECT_FALSE(s.tc.visible("btn_yes"));
-    auto yes = std::dynamic_pointer_cast<engine::ui::Widget>(
-        alerts().curAlert()->ui.nativeUI->getChildByName("btn_yes"));
+    auto yes =
+        std::dynamic_pointer_cast<engine::ui::Widget>(alerts().curAlert()->ui.nativeUI->getChildByName("btn_yes"));
     ASSERT_TRUE(yes);
     EXPECT_FALSE(yes->isTouchEnabled()) << "a hidden button takes no touches";
 }

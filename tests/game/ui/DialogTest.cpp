@@ -79,7 +79,8 @@ TEST_F(DialogTest, CreatedOnceShownWithNewArgumentsEachTime) {
 TEST_F(DialogTest, AClosedDialogsNodeTimersWaitForTheNextShow) {
     auto& d = dm().showDialog<ProbeDialog>(1, "");
     int ticks = 0;
-    s.c().scheduler().scheduleNode(d.ui.nativeUI, [&] { ++ticks; }, 1.0);
+    s.c().scheduler().scheduleNode(
+        d.ui.nativeUI, [&] { ++ticks; }, 1.0);
     s.advance(2.5);
     EXPECT_EQ(ticks, 2);
     d.close();
@@ -133,7 +134,8 @@ TEST_F(DialogTest, CleanupDropsTreesAndTheNextShowCreatesAgainOnTheSameObject) {
     auto& d = dm().showDialog<ProbeDialog>(1, "");
     d.kept = 5;
     int ticks = 0;
-    s.c().scheduler().scheduleNode(d.ui.nativeUI, [&] { ++ticks; }, 0.5);
+    s.c().scheduler().scheduleNode(
+        d.ui.nativeUI, [&] { ++ticks; }, 0.5);
     std::weak_ptr<engine::Node> oldTree = d.ui.nativeUI;
     auto& child = dm().showSubDialog<ChildDialog>(d.ui.nativeUI);
     std::weak_ptr<engine::Node> oldChild = child.ui.nativeUI;

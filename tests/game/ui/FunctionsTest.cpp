@@ -151,7 +151,8 @@ TEST(SlideListener, ReportsSlidesOffTheButtonAndTapsThatWanderLessThanEightPoint
     area->addChild(btn);
 
     std::vector<std::string> got;
-    auto id = game::ui_add_click_listener2(s.c(), area, btn, [&](const game::SlideResult& r) { got.push_back(describe(r)); });
+    auto id =
+        game::ui_add_click_listener2(s.c(), area, btn, [&](const game::SlideResult& r) { got.push_back(describe(r)); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         got.clear();

@@ -104,8 +104,8 @@ TEST_F(DelayTest, RevealsOneGroupPerIntervalAndFollowsTheNewestDown) {
         d.close();
     }
 
-    auto& d = dm().showDialog<game::InfoDialogDelay>("Report", std::vector<game::RichElements>(40, lines(1)),
-                                                    nullptr, 0.1, std::string("Pass"));
+    auto& d = dm().showDialog<game::InfoDialogDelay>("Report", std::vector<game::RichElements>(40, lines(1)), nullptr,
+                                                     0.1, std::string("Pass"));
     EXPECT_EQ(s.tc.text("btn_close"), "Pass");
     auto& sv = view(d);
     s.advance(6);
@@ -119,7 +119,7 @@ TEST_F(DelayTest, RevealsOneGroupPerIntervalAndFollowsTheNewestDown) {
 TEST_F(DelayTest, AShowDuringARevealStartsOverOnTheNewListWithOneTimer) {
     auto list = groups(1);
     auto& d = dm().showDialog<game::InfoDialogDelay>("Sky Tower Sweep", list);
-    s.advance(0.3);  // the progress group is still pending
+    s.advance(0.3);                               // the progress group is still pending
     for (auto& g : groups(4)) list.push_back(g);  // the report grows the caller's list
     std::size_t timers = s.c().scheduler().activeCount();
     dm().showDialog<game::InfoDialogDelay>("Sky Tower Sweep", list, nullptr, std::nullopt, std::string("Pass"));
