@@ -52,7 +52,7 @@ std::string Config::getDownloadedVersion() const {
 }
 
 std::string Config::vernumToVersion(long long n) {
-    // Floored division and modulo: the parts of a negative number stay in range.
+    // Floored division and modulo, so that a negative number gives in-range digits.
     auto floorDiv = [](long long a, long long b) { return a / b - ((a % b != 0) && (a < 0)); };
     auto floorMod = [&](long long a, long long b) { return a - floorDiv(a, b) * b; };
     return fmt::format("{}.{}.{}", floorDiv(n, 10000), floorMod(n, 10000) / 100, floorMod(n, 100));

@@ -225,7 +225,7 @@ private:
             consumed_ += d;
             ++index_;
             started_ = false;
-            if (!target_) return;  // the part stopped this sequence
+            if (!target_) return;  // the step stopped this sequence
         }
     }
 

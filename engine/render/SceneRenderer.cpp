@@ -124,7 +124,7 @@ public:
         return tex;
     }
 
-    // The part `src` of the texture into `dst` (node space).
+    // The region `src` of the texture into `dst` (node space).
     void blit(const Ctx& ctx, const Texture& tex, const Rect& src, const Rect& dst, const ImageParams& p) {
         if (dst.size.width <= 0 || dst.size.height <= 0 || src.size.width <= 0 || src.size.height <= 0) return;
         Quad q = quadOf(ctx.m, dst);

@@ -22,7 +22,7 @@ fs::path normal(const fs::path& p) {
     return n;
 }
 
-// The part of `p` below `root`, or empty when `p` is not strictly inside it.
+// What of `p` lies below `root`, or empty when `p` is not strictly inside it.
 fs::path strictlyBelow(const fs::path& p, const fs::path& root) {
     fs::path rel = p.lexically_relative(root);
     if (rel.empty() || rel == "." || hasDotDot(rel)) return {};

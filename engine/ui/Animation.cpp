@@ -221,12 +221,12 @@ private:
     long shown_ = -1;
 };
 
-std::shared_ptr<FrameAnimate> makeAnimate(const FrameAnimationSpec& spec, int loops, bool removeWhenDone) {
-    if (!spec.plist.empty()) Assets::active().spriteFrames().addSpriteFramesWithFile(spec.plist);
-    int count = std::clamp(spec.count, 1, 10000);
-    float fps = spec.fps > 0 && std::isfinite(spec.fps) ? spec.fps : 10;
+std::shared_ptr<FrameAnimate> makeAnimate(const FrameAnimationSpec& anim, int loops, bool removeWhenDone) {
+    if (!anim.plist.empty()) Assets::active().spriteFrames().addSpriteFramesWithFile(anim.plist);
+    int count = std::clamp(anim.count, 1, 10000);
+    float fps = anim.fps > 0 && std::isfinite(anim.fps) ? anim.fps : 10;
     std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back(SpriteSheetAnimation::frameName(spec.format, spec.first + i));
+    for (int i = 0; i < count; ++i) names.push_back(SpriteSheetAnimation::frameName(anim.format, anim.first + i));
     return std::make_shared<FrameAnimate>(std::move(names), fps, std::max(loops, 1), removeWhenDone);
 }
 
@@ -350,11 +350,11 @@ std::string SpriteSheetAnimation::frameName(std::string_view format, int index) 
     return out;
 }
 
-ActionPtr SpriteSheetAnimation::create(const FrameAnimationSpec& spec) {
-    if (spec.loops <= 0) return repeatForever(makeAnimate(spec, 1, false));
-    return makeAnimate(spec, spec.loops, spec.removeWhenDone);
+ActionPtr SpriteSheetAnimation::create(const FrameAnimationSpec& anim) {
+    if (anim.loops <= 0) return repeatForever(makeAnimate(anim, 1, false));
+    return makeAnimate(anim, anim.loops, anim.removeWhenDone);
 }
 
-FiniteActionPtr SpriteSheetAnimation::createOnce(const FrameAnimationSpec& spec) { return makeAnimate(spec, 1, false); }
+FiniteActionPtr SpriteSheetAnimation::createOnce(const FrameAnimationSpec& anim) { return makeAnimate(anim, 1, false); }
 
 }  // namespace engine::ui

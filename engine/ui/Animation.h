@@ -62,9 +62,9 @@ struct FrameAnimationSpec {
 class SpriteSheetAnimation {
 public:
     // The action to run on the target image; loads the sheet if needed.
-    static ActionPtr create(const FrameAnimationSpec& spec);
+    static ActionPtr create(const FrameAnimationSpec& anim);
     // One pass over the frames, usable in a sequence.
-    static FiniteActionPtr createOnce(const FrameAnimationSpec& spec);
+    static FiniteActionPtr createOnce(const FrameAnimationSpec& anim);
     // The format with its integer field ("%d", "%02d", ...) replaced by `index`.
     static std::string frameName(std::string_view format, int index);
 };

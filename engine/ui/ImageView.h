@@ -30,7 +30,7 @@ public:
     bool isTextureFound() const { return image_.found; }
     Size getTextureSize() const { return image_.size; }
 
-    // The part of the image drawn, in its pixels from the top-left.
+    // The region of the image drawn, in its pixels from the top-left.
     void setTextureRect(Rect rect);
     bool hasTextureRect() const { return hasRect_; }
     Rect getTextureRect() const { return rect_; }

@@ -151,12 +151,12 @@ public:
         if (typeIt == j.end()) fail(at("type"), "missing");
         if (!typeIt->is_string()) fail(at("type"), "expected a string");
         const std::string& type = typeIt->get_ref<const std::string&>();
-        auto spec = typeFields().find(type);
-        if (spec == typeFields().end()) fail(at("type"), fmt::format("unknown type \"{}\"", type));
+        auto fields = typeFields().find(type);
+        if (fields == typeFields().end()) fail(at("type"), fmt::format("unknown type \"{}\"", type));
 
         for (const auto& [key, value] : j.items()) {
             const Field* f = find(commonFields(), key);
-            if (!f) f = find(spec->second, key);
+            if (!f) f = find(fields->second, key);
             if (!f) fail(at(key), "unknown field");
             check(*f, value, at(key), depth);
         }
