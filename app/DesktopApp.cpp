@@ -135,10 +135,8 @@ void DesktopApp::startClient() {
 
 void DesktopApp::restartClient() {
     engine::logLine("restarting the client");
-    engine::ui::ime::detach();
-    engine_->touches().reset();
+    engine_->resetForNewClient();
     client_.reset();
-    engine_->purgeCaches();
     if (window_) window_->purge();
     redraw_ = true;
     startClient();

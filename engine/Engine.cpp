@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/ui/TextField.h"
+
 namespace engine {
 
 Engine::Engine(EngineOptions options, EngineServices services)
@@ -34,6 +36,12 @@ void Engine::tick(float dt) {
     if (services_.http) services_.http->poll();
     director_.update(dt);
     for (auto& hook : after_) hook(dt);
+}
+
+void Engine::resetForNewClient() {
+    ui::ime::detach();
+    touches_->reset();
+    purgeCaches();
 }
 
 void Engine::purgeCaches() {

@@ -77,6 +77,10 @@ public:
 
     // Drops cached layouts and textures, so that files replaced on disk are read again.
     void purgeCaches();
+    // Called just before a client is dropped for a new one: the keyboard focus
+    // is released while its owner still exists, and no touch or cached file of
+    // the old client carries over.
+    void resetForNewClient();
 
     const EngineOptions& options() const { return options_; }
 

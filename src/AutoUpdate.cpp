@@ -26,12 +26,6 @@ namespace {
 const engine::Color3B kWhite{255, 255, 255};
 constexpr std::chrono::milliseconds kConnectTimeout{3000};
 
-bool holdsNoValue(const std::string& text) {
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
-    return true;
-}
-
 std::string enc(const std::string& v) { return engine::urlEncode(v); }
 
 }  // namespace
@@ -69,14 +63,29 @@ std::string AutoUpdate::getRecentSid() {
 
 void AutoUpdate::doGetServerInfo() {
     setMessage("Retrieving network information…");
+    fetchServerInfo(true, [this](const std::string&) { onServerInfo(); });
+}
+
+void AutoUpdate::fetchServerInfo(bool withRecentSid, std::function<void(const std::string& text)> then) {
     auto& config = client_.config();
     auto& platform = client_.platform();
     std::string url = config.getServerUrl() + "?func=serverlist&platform=" + enc(platform.platformType) +
                       "&channel=" + enc(platform.getChannel()) + "&ver=" + enc(config.getCurVersion()) +
-                      "&installedVersion=" + enc(config.gameVersion) + "&recsid=" + enc(getRecentSid());
+                      "&installedVersion=" + enc(config.gameVersion);
+    if (withRecentSid) url += "&recsid=" + enc(getRecentSid());
     auto command = Command::create(client_);
     command->cmd = "serverlist";
-    command->onData = [this](const std::string& text) { onServerInfo(text); };
+    command->onData = [this, then = std::move(then)](const std::string& text) {
+        if (holdsNoValue(text)) {
+            showConnectionFailed();
+            return;
+        }
+        json info = parseBounded(text);  // a malformed answer is a data error
+        if (!info.is_object()) throw ScriptError("the server configuration is not a record");
+        storeServerInfo(std::move(info));
+        then(text);
+    };
+    // A data error too: the player gets the retry either way.
     command->onError = [this](const std::string&, const std::string&) { showConnectionFailed(); };
     command->doSend(url, "", false);
 }
@@ -93,15 +102,7 @@ void AutoUpdate::storeServerInfo(json info) {
     if (client_.platform().platform) client_.platform().platform->payurl = jstr(field(serverInfo, "payurl"));
 }
 
-void AutoUpdate::onServerInfo(const std::string& text) {
-    if (holdsNoValue(text)) {
-        showConnectionFailed();
-        return;
-    }
-    json info = json::parse(text);  // a malformed answer is a data error
-    if (!info.is_object()) throw ScriptError("the server configuration is not a record");
-    storeServerInfo(std::move(info));
-
+void AutoUpdate::onServerInfo() {
     const json& newVersion = field(serverInfo, "newVersion");
     const json& url = field(newVersion, "url");
     if (newVersion.is_object() && !absent(url)) {
@@ -261,26 +262,10 @@ void AutoUpdate::onUpdateSuccess() {
 }
 
 void AutoUpdate::fetchAfterPartialUpdate() {
-    auto& config = client_.config();
-    auto& platform = client_.platform();
-    std::string url = config.getServerUrl() + "?func=serverlist&platform=" + enc(platform.platformType) +
-                      "&channel=" + enc(platform.getChannel()) + "&ver=" + enc(config.getCurVersion()) +
-                      "&installedVersion=" + enc(config.gameVersion);
-    auto command = Command::create(client_);
-    command->cmd = "serverlist";
-    command->onData = [this](const std::string& text) {
-        if (holdsNoValue(text)) {
-            showConnectionFailed();
-            return;
-        }
-        json info = json::parse(text);
-        if (!info.is_object()) throw ScriptError("the server configuration is not a record");
+    fetchServerInfo(false, [this](const std::string& text) {
         safe_print(text);
-        storeServerInfo(std::move(info));
         doUpdate(jstr(field(serverInfo, "updateVersion")), jstr(field(serverInfo, "updateZip")));
-    };
-    command->onError = [this](const std::string&, const std::string&) { showConnectionFailed(); };
-    command->doSend(url, "", false);
+    });
 }
 
 // --- hand-over

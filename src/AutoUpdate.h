@@ -6,6 +6,7 @@
 // directory, then a restart of the client) and finally opens the login screen.
 // Downloaded files are data: nothing downloaded is ever run as code.
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -60,7 +61,10 @@ public:
     int packagesInstalled() const { return packages_; }
 
 private:
-    void onServerInfo(const std::string& text);
+    // Asks the configuration endpoint (the first fetch of a run also names the
+    // recent servers); `then` runs once the answer is stored in serverInfo.
+    void fetchServerInfo(bool withRecentSid, std::function<void(const std::string& text)> then);
+    void onServerInfo();
     void storeServerInfo(json info);
     void showConnectionFailed();
     void onUpdateError(engine::FileUpdater::ErrorCode code);

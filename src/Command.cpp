@@ -1,7 +1,5 @@
 #include "src/Command.h"
 
-#include <stdexcept>
-
 #include "engine/net/UrlEncode.h"
 #include "src/Config.h"
 #include "src/ErrorTrap.h"
@@ -19,34 +17,17 @@ namespace game {
 namespace {
 
 constexpr double kLoadingDelay = 2.0;
-// Deeper replies are refused before they can exhaust the stack of any
-// recursive reader further on.
-constexpr int kMaxReplyDepth = 256;
 const engine::Color3B kWhite{255, 255, 255};
-
-// Only JSON whitespace: the reply holds no value at all.
-bool holdsNoValue(const std::string& text) {
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
-    return true;
-}
-
-json parseReply(const std::string& text) {
-    json::parser_callback_t limit = [](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxReplyDepth) throw std::runtime_error("reply nested too deeply");
-        return true;
-    };
-    return json::parse(text, limit);
-}
 
 // The server's protocol cannot tell an empty list from an empty record: every
 // empty list goes out as "{}", at any depth.
-json emptyListsAsRecords(const json& v) {
-    if (v.is_array() && v.empty()) return json::object();
-    if (!v.is_structured()) return v;
-    json out = v;
-    for (auto& e : out) e = emptyListsAsRecords(e);
-    return out;
+void emptyListsAsRecords(json& v) {
+    if (v.is_array() && v.empty()) {
+        v = json::object();
+        return;
+    }
+    if (!v.is_structured()) return;
+    for (auto& e : v) emptyListsAsRecords(e);
 }
 
 const char* kindOf(const json& v) {
@@ -86,7 +67,9 @@ std::string Command::paramText(const json& params) {
     if (params.is_null()) return "{}";
     // Text that is not valid UTF-8 is sent with replacement characters rather
     // than failing the request.
-    return emptyListsAsRecords(params).dump(-1, ' ', false, json::error_handler_t::replace);
+    json sent = params;
+    emptyListsAsRecords(sent);
+    return sent.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string Command::buildBody(Client& client, const std::string& func, const json& params) {
@@ -140,7 +123,6 @@ void Command::doSendUserCommand(const std::string& body, bool silent) {
 void Command::doSend(const std::string& url, const std::string& body, bool silent) {
     if (xhr != 0) throw ScriptError("Command " + cmd + " is already in flight");
     silent_ = silent;
-    loadingShown_ = false;
     loadingView_ = nullptr;
     session_ = client_.gameSession();
     // The body is never logged: it carries the session key.
@@ -164,19 +146,16 @@ void Command::doSend(const std::string& url, const std::string& body, bool silen
 void Command::showLoading() {
     loadingTimer_ = 0;
     if (xhr == 0) return;
-    auto view = client_.alertManager().loading();
-    loadingView_ = view;
-    loadingShown_ = true;
+    loadingView_ = client_.alertManager().loading();
 }
 
 void Command::finishLoading() {
     if (silent_) return;
-    if (loadingShown_) {
+    if (loadingView_) {
         // Only the indicator itself is closed: an alert that replaced it in
         // the meantime (another reply's error, say) stays up.
         auto& alerts = client_.alertManager();
-        if (loadingView_ && alerts.curAlert() == loadingView_) alerts.closeAlert();
-        loadingShown_ = false;
+        if (alerts.curAlert() == loadingView_) alerts.closeAlert();
         loadingView_ = nullptr;
     } else if (loadingTimer_ != 0) {
         client_.scheduler().unscheduleGlobal(loadingTimer_);
@@ -242,7 +221,7 @@ void Command::readEnvelope(const std::string& text) {
         safe_print("HTTP Response " + text);
         return;
     }
-    json reply = parseReply(text);
+    json reply = parseBounded(text);
     // An object or a text carries no status: nothing to do.
     if (reply.is_object() || reply.is_string()) return;
     if (!reply.is_array()) throw ScriptError(std::string("reply is a ") + kindOf(reply) + ", not a list");

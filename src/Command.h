@@ -68,8 +68,7 @@ private:
     Client& client_;
     bool silent_ = false;
     engine::TimerHandle loadingTimer_ = 0;
-    bool loadingShown_ = false;
-    const AlertView* loadingView_ = nullptr;  // the indicator this request opened
+    const AlertView* loadingView_ = nullptr;  // the indicator this request opened, while it may be up
     int session_ = 0;                         // game stay the request was sent in
 };
 

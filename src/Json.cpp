@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 namespace game {
 
@@ -13,6 +15,8 @@ const json& nullValue() {
     static const json n;
     return n;
 }
+
+constexpr int kMaxDepth = 256;
 }  // namespace
 
 const json& at(const json& list, std::size_t i) {
@@ -66,6 +70,9 @@ long long whole(double v) {
 }
 
 long long jint(const json& v) {
+    // Above the signed range a whole number stays at its top, as whole() does.
+    if (v.is_number_unsigned())
+        return static_cast<long long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), INT64_MAX));
     if (v.is_number_integer()) return v.get<long long>();
     return whole(jnum(v));
 }
@@ -78,6 +85,7 @@ std::string numText(double v) {
 
 std::string jstr(const json& v) {
     if (v.is_string()) return v.get<std::string>();
+    if (v.is_number_unsigned()) return fmt::format("{}", v.get<std::uint64_t>());
     if (v.is_number_integer()) return fmt::format("{}", v.get<long long>());
     if (v.is_number()) return numText(v.get<double>());
     return {};
@@ -89,6 +97,16 @@ bool absent(const json& v) {
     if (v.is_number()) return v.get<double>() == 0;
     if (v.is_string()) return v.get_ref<const std::string&>().empty();
     return false;
+}
+
+bool holdsNoValue(std::string_view text) { return text.find_first_not_of(" \t\n\r") == std::string_view::npos; }
+
+json parseBounded(const std::string& text) {
+    json::parser_callback_t limit = [](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxDepth) throw std::runtime_error("JSON nested too deeply");
+        return true;
+    };
+    return json::parse(text, limit);
 }
 
 }  // namespace game

@@ -35,4 +35,11 @@ bool absent(const json& v);
 // with up to 14 significant digits.
 std::string numText(double v);
 
+// Only JSON whitespace (or nothing): the text holds no value at all.
+bool holdsNoValue(std::string_view text);
+// Parses JSON text from outside (server replies and configuration). Nesting
+// deeper than any real answer is refused like malformed text, by an exception,
+// before a recursive copy, dump or reader further on can exhaust the stack.
+json parseBounded(const std::string& text);
+
 }  // namespace game

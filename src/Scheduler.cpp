@@ -28,7 +28,8 @@ TimerHandle Scheduler::scheduleGlobal(TickFn fn, double interval) { return add(s
 TimerHandle Scheduler::scheduleUpdateGlobal(TickFn fn) { return add(std::move(fn), 0); }
 
 void Scheduler::unscheduleGlobal(TimerHandle handle) {
-    if (handles_.erase(handle) == 0 && !frames_.isScheduled(handle)) return;
+    // Unknown and spent handles are ignored by both.
+    handles_.erase(handle);
     frames_.unschedule(handle);
 }
 
@@ -61,7 +62,9 @@ TimerHandle Scheduler::countdown(CountFn fn, double interval, int count, Fn onEn
                     return;
                 }
             }
-            if (fn) fn(st->count);
+            // An error in the function ends that call, not the count: the
+            // countdown still ends on time and runs its end function.
+            if (fn) client_.guarded([&] { fn(st->count); });
             if (st->count <= 0) {
                 unscheduleGlobal(st->handle);
                 if (onEnd) onEnd();

@@ -70,25 +70,32 @@ double FrameScheduler::nextDueIn() const {
 }
 
 void FrameScheduler::update(double dt) {
+    if (updating_) return;  // a callback advancing the clock again would fire timers inside themselves
     if (!frameBegun_) ++frame_;
     frameBegun_ = false;
-    updating_ = true;
-    // Timers created during this pass carry the current frame number and are skipped.
-    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-        Timer& t = it->second;
-        if (t.cancelled || t.paused || t.createdFrame >= frame_) continue;
-        t.elapsed += dt;
-        if (t.elapsed + kEpsilon < t.interval) continue;
-        float since = static_cast<float>(t.elapsed);
-        // Keep the remainder so that a 1-second timer stays on its beat;
-        // a long stall fires once, not once per missed interval.
-        t.elapsed = t.interval > 0 ? t.elapsed - t.interval : 0;
-        if (t.elapsed >= t.interval) t.elapsed = 0;
-        // The callback may add timers (map insertions keep iterators valid) or cancel any.
-        auto fn = t.fn;
-        fn(since);
+    {
+        // Ends the pass however it ends, an exception from a callback included.
+        struct Pass {
+            bool& updating;
+            ~Pass() { updating = false; }
+        } pass{updating_};
+        updating_ = true;
+        // Timers created during this pass carry the current frame number and are skipped.
+        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+            Timer& t = it->second;
+            if (t.cancelled || t.paused || t.createdFrame >= frame_) continue;
+            t.elapsed += dt;
+            if (t.elapsed + kEpsilon < t.interval) continue;
+            float since = static_cast<float>(t.elapsed);
+            // Keep the remainder so that a 1-second timer stays on its beat;
+            // a long stall fires once, not once per missed interval.
+            t.elapsed = t.interval > 0 ? t.elapsed - t.interval : 0;
+            if (t.elapsed >= t.interval) t.elapsed = 0;
+            // The callback may add timers (map insertions keep iterators valid) or cancel any: a
+            // cancelled one stays in the map until the pass ends, so the callback is not copied.
+            t.fn(since);
+        }
     }
-    updating_ = false;
     for (auto it = timers_.begin(); it != timers_.end();) {
         if (it->second.cancelled)
             it = timers_.erase(it);

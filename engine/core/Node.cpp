@@ -63,13 +63,14 @@ void Node::removeFromParent(bool cleanupChild) {
 
 void Node::removeChild(const NodePtr& child, bool cleanupChild) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    if (std::find(children_.begin(), children_.end(), child) == children_.end()) return;
     NodePtr keep = child;  // may be the last owner
     if (child->running_) child->onExit();
     if (cleanupChild) child->cleanup();
+    // The exit may have removed or moved the child already.
+    if (child->parent_ != this) return;
     child->parent_ = nullptr;
-    children_.erase(std::find(children_.begin(), children_.end(), child));
+    if (auto it = std::find(children_.begin(), children_.end(), child); it != children_.end()) children_.erase(it);
 }
 
 void Node::removeChildByTag(int tag, bool cleanupChild) {

@@ -64,18 +64,14 @@ Opened openDatabase(const std::string& name, bool wal) {
     int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](std::string_view what) {
         out.error = fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        // Statements first: a connection with unfinalised statements does not close.
+        out.st.reset();
         sqlite3_close(db);
         out.db = nullptr;
-        out.st.reset();
         return std::move(out);
     };
     if (rc != SQLITE_OK) return fail("open");
     sqlite3_busy_timeout(db, 250);
-
-    if (wal && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail("journal_mode");
-    if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail("synchronous");
 
     {
         sqlite3_stmt* check = nullptr;
@@ -109,6 +105,11 @@ Opened openDatabase(const std::string& name, bool wal) {
         if (sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK)
             return fail("prepare");
     }
+    // Only a file that passed the checks is switched to WAL: a damaged one is moved aside as it was.
+    if (wal && sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("journal_mode");
+    if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("synchronous");
     out.db = db;
     return out;
 }

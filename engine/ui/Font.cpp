@@ -197,9 +197,6 @@ Size FontCache::measure(std::string_view text, std::string_view fontName, float 
 
 LineBreak FontCache::breakLine(std::string_view text, std::string_view fontName, float size, float avail,
                                bool lineEmpty) {
-    float whole = lineWidth(text, fontName, size);
-    if (whole <= avail) return {text.size(), text.size(), whole};
-
     auto skipSpaces = [&](std::size_t pos) {
         while (pos < text.size()) {
             std::size_t p = pos;
@@ -211,8 +208,11 @@ LineBreak FontCache::breakLine(std::string_view text, std::string_view fontName,
 
     // Break opportunities, ascending: after a run of spaces, and on either
     // side of a wide character. The piece before one ends before its spaces.
+    // A longer start of the text is never narrower, so once a piece overflows
+    // the whole text does too: it is measured only when no piece overflowed,
+    // not once for every line a long paragraph wraps into.
     LineBreak best;
-    bool found = false;
+    bool found = false, overflow = false;
     std::size_t pieceEnd = 0;  // end of the last non-space character
     char32_t prev = 0;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -222,12 +222,19 @@ LineBreak FontCache::breakLine(std::string_view text, std::string_view fontName,
         bool opportunity = at > 0 && !space && (utf8::isSpace(prev) || utf8::isWide(prev) || utf8::isWide(cp));
         if (opportunity && pieceEnd > 0) {
             float w = lineWidth(text.substr(0, pieceEnd), fontName, size);
-            if (w > avail) break;
+            if (w > avail) {
+                overflow = true;
+                break;
+            }
             best = {pieceEnd, at, w};
             found = true;
         }
         if (!space) pieceEnd = pos;
         prev = cp;
+    }
+    if (!overflow) {
+        float whole = lineWidth(text, fontName, size);
+        if (whole <= avail) return {text.size(), text.size(), whole};
     }
     if (found) return best;
     if (!lineEmpty) return {};

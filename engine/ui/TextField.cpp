@@ -66,8 +66,11 @@ bool sendReturn() {
 
 void detach() {
     WidgetPtr keep = attached();
-    if (auto* t = dynamic_cast<TextInputTarget*>(keep.get())) t->detachWithIME();
-    focus().reset();
+    // The field clears the focus itself; its listeners may then hand it to another field, which keeps it.
+    if (auto* t = dynamic_cast<TextInputTarget*>(keep.get()))
+        t->detachWithIME();
+    else
+        focus().reset();
 }
 
 }  // namespace ime

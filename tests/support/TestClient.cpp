@@ -165,8 +165,8 @@ void TestClient::frame(float dt) {
     clock_->advance(dt);
     engine_->tick(dt);
     if (client_ && client_->restartRequested()) {
+        engine_->resetForNewClient();
         client_.reset();
-        engine_->purgeCaches();
         startClient();
     }
 }

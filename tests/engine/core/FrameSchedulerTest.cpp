@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FrameScheduler.h"
@@ -64,6 +66,30 @@ TEST(FrameScheduler, CancelInsideTickIncludingTheRunningOne) {
     EXPECT_TRUE(s.isScheduled(first));
     EXPECT_FALSE(s.isScheduled(second));
     EXPECT_FALSE(s.isScheduled(self));
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST(FrameScheduler, CallbacksThatAdvanceTheClockOrThrowLeaveLaterFramesWorking) {
+    FrameScheduler s;
+    int ticks = 0;
+    bool thrown = false;
+    s.schedule(
+        [&](float) {
+            ++ticks;
+            s.update(1.0);  // fires nothing inside the running pass
+        },
+        0);
+    TimerHandle failing = s.schedule(
+        [&](float) {
+            if (!std::exchange(thrown, true)) throw std::runtime_error("callback failed");
+        },
+        0);
+    EXPECT_THROW(s.update(0.016), std::runtime_error);
+    EXPECT_EQ(ticks, 1);
+    s.unschedule(failing);
+    EXPECT_FALSE(s.isScheduled(failing));
+    s.update(0.016);
+    EXPECT_EQ(ticks, 2);
     EXPECT_EQ(s.size(), 1u);
 }
 

@@ -144,6 +144,27 @@ TEST_F(SceneFixture, ActionStoppingAllActionsOfItsNodeIsSafe) {
     EXPECT_LE(after, 2);
 }
 
+// A node that takes itself out of its parent as it leaves the running scene.
+struct LeavesOnExit : Node {
+    void onExit() override {
+        Node::onExit();
+        removeFromParent();
+    }
+};
+
+TEST_F(SceneFixture, ANodeRemovingItselfWhileBeingRemovedLeavesItsSiblingsAlone) {
+    auto leaver = std::make_shared<LeavesOnExit>();
+    auto sibling = Node::create();
+    scene->addChild(leaver);
+    scene->addChild(sibling);
+    scene->removeChild(leaver);
+    EXPECT_EQ(leaver->getParent(), nullptr);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(scene->getChildren()[0], sibling);
+    EXPECT_EQ(sibling->getParent(), scene.get());
+    EXPECT_TRUE(sibling->isRunning());
+}
+
 TEST(NodeTree, ZOrderThenInsertionAndDepthFirstNames) {
     auto root = Node::create();
     auto a = Node::create(), b = Node::create(), c = Node::create(), deep = Node::create();

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <random>
@@ -88,6 +89,11 @@ TEST(SqliteKeyValueStore, SurvivesReopen) {
             EXPECT_EQ(kv->getStringForKey(k, "default"), v) << k;
     }
     EXPECT_TRUE(log.lines.empty());
+    // The file format's read and write versions: 2 is WAL.
+    const std::string header = readFile(dir / "kv.db").substr(0, 20);
+    ASSERT_EQ(header.size(), 20u);
+    EXPECT_EQ(header[18], 2);
+    EXPECT_EQ(header[19], 2);
 }
 
 std::string randomBytes(std::size_t n) {
@@ -107,6 +113,16 @@ std::string truncatedDatabase(const fs::path& scratch) {
     return bytes.substr(0, bytes.size() / 2);
 }
 
+// A sound database whose "kv" reads like the store's table but takes no writes.
+std::string foreignSchemaDatabase(const fs::path& scratch) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(scratch.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "CREATE VIEW kv AS SELECT 'k' AS key, 'v' AS value", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    return readFile(scratch);
+}
+
 TEST(SqliteKeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
     TempDir dir;
     struct Case {
@@ -118,6 +134,7 @@ TEST(SqliteKeyValueStore, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
         {"text file", [] { return std::string("this is not a database\n"); }},
         {"truncated database", [&] { return truncatedDatabase(dir / "scratch.db"); }},
         {"header only", [] { return std::string("SQLite format 3\0", 16) + randomBytes(84); }},
+        {"foreign schema", [&] { return foreignSchemaDatabase(dir / "foreign.db"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

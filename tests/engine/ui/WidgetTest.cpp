@@ -253,6 +253,40 @@ TEST_F(WidgetTest, TapsAttachFieldsAndTapsElsewhereDetachThem) {
     EXPECT_EQ(events, (std::vector<E>{E::Began, E::Changed, E::Ended, E::Return}));
 }
 
+TEST_F(WidgetTest, AFieldThatHandsTheKeyboardOnWhenItEndsKeepsItHandedOn) {
+    // The account field's return moves typing to the password field, as a login form does.
+    auto account = EditBox::create({200, 40});
+    auto password = EditBox::create({200, 40});
+    account->setAnchorPoint({0, 0});
+    password->setAnchorPoint({0, 0});
+    password->setPosition(0, 100);
+    account->addEventListener([&](EditBox&, EditBoxEventType t) {
+        if (t == EditBoxEventType::Return) password->openKeyboard();
+    });
+    std::vector<EditBoxEventType> passwordEvents;
+    password->addEventListener([&](EditBox&, EditBoxEventType t) { passwordEvents.push_back(t); });
+    scene->addChild(account);
+    scene->addChild(password);
+    using E = EditBoxEventType;
+
+    // Tapping the next field ends the first one, whose handler opens the next.
+    tap({10, 10});
+    ASSERT_TRUE(account->isAttached());
+    tap({10, 110});
+    EXPECT_TRUE(password->isAttached());
+    EXPECT_EQ(passwordEvents, (std::vector<E>{E::Began})) << "typing began once, and has not ended";
+
+    // Code that ends typing in the first field does not take the keyboard from the next one either.
+    password->closeKeyboard();
+    account->openKeyboard();
+    passwordEvents.clear();
+    ime::detach();
+    EXPECT_EQ(ime::attached(), password);
+    EXPECT_EQ(passwordEvents, (std::vector<E>{E::Began}));
+    ime::detach();
+    EXPECT_EQ(ime::attached(), nullptr);
+}
+
 TEST_F(WidgetTest, ProgressValuesAreClamped) {
     auto bar = LoadingBar::create();
     for (auto [in, out] : std::vector<std::pair<float, float>>{

@@ -86,6 +86,21 @@ TEST_F(SchedulerTest, ThrowingCallbackIsTrappedAndTheTimerKeepsFiring) {
     EXPECT_TRUE(tc.logged("tick failed"));
 }
 
+TEST_F(SchedulerTest, CountdownWhoseFunctionFailsStillEndsOnTime) {
+    std::vector<int> calls;
+    bool ended = false;
+    sched().scheduleGlobalWithTime(
+        [&](int n) {
+            calls.push_back(n);
+            throw game::ScriptError("count failed");
+        },
+        0.1, 3, [&] { ended = true; });
+    tc.advance(1);
+    EXPECT_EQ(calls, (std::vector<int>{2, 1, 0})) << "no calls past the count";
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(tc.logged("ERROR: count failed"));
+}
+
 TEST_F(SchedulerTest, PreGlobalCountdownStopsSilentlyAfterLeavingTheGame) {
     auto& gameUI = tc.client().gameUI();
     gameUI.num = 0;

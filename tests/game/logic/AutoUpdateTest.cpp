@@ -117,12 +117,15 @@ TEST(Updater, RecentServersSentWithTheFirstFetch) {
 }
 
 TEST(Updater, FetchFailureOffersARetryOnItsButton) {
+    // Nested far deeper than any real configuration: refused before a copy of it can exhaust the stack.
+    const std::string deep =
+        "{\"currentVersion\":\"3.4.0\",\"x\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
     struct Case {
         bool fail;
-        const char* body;
-    } cases[] = {{true, ""}, {false, ""}, {false, " "}, {false, "{\"currentVersion\":"}, {false, "[1]"}};
+        std::string body;
+    } cases[] = {{true, ""}, {false, ""}, {false, " "}, {false, "{\"currentVersion\":"}, {false, "[1]"}, {false, deep}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(c.body.substr(0, 40));
         TestClient tc;
         if (c.fail)
             tc.server().failFunc("serverlist");

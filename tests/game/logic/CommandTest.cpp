@@ -82,6 +82,7 @@ TEST_F(CommandLink, PreLoginFormHasNoSessionFields) {
 // Every way a reply can read, through a request without onError and one with it.
 TEST(CommandEnvelope, RepliesAsTheCallerSeesThem) {
     enum Kind { Nothing, Callback, NoValue, DataError, ServerError };
+    const std::string deep = "[1, " + std::string(100000, '[') + std::string(100000, ']') + "]";
     struct Case {
         const char* body;
         Kind kind;
@@ -100,10 +101,11 @@ TEST(CommandEnvelope, RepliesAsTheCallerSeesThem) {
         {"[\"1\", 2]", Nothing},
         {"[1, [1, 200]]", Callback},
         {"[0, \"T\"]", ServerError},
+        {deep.c_str(), DataError},
     };
     for (const auto& c : cases) {
         for (bool withOnError : {false, true}) {
-            SCOPED_TRACE(std::string(c.body) + (withOnError ? " with onError" : ""));
+            SCOPED_TRACE(std::string(c.body).substr(0, 40) + (withOnError ? " with onError" : ""));
             TestClient tc;
             toLogin(tc);
             signIn(tc);
