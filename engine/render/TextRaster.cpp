@@ -67,11 +67,14 @@ std::optional<TextLineImage> rasterLine(ui::FontCache& fonts, std::string_view l
         for (const auto& span : spans) {
             TTF_Font* f = fonts.font(span.face, style.size);
             if (f && !span.text.empty()) {
+                // The plain ascent places both passes: an outline raises the
+                // font's reported ascent, but its glyphs only grow by the
+                // outline on each side.
+                const int ascent = TTF_FontAscent(f);
                 if (outline) TTF_SetFontOutline(f, pad);
                 if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, span.text.c_str(), colour)) {
-                    int shift = outline ? -pad : 0;  // an outlined glyph grows by the outline on each side
-                    composite(out.image, s, static_cast<int>(std::lround(pen)) + shift,
-                              baseline - TTF_FontAscent(f) + shift);
+                    int shift = outline ? -pad : 0;
+                    composite(out.image, s, static_cast<int>(std::lround(pen)) + shift, baseline - ascent + shift);
                     SDL_FreeSurface(s);
                 }
                 if (outline) TTF_SetFontOutline(f, 0);

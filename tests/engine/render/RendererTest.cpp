@@ -136,6 +136,34 @@ TEST_F(RendererTest, MissingFilesAndBrokenFontsDrawPlaceholdersWithoutFailing) {
     EXPECT_EQ(img.width, 100);
 }
 
+TEST_F(RendererTest, AnOutlineHugsItsTextOnEverySide) {
+    scene->addChild(solid({240, 80}, {128, 128, 128}));
+    auto label = Text::create("Hello", "", 26);
+    label->setTextColor({255, 255, 255, 255});
+    label->enableOutline({0, 0, 0, 255}, 2);
+    label->setPosition(120, 40);
+    scene->addChild(label);
+    RgbaImage img = render({240, 80});
+    // Rows and columns holding text (near white) and outline (near black).
+    int textTop = img.height, textBottom = -1, lineTop = img.height, lineBottom = -1;
+    int textLeft = img.width, lineLeft = img.width;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            auto p = at(img, x, y);
+            if (p[0] > 230)
+                textTop = std::min(textTop, y), textBottom = std::max(textBottom, y), textLeft = std::min(textLeft, x);
+            if (p[0] < 30)
+                lineTop = std::min(lineTop, y), lineBottom = std::max(lineBottom, y), lineLeft = std::min(lineLeft, x);
+        }
+    ASSERT_GE(textBottom, 0);
+    ASSERT_GE(lineBottom, 0);
+    // The outline stands at most its width (plus a pixel of rounding) beyond the text, and never inside it.
+    for (int d : {textTop - lineTop, lineBottom - textBottom, textLeft - lineLeft}) {
+        EXPECT_GE(d, 0);
+        EXPECT_LE(d, 3);
+    }
+}
+
 TEST_F(RendererTest, OpacityAndColourCascadeAndRotationTurnTheImage) {
     // A 20x10 image: left half red, right half blue.
     write("halves.png", makeImage(20, 10, [](int x, int) -> Color4B {
