@@ -83,8 +83,9 @@ TEST_F(CommandLink, PreLoginFormHasNoSessionFields) {
 TEST(CommandEnvelope, RepliesAsTheCallerSeesThem) {
     enum Kind { Nothing, Callback, NoValue, DataError, ServerError };
     const std::string deep = "[1, " + std::string(100000, '[') + std::string(100000, ']') + "]";
+    const std::string binary("\x89PNG\r\n\x1a\n\0\xff\xfe", 11);  // a reply that is not text
     struct Case {
-        const char* body;
+        std::string body;
         Kind kind;
     } cases[] = {
         {"", NoValue},
@@ -101,11 +102,12 @@ TEST(CommandEnvelope, RepliesAsTheCallerSeesThem) {
         {"[\"1\", 2]", Nothing},
         {"[1, [1, 200]]", Callback},
         {"[0, \"T\"]", ServerError},
-        {deep.c_str(), DataError},
+        {deep, DataError},
+        {binary, DataError},
     };
     for (const auto& c : cases) {
         for (bool withOnError : {false, true}) {
-            SCOPED_TRACE(std::string(c.body).substr(0, 40) + (withOnError ? " with onError" : ""));
+            SCOPED_TRACE(c.body.substr(0, 40) + (withOnError ? " with onError" : ""));
             TestClient tc;
             toLogin(tc);
             signIn(tc);
@@ -118,7 +120,7 @@ TEST(CommandEnvelope, RepliesAsTheCallerSeesThem) {
             if (c.kind == Callback) {
                 EXPECT_EQ(out.payloads[0], json::array({1, 200}));
             }
-            EXPECT_EQ(tc.logged("HTTP Response " + std::string(c.body)), c.kind == NoValue);
+            EXPECT_EQ(tc.logged("HTTP Response " + c.body), c.kind == NoValue);
             bool trapped = tc.logged("ERROR: Command send f error ");
             if (c.kind == DataError && withOnError) {
                 ASSERT_EQ(out.errors.size(), 1u);
