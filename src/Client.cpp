@@ -13,6 +13,7 @@
 #include "src/Platform.h"
 #include "src/Scheduler.h"
 #include "src/ScriptError.h"
+#include "src/TalkingData.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
@@ -39,6 +40,8 @@ Client::Client(engine::Engine& engine, Settings settings) : engine_(engine), set
     autoUpdate_ = std::make_unique<AutoUpdate>(*this);
     gameUI_ = std::make_unique<GameUI>(*this);
     gotye_ = std::make_unique<Gotye>(*this);
+    talkingData_ = std::make_unique<TalkingData>(*this);
+    uMeng_ = std::make_unique<UMeng>();
     loginUI_ = std::make_unique<LoginUI>(*this);
 }
 
@@ -47,6 +50,8 @@ Client::~Client() {
     // cancelled by their owners, timers by the scheduler (last, since the
     // modules above may still cancel theirs).
     loginUI_.reset();
+    uMeng_.reset();
+    talkingData_.reset();
     gotye_.reset();
     gameUI_.reset();
     autoUpdate_.reset();

@@ -24,6 +24,8 @@ class DialogManager;
 class ErrorTrap;
 class GameUI;
 class Gotye;
+class TalkingData;
+class UMeng;
 class LoginUI;
 class MessageManager;
 class Platform;
@@ -52,6 +54,8 @@ public:
     ErrorTrap& errorTrap() { return *errorTrap_; }
     GameUI& gameUI() { return *gameUI_; }
     Gotye& gotye() { return *gotye_; }
+    TalkingData& talkingData() { return *talkingData_; }
+    UMeng& uMeng() { return *uMeng_; }
     LoginUI& loginUI() { return *loginUI_; }
     MessageManager& messageManager() { return *messageManager_; }
     Platform& platform() { return *platform_; }
@@ -118,6 +122,8 @@ private:
     std::unique_ptr<AutoUpdate> autoUpdate_;
     std::unique_ptr<GameUI> gameUI_;
     std::unique_ptr<Gotye> gotye_;
+    std::unique_ptr<TalkingData> talkingData_;
+    std::unique_ptr<UMeng> uMeng_;
     std::unique_ptr<LoginUI> loginUI_;
     std::unique_ptr<CommandRegistry> commands_;
 };

@@ -10,6 +10,7 @@
 #include "src/Platform/PlatformLocal.h"
 #include "src/Scheduler.h"
 #include "src/ScriptError.h"
+#include "src/TalkingData.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
@@ -135,6 +136,9 @@ void Platform::doSubmitGameInfo() {
     if (isOneOf(platformType, {platform_uc, platform_oppo, platform_lengjing, platform_cooguo}) ||
         (platform && platform->isNeedSubmitUserInfo))
         adapter().doSubmitUserInfo();
+    auto& analytics = client_.talkingData();
+    analytics.setLevel(client_.user().ulv);
+    analytics.setGameServer(client_.user().server.name);
 }
 
 void Platform::exitApp() {

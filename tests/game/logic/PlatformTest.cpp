@@ -5,6 +5,7 @@
 #include "src/Platform/PlatformLocal.h"
 #include "src/ScriptError.h"
 #include "src/UI/LoginUI.h"
+#include "src/User.h"
 #include "tests/game/logic/LogicTestUtil.h"
 
 using namespace logictest;
@@ -85,6 +86,43 @@ TEST(ChannelLayer, GangtaienStartsAdvertisingAndFallsBackToThePlainAdapter) {
     EXPECT_TRUE(p.chartboost().initialised());
     EXPECT_TRUE(tc.logged("load channel adapter: src/Platform/PlatformGangtaien"));
     EXPECT_EQ(p.getChannel(), "0");
+}
+
+TEST(ChannelLayer, SubmittingGameInfoReportsLevelAndServerToAnalytics) {
+    struct Case {
+        engine::TargetPlatform platform;
+        std::size_t calls;
+        bool table;
+    } cases[] = {
+        {engine::TargetPlatform::Android, 2, false},
+        {engine::TargetPlatform::IPhone, 2, true},
+        {engine::TargetPlatform::Linux, 0, false},
+    };
+    for (const auto& c : cases) {
+        TestClient tc{TestClientOptions{.platform = c.platform}};
+        tc.frame();
+        auto& user = tc.client().user();
+        user.ulv = 37;
+        user.server.name = "Local 1";
+        std::size_t before = tc.native().calls().size();
+        tc.client().platform().doSubmitGameInfo();
+        std::vector<engine::ScriptedNativeBridge::Call> analytics;
+        for (std::size_t i = before; i < tc.native().calls().size(); ++i)
+            if (tc.native().calls()[i].className == "TalkingDataLog") analytics.push_back(tc.native().calls()[i]);
+        ASSERT_EQ(analytics.size(), c.calls);
+        if (c.calls == 0) continue;
+        EXPECT_EQ(analytics[0].method, "setLevel");
+        EXPECT_EQ(analytics[1].method, "setGameServer");
+        if (c.table) {
+            EXPECT_EQ(analytics[0].args, json({{"1", 37}}));
+            EXPECT_EQ(analytics[1].args, json({{"1", "Local 1"}}));
+        } else {
+            EXPECT_EQ(analytics[0].args, json::array({37}));
+            EXPECT_EQ(analytics[0].signature, "(I)V");
+            EXPECT_EQ(analytics[1].args, json::array({"Local 1"}));
+            EXPECT_EQ(analytics[1].signature, "(S)V");
+        }
+    }
 }
 
 TEST(NativeBridge, FailedCallsRaiseTheBridgeError) {
