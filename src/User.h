@@ -117,7 +117,7 @@ public:
     long long getMaxUlv() const { return maxulv; }
 
 private:
-    Client& client_;
+    [[maybe_unused]] Client& client_;
 };
 
 }  // namespace game

@@ -77,7 +77,14 @@ Assets& Assets::active() {
     return fallback;
 }
 
-std::string Assets::fullPath(const std::string& name) const { return name.empty() ? std::string() : resolver_(name); }
+std::string Assets::fullPath(const std::string& name) const {
+    if (name.empty()) return {};
+    // Only regular files: a name from a layout must not make us read a
+    // device or a pipe that never ends.
+    std::string path = resolver_(name);
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec) ? path : std::string();
+}
 
 std::optional<std::string> Assets::read(const std::string& name) const { return readPath(fullPath(name)); }
 

@@ -496,7 +496,9 @@ json LayoutLoader::parse(const std::string& text, const std::string& fileName) {
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Bad syntax, and numbers beyond any double ("1e999"), which the
+        // parser reports as out of range.
         std::string what = e.what();
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
         throw LayoutError(fmt::format("{}: malformed JSON: {}", fileName, what));

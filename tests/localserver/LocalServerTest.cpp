@@ -194,6 +194,13 @@ TEST_F(LocalServerTest, MalformedBodiesAreRejectedAndServingGoesOn) {
         ASSERT_TRUE(res) << body;
         EXPECT_EQ(res->status, 400) << body;
     }
+    // A param nested past any command, in a body of another content type (form
+    // bodies are capped far lower): refused, not copied level by level.
+    const std::string deep = "cmd=g&ver=3.4.0&func=login&platform=local&param=" + std::string(500000, '[') +
+                             std::string(500000, ']');
+    auto deepRes = httplib::Client("127.0.0.1", server_->httpPort()).Post("/game", deep, "text/plain");
+    ASSERT_TRUE(deepRes);
+    EXPECT_EQ(deepRes->status, 400);
     EXPECT_TRUE(server_->receivedCommands().empty());
     EXPECT_EQ(postJson("/game", commandBody("login", "{}"))[0], 1);
     EXPECT_EQ(server_->receivedCommands().size(), 1u);

@@ -14,6 +14,11 @@ int hexValue(char c) {
     return -1;
 }
 
+// No command nests its parameters this deep. A deeper param is refused while
+// parsing: copying, converting or writing out such a value recurses once per
+// level and would exhaust the stack of the serving thread.
+constexpr int kMaxParamDepth = 256;
+
 constexpr std::array<std::string_view, 7> kFieldOrder = {"cmd", "ver", "func", "uid", "uidkey", "platform", "param"};
 
 int fieldIndex(std::string_view name) {
@@ -147,7 +152,16 @@ std::optional<GameCommand> decodeGameCommand(std::string_view body, std::string&
         command.uid = number;
         command.uidkey = *values[4];
     }
-    command.param = nlohmann::json::parse(*values[6], nullptr, false);
+    bool tooDeep = false;
+    nlohmann::json::parser_callback_t limit = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxParamDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    command.param = nlohmann::json::parse(*values[6], limit, false);
+    if (tooDeep) {
+        error = "param nested too deeply";
+        return std::nullopt;
+    }
     if (command.param.is_discarded()) {
         error = "param is not JSON";
         return std::nullopt;

@@ -181,6 +181,8 @@ TEST_F(LayoutLoaderTest, RejectsBadFilesNamingTheFileAndTheField) {
         {"child not an object", R"({"type": "Node", "children": [3]})",
          "res/ui/bad.json: children[0]: expected an object"},
         {"huge number", R"({"type": "Node", "pos": [1e300, 0]})", "res/ui/bad.json: pos: expected [x, y]"},
+        {"number beyond a double", R"({"type": "Node", "pos": [1e999, 0]})",
+         "res/ui/bad.json: malformed JSON: number overflow parsing '1e999'"},
     };
     for (const auto& c : cases) {
         files["res/ui/bad.json"] = c.text;

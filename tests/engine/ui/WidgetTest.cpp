@@ -406,9 +406,12 @@ TEST_F(WidgetTest, BitmapFontLabelsMeasureFromTheFntFile) {
     label->setString("1\n11");
     EXPECT_EQ(label->getContentSize(), Size(24, 60));
 
-    auto missing = TextBMFont::create("MISS", "res/ui/bmtfont.proj/none.fnt");
-    EXPECT_FALSE(missing->getFontData());
-    EXPECT_EQ(missing->getContentSize(), Size(4 * TextBMFont::kNominalCharWidth, TextBMFont::kNominalLineHeight));
+    // Missing, and a device that never ends (a layout may name any path): both are no font.
+    for (const char* name : {"res/ui/bmtfont.proj/none.fnt", "/dev/zero"}) {
+        auto missing = TextBMFont::create("MISS", name);
+        EXPECT_FALSE(missing->getFontData()) << name;
+        EXPECT_EQ(missing->getContentSize(), Size(4 * TextBMFont::kNominalCharWidth, TextBMFont::kNominalLineHeight));
+    }
 }
 
 TEST_F(WidgetTest, ImagesTakeTheirFileSizeUnlessSized) {
