@@ -190,9 +190,12 @@ public:
                      {dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]}, plain);
     }
 
-    // A texture of one text line, made once per distinct look.
-    const SceneRenderer::TextEntry* textLine(std::string_view line, const TextStyle& st, float lineHeight) {
+    // A texture of one text line, made once per distinct look, at `k` pixels a point.
+    const SceneRenderer::TextEntry* textLine(std::string_view line, TextStyle st, float lineHeight, float k) {
         if (line.empty()) return nullptr;
+        st.size *= k;
+        st.outline *= k;
+        lineHeight *= k;
         std::string key = keyOf(line, st, lineHeight);
         auto it = r_.texts_.find(key);
         if (it == r_.texts_.end()) {
@@ -212,7 +215,9 @@ public:
     // One line with its box's top-left at (x, top), node space.
     void drawLine(const Ctx& ctx, std::string_view line, const TextStyle& st, float lineHeight, float x, float top) {
         if (line.empty()) return;
-        const SceneRenderer::TextEntry* e = textLine(line, st, lineHeight);
+        // Rasterised at the size it is shown in pixels, so it stays sharp at every window scale.
+        const float k = r_.textScale_;
+        const SceneRenderer::TextEntry* e = textLine(line, st, lineHeight, k);
         if (!e) return;
         if (!e->texture) {
             // Estimated fonts: a bar where the text goes, so the layout still shows.
@@ -221,9 +226,9 @@ public:
             return;
         }
         const Texture& tex = *e->texture;
-        float pad = static_cast<float>(e->pad);
-        Rect dst{x - pad, top + pad - static_cast<float>(tex.height()), static_cast<float>(tex.width()),
-                 static_cast<float>(tex.height())};
+        float pad = static_cast<float>(e->pad) / k;
+        float tw = static_cast<float>(tex.width()) / k, th = static_cast<float>(tex.height()) / k;
+        Rect dst{x - pad, top + pad - th, tw, th};
         r_.canvas_.draw(tex, {0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())},
                         quadOf(ctx.m, dst), shade(ctx, {255, 255, 255, 255}), Blend::Alpha);
         ++r_.stats_.quads;
@@ -591,6 +596,8 @@ void SceneRenderer::render(Node* scene, Size points) {
 void SceneRenderer::draw(Node& scene, const Viewport& vp) {
     ++frame_;
     stats_.quads = 0;
+    // In hundredths, so that float noise in the scale does not make new textures.
+    textScale_ = std::clamp(std::round(vp.scale * 100) / 100, 0.1f, 8.0f);
     clips_.clear();
     Vec2 a = vp.toPixels({0, vp.points.height}), b = vp.toPixels({vp.points.width, 0});
     clips_.push_back(PixelRect{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),

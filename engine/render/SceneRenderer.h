@@ -5,7 +5,8 @@
 // node transforms. Images missing on disk are drawn as plain placeholder
 // rectangles; nothing the scene holds makes drawing fail.
 //
-// Text lines are rendered once and kept as textures keyed by what they show
+// Text lines are rasterised at the size they are shown in pixels (the
+// viewport's scale), rendered once and kept as textures keyed by what they show
 // (text, font, size, colours, outline): a label keeps its texture until one
 // of those (or its wrap width, which changes its lines) changes. Textures not
 // drawn for a while are dropped.
@@ -79,6 +80,7 @@ private:
     std::map<std::string, TextEntry> texts_;
     std::vector<PixelRect> clips_;
     std::uint64_t frame_ = 0;
+    float textScale_ = 1;  // pixels a point of this frame's viewport
     Stats stats_;
 };
 

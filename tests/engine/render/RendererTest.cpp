@@ -329,6 +329,32 @@ TEST_F(RendererTest, LetterboxFitsTheDesignAreaAndMapsPixelsBackToPoints) {
     EXPECT_NEAR(p.y, 512, 1e-3);
 }
 
+// Drawn into a window twice the size of its points, a 20-point label is
+// rasterised at 40 pixels: it looks as a 40-point label drawn at scale 1,
+// not as a 20-pixel one stretched.
+TEST_F(RendererTest, TextIsRasterisedAtThePixelSizeItIsShown) {
+    auto sceneWith = [](float size) {
+        auto s = Scene::create();
+        auto bg = Layout::create();
+        bg->setContentSize({400, 120});
+        bg->setBackGroundColor({255, 255, 255});
+        s->addChild(bg);
+        auto t = Text::create("Sharp text", "", size);
+        t->setTextColor({0, 0, 0, 255});
+        t->setAnchorPoint({0, 0});
+        t->setPosition(size / 4, size / 2);
+        s->addChild(t);
+        return s;
+    };
+    auto small = sceneWith(20), big = sceneWith(40);
+    SoftwareCanvas scaled(400, 120), plain(400, 120);
+    SceneRenderer(scaled, resolver(), fonts).render(small.get(), {200, 60});
+    SceneRenderer(plain, resolver(), fonts).render(big.get(), {400, 120});
+    auto d = compare(scaled.image(), plain.image(), 40);
+    // Stretched 20-pixel text differs in about 2,300 pixels here; sharp text in under 800.
+    EXPECT_LT(d.differing, 400u * 120 / 40) << "mean difference " << d.meanAbs;
+}
+
 TEST_F(RendererTest, ScreenshotRoundTripsThroughPngAndSignatureSeesChanges) {
     scene->addChild(solid({64, 32}, {10, 200, 30}));
     auto label = Text::create("x", "", 12);
