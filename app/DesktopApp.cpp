@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -21,7 +20,7 @@ namespace app {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-// Nothing animates: wake this often anyway, for timers and sockets.
+// Nothing animates: wake this often anyway (timers wake on time, input and sockets at once).
 constexpr double kIdleWait = 0.1;
 // Frames keep the full rate this long after the last input.
 constexpr double kInputGrace = 0.5;
@@ -164,8 +163,9 @@ void DesktopApp::afterFrame() {
 
 double DesktopApp::idleWait(double frameStart) const {
     const double now = engine_->clock().now();
-    bool busy = engine_->actions().trackedNodes() > 0 || engine_->http().pending() > 0 ||
-                (window_ && window_->input().touching()) || (lastInput_ >= 0 && now - lastInput_ < kInputGrace);
+    // A pending request needs no frames: the wait wakes when its socket has news.
+    bool busy = engine_->actions().trackedNodes() > 0 || (window_ && window_->input().touching()) ||
+                (lastInput_ >= 0 && now - lastInput_ < kInputGrace);
     double wait = busy ? kFrame : kIdleWait;
     // Wake for the next timer on time, not up to kIdleWait late.
     double due = engine_->scheduler().nextDueIn();
@@ -202,10 +202,12 @@ int DesktopApp::run() {
         if (remaining <= 0) break;
         double wait = std::min(idleWait(frameStart), remaining);
         if (wait <= 0) continue;
+        // Wakes early for input and for HTTP news, so a reply is handled as it arrives.
+        const int ms = static_cast<int>(wait * 1000 + 0.5);
         if (window_)
-            window_->waitEvent(static_cast<int>(wait * 1000 + 0.5));
+            window_->waitEvent(ms, engine_->http());
         else
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            engine_->http().wait(std::chrono::milliseconds(ms));
     }
     writeScreenshot();
     return 0;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -13,7 +12,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr int kIdleWaitMs = 100;
 
 void BM_GameCommandRoundTrip(benchmark::State& state) {
     localserver::Options so;
@@ -45,9 +44,8 @@ void BM_GameCommandRoundTrip(benchmark::State& state) {
             eng.tick(static_cast<float>(frameStart - last));
             last = frameStart;
             if (done) break;
-            // The desktop loop while a request is pending: the next frame at the frame rate.
-            double wait = frameStart + kFrame - clock.now();
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            // The desktop loop with nothing animating: the idle wait, woken by the socket.
+            eng.http().wait(std::chrono::milliseconds(kIdleWaitMs));
         }
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(took);

@@ -167,6 +167,10 @@ HttpClient::RequestId CurlHttpClient::start(bool isPost, std::string url, std::s
         return refuse("cannot start transfer");
     }
     active_.emplace(id, std::move(t));
+    // On the wire now, not at the next frame. Nothing calls back from here:
+    // a transfer this finishes waits in curl's queue for poll().
+    int running = 0;
+    curl_multi_perform(multiOf(multi_), &running);
     return id;
 }
 
@@ -251,5 +255,34 @@ void CurlHttpClient::poll() {
 }
 
 std::size_t CurlHttpClient::pending() const { return active_.size() + ready_.size(); }
+
+bool CurlHttpClient::wait(std::chrono::milliseconds timeout, std::span<const int> wakeFds) {
+    if (!ready_.empty()) return true;  // a callback is due: no sleep at all
+    if (!multi_ || active_.empty()) return HttpClient::wait(timeout, wakeFds);
+    std::vector<curl_waitfd> extra;
+    extra.reserve(wakeFds.size());
+    for (int fd : wakeFds)
+        if (fd >= 0) extra.push_back({fd, CURL_WAIT_POLLIN, 0});
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int running = static_cast<int>(active_.size());
+    // Drives the transfers while it sleeps (connect, send, read: curl's own
+    // callbacks only record), and returns as soon as one finishes or reports
+    // progress, so the frame loop handles it at once.
+    while (true) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        int ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
+        for (auto& w : extra) w.revents = 0;
+        curl_multi_poll(multiOf(multi_), extra.data(), static_cast<unsigned>(extra.size()), ms, nullptr);
+        int now = 0;
+        curl_multi_perform(multiOf(multi_), &now);
+        for (const auto& w : extra)
+            if (w.revents) return true;
+        if (now < running) return true;
+        running = now;
+        for (const auto& [id, t] : active_)
+            if (t->progress && (t->now != t->reportedNow || t->total != t->reportedTotal)) return true;
+        if (ms == 0) return false;
+    }
+}
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/EventConnection.h"
 #include "engine/ui/TextField.h"
 
 namespace engine {
@@ -70,6 +71,7 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Size points, ui
                      ui::FontCache& fonts, InputHandlers handlers)
     : window_(window),
       sdlRenderer_(renderer),
+      eventFd_(eventConnectionFd(window)),
       points_(points),
       canvas_(std::make_unique<render::SdlCanvas>(renderer)),
       renderer_(std::make_unique<render::SceneRenderer>(*canvas_, std::move(resolve), fonts)),
@@ -109,7 +111,22 @@ bool SdlWindow::pumpEvents(ui::TouchDispatcher& touches) {
     return redraw;
 }
 
-void SdlWindow::waitEvent(int ms) { SDL_WaitEventTimeout(nullptr, std::max(0, ms)); }
+void SdlWindow::waitEvent(int ms, HttpClient& http) {
+    auto queued = [] {
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    };
+    // Events already read from the connection no longer show on its socket.
+    if (queued()) return;
+    if (eventFd_ >= 0) {
+        http.wait(std::chrono::milliseconds(std::max(0, ms)), std::span<const int>(&eventFd_, 1));
+        return;
+    }
+    // No connection to watch: look for events between short waits on the sockets.
+    constexpr int kSlice = 4;
+    for (int left = std::max(0, ms); left > 0; left -= kSlice)
+        if (http.wait(std::chrono::milliseconds(std::min(left, kSlice))) || queued()) return;
+}
 
 void SdlWindow::draw(Node* scene) {
     renderer_->render(scene, points_);
