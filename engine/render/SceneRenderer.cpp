@@ -34,6 +34,7 @@ constexpr std::uint64_t kTextIdleFrames = 600;
 // so that a dialog drawn over a screen still reads.
 constexpr Color4B kPlaceholderFill{62, 62, 66, 235};
 constexpr Color4B kPlaceholderRim{150, 150, 156, 255};
+constexpr Color4B kPlaceholderText{225, 225, 232, 255};
 
 std::uint8_t mul(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
 
@@ -88,7 +89,9 @@ public:
         ++r_.stats_.quads;
     }
 
-    void placeholder(const Ctx& ctx, const Rect& rect, Color4B fillColour = kPlaceholderFill) {
+    // A missing image's stand-in; labelled with the file's name when `name` is given and there is room.
+    void placeholder(const Ctx& ctx, const Rect& rect, Color4B fillColour = kPlaceholderFill,
+                     std::string_view name = {}) {
         if (rect.size.width <= 0 || rect.size.height <= 0) return;
         fill(ctx, rect, fillColour);
         float t = std::min({1.0f, rect.size.width / 2, rect.size.height / 2});
@@ -96,6 +99,17 @@ public:
         fill(ctx, {rect.minX(), rect.minY(), rect.size.width, t}, kPlaceholderRim);
         fill(ctx, {rect.minX(), rect.minY() + t, t, rect.size.height - 2 * t}, kPlaceholderRim);
         fill(ctx, {rect.maxX() - t, rect.minY() + t, t, rect.size.height - 2 * t}, kPlaceholderRim);
+        if (name.empty() || rect.size.width < 24 || rect.size.height < 12) return;
+        std::string_view file =
+            name.substr(name.find_last_of('/') == std::string_view::npos ? 0 : name.find_last_of('/') + 1);
+        TextStyle st;
+        st.size = std::min(14.0f, rect.size.height * 0.6f);
+        st.colour = kPlaceholderText;
+        float lh = r_.fonts_.lineSkip("", st.size);
+        std::vector<std::string> lines{std::string(file)};
+        ClipScope clip(*this, ctx, rect);
+        drawLines(ctx, lines, {r_.fonts_.lineWidth(file, "", st.size)}, st, lh, rect, ui::TextHAlignment::Center,
+                  ui::TextVAlignment::Center);
     }
 
     // The image of a resource name; null when missing or unreadable.
@@ -119,6 +133,8 @@ public:
             } else {
                 logLine(fmt::format("render: cannot read image {} ({})", name, IMG_GetError()));
             }
+        } else {
+            ui::Assets::active().reportMissing(name);
         }
         r_.images_[name] = tex;
         return tex;
@@ -302,14 +318,20 @@ void drawLayoutBackground(DrawOps& ops, const Ctx& ctx, const ui::Layout& l) {
         ImageParams p;
         p.scale9 = l.isBackGroundImageScale9Enabled();
         p.capInsets = l.getBackGroundImageCapInsets();
-        if (!ops.drawImage(ctx, l.getBackGroundImage(), box, p)) ops.placeholder(ctx, box);
+        if (!ops.drawImage(ctx, l.getBackGroundImage(), box, p))
+            ops.placeholder(ctx, box, kPlaceholderFill, l.getBackGroundImage());
     }
 }
 
 void drawImageView(DrawOps& ops, const Ctx& ctx, const ui::ImageView& v) {
     Rect box = boxOf(v);
-    if (!v.isTextureFound() || v.getTexturePath().empty()) {
+    if (v.getTexturePath().empty()) {
         ops.placeholder(ctx, box);
+        return;
+    }
+    if (!v.isTextureFound()) {
+        ops.image(v.getTexturePath());  // logs the name, once
+        ops.placeholder(ctx, box, kPlaceholderFill, v.getTexturePath());
         return;
     }
     ImageParams p;
@@ -334,7 +356,8 @@ void drawImageView(DrawOps& ops, const Ctx& ctx, const ui::ImageView& v) {
                 }
             }
     }
-    if (!ops.drawImage(ctx, v.getTexturePath(), dst, p)) ops.placeholder(ctx, box);
+    if (!ops.drawImage(ctx, v.getTexturePath(), dst, p))
+        ops.placeholder(ctx, box, kPlaceholderFill, v.getTexturePath());
 }
 
 void drawButton(DrawOps& ops, Ctx& ctx, const ui::Button& b, ui::FontCache& fonts) {
@@ -441,7 +464,8 @@ void drawRichText(DrawOps& ops, const Ctx& ctx, ui::RichText& rt) {
         } else if (run.kind == ui::RichElementType::Image && !run.imagePath.empty()) {
             ImageParams p;
             p.tint = run.color;
-            if (!ops.drawImage(c, run.imagePath, run.rect, p)) ops.placeholder(c, run.rect);
+            if (!ops.drawImage(c, run.imagePath, run.rect, p))
+                ops.placeholder(c, run.rect, kPlaceholderFill, run.imagePath);
         }
     }
 }
@@ -474,7 +498,7 @@ void drawSlider(DrawOps& ops, const Ctx& ctx, const ui::Slider& s) {
     ImageParams p;
     p.scale9 = s.isScale9Enabled();
     p.capInsets = s.getCapInsets();
-    if (!ops.drawImage(ctx, s.getBarTexture(), box, p)) ops.placeholder(ctx, box);
+    if (!ops.drawImage(ctx, s.getBarTexture(), box, p)) ops.placeholder(ctx, box, kPlaceholderFill, s.getBarTexture());
     Rect done{0, 0, box.size.width * k, box.size.height};
     if (TexturePtr tex = ops.image(s.getProgressBarTexture())) {
         ImageParams pp = p;
@@ -509,7 +533,7 @@ void drawLoadingBar(DrawOps& ops, const Ctx& ctx, const ui::LoadingBar& bar) {
     bool fromLeft = bar.getDirection() == ui::LoadingBarDirection::Left;
     Rect part = fromLeft ? Rect(0, 0, box.size.width * k, box.size.height)
                          : Rect(box.size.width * (1 - k), 0, box.size.width * k, box.size.height);
-    TexturePtr tex = bar.isTextureFound() ? ops.image(bar.getTexture()) : nullptr;
+    TexturePtr tex = ops.image(bar.getTexture());
     if (!tex) {
         ops.placeholder(ctx, box, {60, 60, 60, 90});
         ops.fill(ctx, part, {90, 180, 100, 230});
@@ -557,7 +581,8 @@ void drawEditBox(DrawOps& ops, const Ctx& ctx, const ui::EditBox& e) {
     ImageParams p;
     p.scale9 = true;
     p.capInsets = e.getCapInsets();
-    if (!ops.drawImage(ctx, e.getBackgroundImage(), box, p)) ops.placeholder(ctx, box, {40, 40, 40, 150});
+    if (!ops.drawImage(ctx, e.getBackgroundImage(), box, p))
+        ops.placeholder(ctx, box, {40, 40, 40, 150}, e.getBackgroundImage());
     constexpr float kPad = 6;
     Rect inner{kPad, 0, std::max(0.0f, box.size.width - 2 * kPad), box.size.height};
     bool empty = e.isShowingPlaceholder();

@@ -1,10 +1,12 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
 
 #include "RenderTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SceneSignature.h"
 #include "engine/render/SdlCanvas.h"
@@ -134,6 +136,43 @@ TEST_F(RendererTest, MissingFilesAndBrokenFontsDrawPlaceholdersWithoutFailing) {
     scene->addChild(label);
     RgbaImage img = render::renderToImage(scene.get(), {100, 100}, resolver(), broken);
     EXPECT_EQ(img.width, 100);
+}
+
+// A missing image is named once in the log, however often it is drawn, and
+// its stand-in carries the file's name so the gap is easy to trace.
+TEST_F(RendererTest, AMissingImageIsLoggedOnceAndDrawnAsALabelledPlaceholder) {
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    auto view = ImageView::create("res/ui/images/no_such_icon.png");
+    view->setContentSize({200, 60});
+    view->setAnchorPoint({0, 0});
+    scene->addChild(view);
+    RgbaImage first = render({200, 60});
+    render({200, 60});
+    setLogSink(previous);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "image missing: res/ui/images/no_such_icon.png"), 1)
+        << ::testing::PrintToString(lines);
+
+    // The label: light text on the dark stand-in, in its middle band only.
+    auto light = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += at(first, x, y)[0] > 180;
+        return n;
+    };
+    EXPECT_GT(light(20, 180, 20, 40), 40) << "no label";
+    EXPECT_EQ(light(2, 198, 2, 8), 0) << "the label runs past the middle";
+    // Without a name there is no label: the plain stand-in.
+    scene->removeAllChildren();
+    auto unnamed = ImageView::create();
+    unnamed->setContentSize({200, 60});
+    unnamed->setAnchorPoint({0, 0});
+    scene->addChild(unnamed);
+    RgbaImage plain = render({200, 60});
+    int lit = 0;
+    for (int y = 20; y < 40; ++y)
+        for (int x = 20; x < 180; ++x) lit += at(plain, x, y)[0] > 180;
+    EXPECT_EQ(lit, 0);
 }
 
 TEST_F(RendererTest, AnOutlineHugsItsTextOnEverySide) {

@@ -1,0 +1,57 @@
+// Every image the client names, with the size its layout shows it at. A
+// nine-sliced image is drawn at the smallest size it is shown (its corners
+// stay, its middle stretches); other images at the size they are shown.
+#include "tools/artgen/Art.h"
+
+namespace artgen {
+
+const Color3B kQualityColours[6] = {{96, 96, 96},  {71, 179, 56},  {0, 125, 247},
+                                    {184, 0, 239}, {227, 144, 60}, {227, 144, 60}};
+
+namespace {
+
+constexpr Color3B kBlue{52, 112, 196};
+constexpr Color3B kGreen{58, 150, 70};
+constexpr Color3B kRed{186, 62, 52};
+constexpr Color3B kOrange{214, 128, 40};
+
+// A button's three looks: path.png, path_pressed.png, path_disabled.png.
+void button(std::vector<ArtRow>& rows, const std::string& stem, int w, int h, Color3B colour) {
+    rows.push_back({stem + ".png", w, h, Theme::Button, 0, colour, ""});
+    rows.push_back({stem + "_pressed.png", w, h, Theme::Button, 1, colour, ""});
+    rows.push_back({stem + "_disabled.png", w, h, Theme::Button, 2, colour, ""});
+}
+
+std::vector<ArtRow> build() {
+    std::vector<ArtRow> r;
+    // Start-up: the splash and the squat-screen background behind the game area.
+    r.push_back({"res/ui/images/img_02.png", 640, 960, Theme::Splash, 0, {}, ""});
+    r.push_back({"res/ipad_img_02.jpg", 1440, 960, Theme::Backdrop, 1, {}, ""});
+    r.push_back({"res/ui/images/login_bg.jpg", 640, 960, Theme::Backdrop, 0, {}, ""});
+    // Alerts and dialogs.
+    r.push_back({"res/ui/images/img_alert_bg.png", 563, 300, Theme::DialogFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_dialog_bg.png", 580, 720, Theme::DialogFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_loading.png", 90, 90, Theme::Spinner, 0, {}, ""});
+    r.push_back({"res/ui/images/img_241.png", 640, 75, Theme::Banner, 0, {}, ""});
+    button(r, "res/ui/images/btn_alert_yes", 160, 70, kGreen);
+    button(r, "res/ui/images/btn_alert_cancel", 160, 70, kRed);
+    button(r, "res/ui/images/btn_common", 240, 72, kBlue);
+    // Login.
+    r.push_back({"res/ui/images/img_156.png", 480, 56, Theme::ListRow, 0, {}, ""});
+    r.push_back({"res/ui/images/img_157.png", 480, 56, Theme::ListRow, 1, {}, ""});
+    button(r, "res/ui/images/btn_choose", 240, 50, kBlue);
+    button(r, "res/ui/images/btn_login", 260, 80, kOrange);
+    button(r, "res/ui/images/btn_change_account", 240, 56, kBlue);
+    // The updater's bar.
+    r.push_back({"res/ui/images/img_update_bar.png", 520, 24, Theme::ProgressFill, 0, {}, ""});
+    return r;
+}
+
+}  // namespace
+
+const std::vector<ArtRow>& artTable() {
+    static const std::vector<ArtRow> rows = build();
+    return rows;
+}
+
+}  // namespace artgen
