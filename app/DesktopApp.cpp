@@ -159,13 +159,14 @@ void DesktopApp::afterFrame() {
         const auto& login = client_->loginUI().ui.nativeUI;
         if (login && login->isRunning()) trace_.mark("login-screen");
     }
+    if (driver_) driver_->afterFrame();
 }
 
 double DesktopApp::idleWait(double frameStart) const {
     const double now = engine_->clock().now();
     // A pending request needs no frames: the wait wakes when its socket has news.
     bool busy = engine_->actions().trackedNodes() > 0 || (window_ && window_->input().touching()) ||
-                (lastInput_ >= 0 && now - lastInput_ < kInputGrace);
+                (driver_ && !driver_->finished()) || (lastInput_ >= 0 && now - lastInput_ < kInputGrace);
     double wait = busy ? kFrame : kIdleWait;
     // Wake for the next timer on time, not up to kIdleWait late.
     double due = engine_->scheduler().nextDueIn();
@@ -173,23 +174,35 @@ double DesktopApp::idleWait(double frameStart) const {
     return std::max(0.0, frameStart + wait - now);
 }
 
-void DesktopApp::writeScreenshot() {
-    if (options_.screenshot.empty()) return;
+std::string DesktopApp::screenshotTo(const std::filesystem::path& file) {
     engine::ScenePtr scene = engine_->director().getRunningScene();
     auto resolve = [this](const std::string& name) { return engine_->files().fullPathForFilename(name); };
-    std::string err = engine::render::writeScreenshot(options_.screenshot, scene.get(),
-                                                      engine_->director().getWinSize(), resolve, engine_->fonts());
+    return engine::render::writeScreenshot(file, scene.get(), engine_->director().getWinSize(), resolve,
+                                           engine_->fonts());
+}
+
+void DesktopApp::writeScreenshot() {
+    if (options_.screenshot.empty()) return;
+    std::string err = screenshotTo(options_.screenshot);
     if (err.empty())
         engine::logLine(fmt::format("screenshot: {}", options_.screenshot.string()));
     else
         engine::logLine(fmt::format("screenshot {} failed: {}", options_.screenshot.string(), err));
 }
 
-int DesktopApp::run() {
+int DesktopApp::run(std::optional<DriveScript> drive) {
     engine::Clock& clock = engine_->clock();
     const double start = clock.now();
     double last = start;
     startClient();
+    if (drive) {
+        DriveHost host;
+        host.back = [this] {
+            if (client_) client_->escapeKeyPressed();
+        };
+        host.shot = [this](const std::filesystem::path& file) { return screenshotTo(file); };
+        driver_ = std::make_unique<Driver>(std::move(*drive), *engine_, std::move(host));
+    }
     while (true) {
         const double frameStart = clock.now();
         const float dt = static_cast<float>(std::clamp(frameStart - last, 0.0, kMaxFrame));
@@ -197,7 +210,7 @@ int DesktopApp::run() {
         engine_->tick(dt);
         // A restart drops the client between frames, never inside one of its callbacks.
         if (client_ && client_->restartRequested()) restartClient();
-        if (quit_ || stopRequested || engine_->isEnded()) break;
+        if (quit_ || stopRequested || engine_->isEnded() || (driver_ && driver_->finished())) break;
         double remaining = options_.seconds > 0 ? start + options_.seconds - clock.now() : 1e9;
         if (remaining <= 0) break;
         double wait = std::min(idleWait(frameStart), remaining);
@@ -210,7 +223,11 @@ int DesktopApp::run() {
             engine_->http().wait(std::chrono::milliseconds(ms));
     }
     writeScreenshot();
-    return 0;
+    if (driver_ && !driver_->finished()) {
+        engine::logLine("drive: the program ended before the script did");
+        return 3;
+    }
+    return driver_ ? driver_->status().value_or(3) : 0;
 }
 
 }  // namespace app

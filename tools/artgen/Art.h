@@ -17,7 +17,9 @@ using engine::render::RgbaImage;
 
 enum class Theme {
     Panel,          // light parchment panel: dark text reads on it
-    DialogFrame,    // a light panel with a double rim, for dialogs and alerts
+    DialogFrame,    // a light panel with a double rim, for dialogs; `variant` > 0: a dark
+                    // header band that many pixels tall, for a light title
+    DarkFrame,      // a dark panel with a gold rim: light text (alerts) reads on it
     ListRow,        // a light row of a list; `variant` 1: the chosen row
     Button,         // `colour` face; `variant` 0 normal, 1 pressed, 2 disabled
     Tab,            // `variant` 0 normal, 1 selected

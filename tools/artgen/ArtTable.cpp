@@ -29,8 +29,9 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ipad_img_02.jpg", 1440, 960, Theme::Backdrop, 1, {}, ""});
     r.push_back({"res/ui/images/login_bg.jpg", 640, 960, Theme::Backdrop, 0, {}, ""});
     // Alerts and dialogs.
-    r.push_back({"res/ui/images/img_alert_bg.png", 563, 300, Theme::DialogFrame, 0, {}, ""});
-    r.push_back({"res/ui/images/img_dialog_bg.png", 580, 720, Theme::DialogFrame, 0, {}, ""});
+    // Alerts write white text; dialogs black text under a light title.
+    r.push_back({"res/ui/images/img_alert_bg.png", 563, 300, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_dialog_bg.png", 580, 720, Theme::DialogFrame, 84, {}, ""});
     r.push_back({"res/ui/images/img_loading.png", 90, 90, Theme::Spinner, 0, {}, ""});
     r.push_back({"res/ui/images/img_241.png", 640, 75, Theme::Banner, 0, {}, ""});
     button(r, "res/ui/images/btn_alert_yes", 160, 70, kGreen);

@@ -134,12 +134,32 @@ void panel(Picture& p, float w, float h, float radius, Colour rim) {
     p.rim(box(5, w, h, radius), 1, {255, 252, 240}, 0.7f);
 }
 
-void dialogFrame(Picture& p, float w, float h) {
+void dialogFrame(Picture& p, float w, float h, float header, bool dark) {
     const float r = 18;
     p.fill(box(0, w, h, r), kDarkBrown);
     p.rim(box(5, w, h, r), 3, kGold);
-    p.fill(box(8, w, h, r), [=](float, float y) { return vertical(kParchmentTop, kParchmentBottom, y, h); });
-    p.rim(box(12, w, h, r), 1, {190, 150, 90}, 0.6f);
+    if (dark)
+        p.fill(
+            box(8, w, h, r),
+            [=](float, float y) {
+                return vertical({62, 44, 34}, {34, 24, 20}, y, h);
+            },
+            0.97f);
+    else
+        p.fill(box(8, w, h, r), [=](float, float y) { return vertical(kParchmentTop, kParchmentBottom, y, h); });
+    if (header > 0) {
+        // The title's band, closed by a gold line.
+        p.fill([=](float x, float y) { return std::max(box(8, w, h, r)(x, y), y - header); },
+               [=](float, float y) {
+                   return vertical({110, 70, 36}, {76, 46, 22}, y, header);
+               });
+        p.fill(
+            [=](float x, float y) {
+                return std::max({box(8, w, h, r)(x, y), header - 1 - y, y - header - 2});
+            },
+            kGold);
+    }
+    p.rim(box(12, w, h, r), 1, dark ? kGold : Colour{190, 150, 90}, 0.6f);
     // Studs at the corners of the gold band.
     for (float cx : {12.0f, w - 12}) {
         for (float cy : {12.0f, h - 12}) {
@@ -308,7 +328,10 @@ RgbaImage paint(const ArtRow& row, engine::ui::FontCache& fonts) {
             panel(p, w, h, std::min(14.0f, h / 4), kBrown);
             break;
         case Theme::DialogFrame:
-            dialogFrame(p, w, h);
+            dialogFrame(p, w, h, static_cast<float>(row.variant), false);
+            break;
+        case Theme::DarkFrame:
+            dialogFrame(p, w, h, 0, true);
             break;
         case Theme::ListRow:
             if (row.variant == 1) {
