@@ -8,7 +8,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
-#include "engine/render/SceneSignature.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/DesktopNativeBridge.h"
 #include "engine/sdl/SdlAudio.h"
@@ -144,10 +143,12 @@ void DesktopApp::restartClient() {
 void DesktopApp::afterFrame() {
     engine::ScenePtr scene = engine_->director().getRunningScene();
     if (window_) {
-        std::uint64_t sig = engine::render::sceneSignature(scene.get());
-        if (redraw_ || sig != shownSignature_) {
+        // Dirty marks: nothing drawn changed since the picture on screen, no redraw.
+        if (redraw_ || engine::Node::drawRevision() != shownRevision_ || scene.get() != shownScene_) {
             window_->draw(scene.get());
-            shownSignature_ = sig;
+            // Laying out rich text while drawing counts as drawn.
+            shownRevision_ = engine::Node::drawRevision();
+            shownScene_ = scene.get();
             redraw_ = false;
         }
     }

@@ -47,7 +47,8 @@ private:
     bool quit_ = false;
     bool redraw_ = true;
     bool drewOnce_ = false;
-    std::uint64_t shownSignature_ = 0;
+    std::uint64_t shownRevision_ = 0;  // engine::Node::drawRevision() of the picture on screen
+    const engine::Node* shownScene_ = nullptr;
     double lastInput_ = -1;
 };
 

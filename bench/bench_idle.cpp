@@ -1,5 +1,7 @@
 // The idle frame of a window over 2,000 widgets, nothing changing: the frame
-// itself and the check that the picture on screen is still current.
+// itself and the check that the picture on screen is still current, by the
+// dirty marks the desktop program uses and, for comparison, by the scene
+// fingerprint it used before.
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
@@ -10,16 +12,10 @@
 
 namespace {
 
-void BM_IdleFrame2000Widgets(benchmark::State& state) {
-    engine::EngineOptions options;
-    options.resourceRoot = IDLE_RESOURCE_ROOT;
-    options.writableDir = "/tmp";
-    engine::Engine eng(options, {});
-    auto scene = engine::Scene::create();
-    eng.director().runWithScene(scene);
+void build2000(engine::Scene& scene) {
     for (int p = 0; p < 40; ++p) {
         auto panel = engine::ui::Widget::create();
-        scene->addChild(panel);
+        scene.addChild(panel);
         for (int w = 0; w < 49; ++w) {
             engine::NodePtr child;
             if (w % 7 == 0)
@@ -33,11 +29,23 @@ void BM_IdleFrame2000Widgets(benchmark::State& state) {
             panel->addChild(child);
         }
     }
-    std::uint64_t shown = engine::render::sceneSignature(scene.get());
+}
+
+template <class Check>
+void idleFrames(benchmark::State& state, Check check) {
+    engine::EngineOptions options;
+    options.resourceRoot = IDLE_RESOURCE_ROOT;
+    options.writableDir = "/tmp";
+    engine::Engine eng(options, {});
+    auto scene = engine::Scene::create();
+    eng.director().runWithScene(scene);
+    build2000(*scene);
+    eng.tick(1.0f / 60);
+    std::uint64_t shown = check(scene.get());
     int redraws = 0;
     for (auto _ : state) {
         eng.tick(1.0f / 60);
-        std::uint64_t now = engine::render::sceneSignature(scene.get());
+        std::uint64_t now = check(scene.get());
         if (now != shown) {
             shown = now;
             ++redraws;
@@ -45,6 +53,15 @@ void BM_IdleFrame2000Widgets(benchmark::State& state) {
     }
     state.counters["redraws"] = redraws;
 }
+
+void BM_IdleFrame2000Widgets(benchmark::State& state) {
+    idleFrames(state, [](engine::Scene*) { return engine::Node::drawRevision(); });
+}
 BENCHMARK(BM_IdleFrame2000Widgets)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleFrame2000WidgetsByFingerprint(benchmark::State& state) {
+    idleFrames(state, [](engine::Scene* s) { return engine::render::sceneSignature(s); });
+}
+BENCHMARK(BM_IdleFrame2000WidgetsByFingerprint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
@@ -392,6 +393,75 @@ TEST_F(RendererTest, TextIsRasterisedAtThePixelSizeItIsShown) {
     auto d = compare(scaled.image(), plain.image(), 40);
     // Stretched 20-pixel text differs in about 2,300 pixels here; sharp text in under 800.
     EXPECT_LT(d.differing, 400u * 120 / 40) << "mean difference " << d.meanAbs;
+}
+
+// The idle window trusts the dirty marks instead of walking the scene: every
+// change the full fingerprint of the scene sees must move the mark, and
+// setting what a node already has must not (an idle screen stays idle).
+TEST_F(RendererTest, DirtyMarksMoveWithEveryChangeTheSceneFingerprintSees) {
+    auto panel = Layout::create();
+    auto label = Text::create("x", "", 12);
+    auto button = Button::create();
+    auto box = CheckBox::create();
+    auto bar = LoadingBar::create();
+    auto image = ImageView::create();
+    auto rich = RichText::create();
+    auto field = TextField::create();
+    for (NodePtr n : std::vector<NodePtr>{label, button, box, bar, image, rich, field}) panel->addChild(n);
+    scene->addChild(panel);
+    auto extra = Widget::create();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"position", [&] { label->setPosition(3, 4); }},
+        {"position x", [&] { label->setPositionX(9); }},
+        {"anchor",
+         [&] {
+             label->setAnchorPoint({0, 0});
+         }},
+        {"size",
+         [&] {
+             image->setContentSize({30, 30});
+         }},
+        {"scale", [&] { button->setScale(1.2f); }},
+        {"rotation", [&] { button->setRotation(15); }},
+        {"opacity", [&] { panel->setOpacity(100); }},
+        {"colour",
+         [&] {
+             panel->setColor({10, 20, 30});
+         }},
+        {"hidden", [&] { image->setVisible(false); }},
+        {"z-order", [&] { box->setLocalZOrder(5); }},
+        {"child added", [&] { panel->addChild(extra); }},
+        {"child removed", [&] { extra->removeFromParent(); }},
+        {"text", [&] { label->setString("y"); }},
+        {"button title", [&] { button->setTitleText("OK"); }},
+        {"button greyed", [&] { button->setBright(false); }},
+        {"check box chosen", [&] { box->setSelected(true); }},
+        {"check box disabled", [&] { box->setEnabled(false); }},
+        {"bar filled", [&] { bar->setPercent(40); }},
+        {"rich text grew",
+         [&] {
+             rich->pushBackElement(RichElementText::create(1, {0, 0, 0}, 255, "more", "", 20));
+         }},
+        {"field typed", [&] { field->setString("typed"); }},
+        {"all children dropped", [&] { panel->removeAllChildren(); }},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t sig = render::sceneSignature(scene.get()), mark = Node::drawRevision();
+        c.change();
+        EXPECT_NE(render::sceneSignature(scene.get()), sig) << c.what << ": not a visible change";
+        EXPECT_NE(Node::drawRevision(), mark) << c.what << ": the dirty mark missed it";
+    }
+    // Unchanged values leave the mark alone.
+    std::uint64_t mark = Node::drawRevision();
+    panel->setPosition(panel->getPosition());
+    panel->setOpacity(panel->getOpacity());
+    panel->setVisible(true);
+    panel->setScale(1);
+    panel->setLocalZOrder(panel->getLocalZOrder());
+    EXPECT_EQ(Node::drawRevision(), mark);
 }
 
 TEST_F(RendererTest, ScreenshotRoundTripsThroughPngAndSignatureSeesChanges) {
