@@ -89,6 +89,7 @@ DesktopApp::DesktopApp(Options options, game::Settings settings, StartupTrace& t
 
     engine_ = std::make_unique<engine::Engine>(std::move(eo), std::move(services));
     *files = &engine_->files();
+    trace_.mark("engine-ready");
 
     if (!options_.headless) {
         engine::InputHandlers h;
@@ -109,6 +110,7 @@ DesktopApp::DesktopApp(Options options, game::Settings settings, StartupTrace& t
         window_ = engine::SdlWindow::open("idleclient", engine_->director().getWinSize(),
                                           engine_->director().getWinSize(), resolve, engine_->fonts(), std::move(h));
         if (!window_) engine::logLine("no window: running headless");
+        trace_.mark("window-open");
     }
     engine_->addBeforeFrame([this](float) {
         if (window_ && window_->pumpEvents(engine_->touches())) {
@@ -146,6 +148,7 @@ void DesktopApp::afterFrame() {
         // Dirty marks: nothing drawn changed since the picture on screen, no redraw.
         if (redraw_ || engine::Node::drawRevision() != shownRevision_ || scene.get() != shownScene_) {
             window_->draw(scene.get());
+            trace_.mark("first-draw");
             // Laying out rich text while drawing counts as drawn.
             shownRevision_ = engine::Node::drawRevision();
             shownScene_ = scene.get();
@@ -196,6 +199,7 @@ int DesktopApp::run(std::optional<DriveScript> drive) {
     const double start = clock.now();
     double last = start;
     startClient();
+    trace_.mark("client-started");
     if (drive) {
         DriveHost host;
         host.back = [this] {

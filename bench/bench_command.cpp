@@ -6,6 +6,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "engine/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "tools/localserver/LocalServer.h"
@@ -22,12 +23,9 @@ void BM_GameCommandRoundTrip(benchmark::State& state) {
     const std::string url = "http://127.0.0.1:" + std::to_string(server.httpPort()) + "/game";
     const std::string body = "cmd=g&ver=1.0.0&func=getServerTime&platform=local&param=%7B%7D";
 
-    engine::EngineOptions eo;
-    eo.resourceRoot = IDLE_RESOURCE_ROOT;
-    eo.writableDir = "/tmp";
     engine::EngineServices services;
     services.http = std::make_unique<engine::CurlHttpClient>();
-    engine::Engine eng(eo, std::move(services));
+    engine::Engine eng(bench::engineOptions(), std::move(services));
     engine::Clock& clock = eng.clock();
 
     std::vector<double> ms;

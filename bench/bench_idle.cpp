@@ -4,6 +4,7 @@
 // fingerprint it used before.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchEngine.h"
 #include "engine/Engine.h"
 #include "engine/render/SceneSignature.h"
 #include "engine/ui/Button.h"
@@ -33,10 +34,7 @@ void build2000(engine::Scene& scene) {
 
 template <class Check>
 void idleFrames(benchmark::State& state, Check check) {
-    engine::EngineOptions options;
-    options.resourceRoot = IDLE_RESOURCE_ROOT;
-    options.writableDir = "/tmp";
-    engine::Engine eng(options, {});
+    engine::Engine eng(bench::engineOptions(), {});
     auto scene = engine::Scene::create();
     eng.director().runWithScene(scene);
     build2000(*scene);

@@ -1,6 +1,8 @@
 // Every image the client names, with the size its layout shows it at. A
 // nine-sliced image is drawn at the smallest size it is shown (its corners
 // stay, its middle stretches); other images at the size they are shown.
+#include <fmt/format.h>
+
 #include "tools/artgen/Art.h"
 
 namespace artgen {
@@ -45,6 +47,35 @@ std::vector<ArtRow> build() {
     button(r, "res/ui/images/btn_change_account", 240, 56, kBlue);
     // The updater's bar.
     r.push_back({"res/ui/images/img_update_bar.png", 520, 24, Theme::ProgressFill, 0, {}, ""});
+    // The player's portraits and heads by job and sex (sex 1, then the other),
+    // and the job and class icons.
+    const char* jobs[] = {"Warrior", "Hunter", "Mage"};
+    const int pictures[2][3] = {{5, 1, 3}, {6, 2, 4}};
+    for (int sex = 0; sex < 2; ++sex)
+        for (int job = 1; job <= 3; ++job) {
+            int n = pictures[sex][job - 1];
+            r.push_back({fmt::format("res/hero/imghero_{:03}.jpg", n),
+                         320,
+                         420,
+                         Theme::Portrait,
+                         job + 10 * sex,
+                         {},
+                         jobs[job - 1]});
+            r.push_back({fmt::format("res/hero/hero_{:03}.png", n), 100, 100, Theme::Portrait, job + 10 * sex, {}, ""});
+        }
+    r.push_back({"res/ui/images/img_08.png", 64, 64, Theme::Icon, Skill, {}, "War"});
+    r.push_back({"res/ui/images/img_07.png", 64, 64, Theme::Icon, Skill, {}, "Hunt"});
+    r.push_back({"res/ui/images/img_09.png", 64, 64, Theme::Icon, Skill, {}, "Mage"});
+    const char* classes[] = {"Bers", "Pal", "Beast", "Rang", "Arc", "Conj"};
+    for (int c = 0; c < 6; ++c)
+        r.push_back({fmt::format("res/ui/images/img_{}.png", 380 + c), 64, 64, Theme::Icon, Buff, {}, classes[c]});
+    // Title badges by title type 2, 3 and 4, in the quality colours of those grades.
+    r.push_back({"res/ui/images/img_232.png", 48, 48, Theme::QualityFrame, 2, {}, ""});
+    r.push_back({"res/ui/images/img_231.png", 48, 48, Theme::QualityFrame, 3, {}, ""});
+    r.push_back({"res/ui/images/img_275.png", 48, 48, Theme::QualityFrame, 4, {}, ""});
+    // Character creation: a portrait's plain and chosen frame.
+    r.push_back({"res/ui/images/img_148.png", 140, 140, Theme::QualityFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_153.png", 140, 140, Theme::QualityFrame, 4, {}, ""});
     return r;
 }
 
