@@ -264,24 +264,23 @@ bool CurlHttpClient::wait(std::chrono::milliseconds timeout, std::span<const int
     for (int fd : wakeFds)
         if (fd >= 0) extra.push_back({fd, CURL_WAIT_POLLIN, 0});
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int running = static_cast<int>(active_.size());
     // Drives the transfers while it sleeps (connect, send, read: curl's own
     // callbacks only record), and returns as soon as one finishes or reports
-    // progress, so the frame loop handles it at once.
+    // progress, so the frame loop handles it at once. A transfer that
+    // finished before the call (a refused connection) ends it at once too.
     while (true) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        int ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
-        for (auto& w : extra) w.revents = 0;
-        curl_multi_poll(multiOf(multi_), extra.data(), static_cast<unsigned>(extra.size()), ms, nullptr);
-        int now = 0;
-        curl_multi_perform(multiOf(multi_), &now);
-        for (const auto& w : extra)
-            if (w.revents) return true;
-        if (now < running) return true;
-        running = now;
+        int running = 0;
+        curl_multi_perform(multiOf(multi_), &running);
+        if (running < static_cast<int>(active_.size())) return true;  // poll() reads what finished
         for (const auto& [id, t] : active_)
             if (t->progress && (t->now != t->reportedNow || t->total != t->reportedTotal)) return true;
-        if (ms == 0) return false;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        for (auto& w : extra) w.revents = 0;
+        curl_multi_poll(multiOf(multi_), extra.data(), static_cast<unsigned>(extra.size()),
+                        static_cast<int>(std::min<long long>(left.count(), 60'000)), nullptr);
+        for (const auto& w : extra)
+            if (w.revents) return true;
     }
 }
 

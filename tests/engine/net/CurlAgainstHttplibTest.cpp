@@ -75,6 +75,15 @@ TEST(CurlHttpClient, ARequestGoesOutBeforeTheNextFrameAndItsReplyWakesTheWait) {
     http.poll();
     EXPECT_TRUE(called);
 
+    // A request that fails at once (nothing listens) does not sleep the loop either.
+    bool failed = false;
+    http.post("http://127.0.0.1:1/cmd", "a=1", [&](const engine::HttpResponse& r) { failed = !r.ok; });
+    start = steady_clock::now();
+    EXPECT_TRUE(http.wait(seconds(5)));
+    EXPECT_LT(steady_clock::now() - start, seconds(1));
+    http.poll();
+    EXPECT_TRUE(failed);
+
     // A readable wake descriptor ends the wait at once.
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
