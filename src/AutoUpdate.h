@@ -74,6 +74,7 @@ private:
     void fetchAfterPartialUpdate();
     void setMessage(const std::string& text);
     void releaseUpdater();
+    void dropDownloads(const std::string& damaged);
     engine::HttpClient& updateHttp();
 
     Client& client_;

@@ -86,6 +86,11 @@ void Client::start() {
     auto& files = engine_.files();
     // Downloads shadow the packaged files of the same name.
     std::string dir = downloadDir(*this);
+    // Before anything reads the directory: an install the last run left
+    // half done is finished or undone.
+    auto recovered = engine::FileUpdater::recoverInterruptedInstall(engine_.store(), dir);
+    if (!recovered.log.empty()) cclog("%s", recovered.log);
+    if (!recovered.installed.empty()) config_->setDownloadedVersion(recovered.installed);
     files.createDirectory(dir);
     files.addSearchPathFront(dir);
     cclog("realpath: %s", dir);

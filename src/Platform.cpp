@@ -206,8 +206,10 @@ void Platform::startNewVersionUpdate(const std::string& url, long long force, st
         callNativeFunc("AppUpdate", "callUpdate", {url, static_cast<std::int64_t>(force), std::move(cb)}, "(SII)V");
     } else if (platformType == platform_zolmios) {
         adapter().doShowUpdate(std::move(callback), url);
+    } else {
+        // No app updater here: the continuation is never called.
+        cclog("new app version offered at %s: this system cannot install it", url);
     }
-    // Elsewhere there is no app updater: the continuation is never called.
 }
 
 void Platform::onLoginSuccess(const std::string& accountName) {

@@ -90,8 +90,15 @@ std::string FileUpdater::installingVersionKey() const { return keyWith(config_.v
 fs::path FileUpdater::packagePath() const { return sibling(config_.storagePath, ".package.zip"); }
 fs::path FileUpdater::stagingPath() const { return sibling(config_.storagePath, ".new"); }
 
-std::string FileUpdater::recoverInterruptedInstall(KeyValueStore& store, const fs::path& storagePath,
-                                                   const std::string& versionKey) {
+void FileUpdater::forgetRecords(KeyValueStore& store, const std::string& versionKey) {
+    store.deleteValueForKey(versionKey);
+    store.deleteValueForKey(keyWith(versionKey, "downloaded"));
+    store.deleteValueForKey(keyWith(versionKey, "installing"));
+}
+
+FileUpdater::Recovery FileUpdater::recoverInterruptedInstall(KeyValueStore& store, const fs::path& storagePath,
+                                                             const std::string& versionKey) {
+    Recovery out;
     const fs::path live = normalDir(storagePath);
     const fs::path staging = sibling(live, ".new"), old = sibling(live, ".old");
     const std::string installingKey = keyWith(versionKey, "installing");
@@ -109,6 +116,7 @@ std::string FileUpdater::recoverInterruptedInstall(KeyValueStore& store, const f
             if (!ec) fs::rename(staging, live, ec);
             if (!ec) {
                 store.setStringForKey(versionKey, pending);
+                out.installed = pending;
                 done.push_back("finished the switch to " + pending);
             } else {
                 if (!present(live) && present(old)) fs::rename(old, live, ec);
@@ -117,6 +125,7 @@ std::string FileUpdater::recoverInterruptedInstall(KeyValueStore& store, const f
         } else if (present(live)) {
             // Switched; only the record was not written yet.
             store.setStringForKey(versionKey, pending);
+            out.installed = pending;
             done.push_back("recorded the switch to " + pending);
         } else if (present(old)) {
             fs::rename(old, live, ec);
@@ -146,10 +155,10 @@ std::string FileUpdater::recoverInterruptedInstall(KeyValueStore& store, const f
     // Whatever package the record named is gone now.
     store.deleteValueForKey(keyWith(versionKey, "downloaded"));
     if (package) done.push_back("removed a downloaded package");
-    if (done.empty()) return {};
-    std::string line = "interrupted install: ";
-    for (std::size_t i = 0; i < done.size(); ++i) line += (i ? ", " : "") + done[i];
-    return line;
+    if (done.empty()) return out;
+    out.log = "interrupted install: ";
+    for (std::size_t i = 0; i < done.size(); ++i) out.log += (i ? ", " : "") + done[i];
+    return out;
 }
 
 std::string FileUpdater::getVersion() const { return store_.getStringForKey(config_.versionKey); }
@@ -356,10 +365,8 @@ bool FileUpdater::switchSets(std::string& why) {
     step();
     setVersion(remoteVersion_);
     step();
-    store_.deleteValueForKey(installingVersionKey());
-    step();
     removeAll(old);
-    return true;
+    return true;  // the record of the switch goes once onSuccess has returned
 }
 
 void FileUpdater::failWith(ErrorCode code, std::string why) {
@@ -372,7 +379,13 @@ void FileUpdater::failWith(ErrorCode code, std::string why) {
 void FileUpdater::succeed() {
     note("success");
     busy_ = false;
+    // The callback may destroy this updater.
+    KeyValueStore& store = store_;
+    const std::string key = installingVersionKey();
+    const std::function<void()> hook = config_.beforeEachStep;
     if (auto cb = callbacks_.onSuccess) cb();
+    if (hook) hook();
+    store.deleteValueForKey(key);
 }
 
 }  // namespace engine

@@ -73,14 +73,22 @@ public:
 
     static constexpr const char* kDefaultVersionKey = "current-version-code";
 
+    struct Recovery {
+        std::string log;        // one line saying what was done; "" when nothing was found
+        std::string installed;  // the version whose install was finished; "" when none was
+    };
     // Run at start-up, before the storage directory is read or written: ends
     // what an interrupted install left. A switch recorded as begun is finished
     // (its staged set is complete) and its version recorded; staging folders,
     // the old set and a downloaded package are removed (with the record of a
-    // downloaded version). Returns one line saying what was done, or "" when
-    // nothing was found.
-    static std::string recoverInterruptedInstall(KeyValueStore& store, const std::filesystem::path& storagePath,
-                                                 const std::string& versionKey = kDefaultVersionKey);
+    // downloaded version). An install counts as begun until its onSuccess has
+    // returned, so that what the caller records then is made good too: a
+    // finished install is reported in `installed`.
+    static Recovery recoverInterruptedInstall(KeyValueStore& store, const std::filesystem::path& storagePath,
+                                              const std::string& versionKey = kDefaultVersionKey);
+    // Forgets every record (installed, downloaded, installing), for a storage
+    // directory that was emptied.
+    static void forgetRecords(KeyValueStore& store, const std::string& versionKey = kDefaultVersionKey);
 
     struct Callbacks {
         std::function<void(ErrorCode)> onError;

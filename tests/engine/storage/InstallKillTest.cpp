@@ -65,6 +65,7 @@ struct Machine {
         for (const auto& [rel, data] : kOldSet) writeFile(live() / rel, data);
         auto store = SqliteKeyValueStore::open(storeFile(), [](std::string_view) {});
         store->setStringForKey(FileUpdater::kDefaultVersionKey, "1.0");
+        store->setStringForKey("running", "1.0");  // what the caller records on success
         store->setStringForKey("downloaded-version-code", "2.0");
         makeZip(tmp / "download.package.zip", kPackage);
     }
@@ -79,7 +80,10 @@ struct Machine {
         cfg.storagePath = live();
         cfg.beforeEachStep = std::move(beforeEachStep);
         bool ok = false;
-        FileUpdater updater(http, *store, cfg, {{}, {}, [&ok] { ok = true; }});
+        FileUpdater updater(http, *store, cfg, {{}, {}, [&] {
+                                                    store->setStringForKey("running", "2.0");
+                                                    ok = true;
+                                                }});
         updater.start();
         http.respond(http.requests().back().id, 200, "2.0");
         http.poll();
@@ -115,7 +119,8 @@ TEST(InstallKill, AKillAtAnyStepLeavesTheWholeOldOrTheWholeNewSet) {
             ::testing::ExitedWithCode(0), "");
 
         auto store = SqliteKeyValueStore::open(m.storeFile(), [](std::string_view) {});
-        FileUpdater::recoverInterruptedInstall(*store, m.live());
+        auto recovery = FileUpdater::recoverInterruptedInstall(*store, m.live());
+        if (!recovery.installed.empty()) store->setStringForKey("running", recovery.installed);
         const Tree onDisk = readTree(m.live());
         const std::string record = store->getStringForKey(FileUpdater::kDefaultVersionKey);
         if (record == "1.0") {
@@ -129,10 +134,11 @@ TEST(InstallKill, AKillAtAnyStepLeavesTheWholeOldOrTheWholeNewSet) {
         EXPECT_EQ(namesIn(m.tmp.path()),
                   (std::set<std::string>{"download", "store.sqlite", "store.sqlite-shm", "store.sqlite-wal"}))
             << "staging, old set or package left behind";
+        EXPECT_EQ(store->getStringForKey("running"), record);
         EXPECT_FALSE(store->hasKey("installing-version-code"));
         EXPECT_FALSE(store->hasKey("downloaded-version-code"));
         // A second start finds nothing more to do.
-        EXPECT_EQ(FileUpdater::recoverInterruptedInstall(*store, m.live()), "");
+        EXPECT_EQ(FileUpdater::recoverInterruptedInstall(*store, m.live()).log, "");
     }
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
