@@ -31,11 +31,12 @@ std::string enc(const std::string& v) { return engine::urlEncode(v); }
 }  // namespace
 
 AutoUpdate::AutoUpdate(Client& client) : client_(client) {
-    client_.engine().files().setDamagedDownloadHandler([this](const std::string& name) { dropDownloads(name); });
+    damagedHandler_ =
+        client_.engine().files().setDamagedDownloadHandler([this](const std::string& name) { dropDownloads(name); });
 }
 
 AutoUpdate::~AutoUpdate() {
-    client_.engine().files().setDamagedDownloadHandler({});
+    client_.engine().files().clearDamagedDownloadHandler(damagedHandler_);
     updater_.reset();  // cancels its transfer before its client goes
     if (pollTimer_ != 0) client_.scheduler().unscheduleGlobal(pollTimer_);
 }

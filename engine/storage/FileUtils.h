@@ -43,9 +43,15 @@ public:
     // downloads can be dropped. nullopt when there is nothing else to try
     // (also when the failing copy is the packaged one).
     std::optional<std::string> fallbackFor(std::string_view name, std::string_view why) const;
-    // The handler receives the name of the damaged downloaded resource.
-    void setDamagedDownloadHandler(std::function<void(const std::string& name)> handler) {
+    // The handler receives the name of the damaged downloaded resource. The
+    // number returned clears this handler and no later one, whichever of two
+    // owners goes first.
+    int setDamagedDownloadHandler(std::function<void(const std::string& name)> handler) {
         onDamagedDownload_ = std::move(handler);
+        return ++damagedHandlerId_;
+    }
+    void clearDamagedDownloadHandler(int id) {
+        if (id == damagedHandlerId_) onDamagedDownload_ = {};
     }
 
     // Relative paths below are taken from the writable directory.
@@ -69,6 +75,7 @@ private:
     std::filesystem::path writable_;
     std::vector<std::filesystem::path> front_;  // search dirs before the root
     std::function<void(const std::string& name)> onDamagedDownload_;
+    int damagedHandlerId_ = 0;
 };
 
 }  // namespace engine
