@@ -134,7 +134,9 @@ FileUpdater::Recovery FileUpdater::recoverInterruptedInstall(KeyValueStore& stor
         store.deleteValueForKey(installingKey);
     }
 
-    if (present(old)) {
+    std::error_code ec;
+    if (!present(live) && present(old)) fs::rename(old, live, ec);  // never left with no set at all
+    if (present(old) && present(live)) {
         removeAll(old);
         done.push_back("removed the old set");
     }
