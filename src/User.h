@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "src/Model/Account.h"
+
 namespace game {
 
 class Client;
@@ -34,7 +36,8 @@ public:
 
     // --- identity, session and progress
     long long uid = 0;
-    std::string uidkey;   // kept: the session key of the signed-in account
+    // kept: the session key of the signed-in account, or the characters to choose from
+    UidKey uidkey;
     ServerRecord server;  // kept
     std::string uname;
     long long ujob = 0;
