@@ -14,18 +14,6 @@ namespace game {
 
 namespace {
 
-// Fields of an SDK callback text, "|"-separated.
-std::vector<std::string> fields(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t bar = text.find('|', start);
-        out.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) return out;
-        start = bar + 1;
-    }
-}
-
 void closeLoading(Client& client) {
     auto& alerts = client.alertManager();
     if (alerts.isLoadingShown()) alerts.closeAlert();
@@ -56,7 +44,7 @@ void PlatformGangtaien::doLogin() {
 
 void PlatformGangtaien::onLogin(const std::string& text) {
     closeLoading(client_);
-    auto f = fields(text);
+    auto f = splitText(text, '|');
     if (f.size() >= 3 && f[0] == "success" && !f[1].empty() && !f[2].empty()) {
         login_id = f[1];
         login_session = f[2];
@@ -91,7 +79,8 @@ void PlatformGangtaien::doLogout() {
 
 void PlatformGangtaien::pay(const std::string& orderId, double price, double, const std::string&) {
     engine::NativeCallback done = [this, orderId, price](const std::string& text) {
-        if (fields(text)[0] == "success")
+        auto f = splitText(text, '|');
+        if (!f.empty() && f[0] == "success")
             client_.platform().onChargeSuccess(Platform::text_charge_success, orderId, price, true);
     };
     client_.platform().callNativeFunc(platformClassName, "PlatformPay",
