@@ -5,6 +5,7 @@
 #include "src/AutoUpdate.h"
 #include "src/Command.h"
 #include "src/Config.h"
+#include "src/ConfigData.h"
 #include "src/ErrorTrap.h"
 #include "src/Functions.h"
 #include "src/Gotye.h"
@@ -33,6 +34,7 @@ Client::Client(engine::Engine& engine, Settings settings) : engine_(engine), set
     scheduler_ = std::make_unique<Scheduler>(*this);
     config_ = std::make_unique<Config>(*this);
     user_ = std::make_unique<User>(*this);
+    configData_ = std::make_unique<ConfigData>(*this);
     platform_ = std::make_unique<Platform>(*this);
     alertManager_ = std::make_unique<AlertManager>(*this);
     messageManager_ = std::make_unique<MessageManager>(*this);
@@ -60,6 +62,7 @@ Client::~Client() {
     alertManager_.reset();
     platform_.reset();
     cancelAllCommands(*this);
+    configData_.reset();
     user_.reset();
     config_.reset();
     scheduler_.reset();

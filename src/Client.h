@@ -20,6 +20,7 @@ class AutoUpdate;
 class Command;
 class CommandRegistry;
 class Config;
+class ConfigData;
 class DialogManager;
 class ErrorTrap;
 class GameUI;
@@ -50,6 +51,7 @@ public:
     AlertManager& alertManager() { return *alertManager_; }
     AutoUpdate& autoUpdate() { return *autoUpdate_; }
     Config& config() { return *config_; }
+    ConfigData& configData() { return *configData_; }
     DialogManager& dialogManager() { return *dialogManager_; }
     ErrorTrap& errorTrap() { return *errorTrap_; }
     GameUI& gameUI() { return *gameUI_; }
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Config> config_;
     std::unique_ptr<User> user_;
+    std::unique_ptr<ConfigData> configData_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<AlertManager> alertManager_;
     std::unique_ptr<MessageManager> messageManager_;

@@ -23,6 +23,8 @@ const json& field(const json& object, std::string_view key);
 
 // A number from a number, a numeric text or a truth value; anything else gives 0.
 double jnum(const json& v);
+// The number a numeric text holds (blanks around it and a leading '+' allowed); other text gives 0.
+double textNum(std::string_view text);
 // The one shared rounding to whole numbers: toward zero.
 long long whole(double v);
 // A whole number read: jnum then whole.
