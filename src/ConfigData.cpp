@@ -109,10 +109,14 @@ Row readRow(std::string_view section, El v, const Field<Row> (&fields)[N]) {
 // under any keys.
 template <class Fn>
 void eachRow(std::string_view section, El v, Fn&& fn) {
+    // The array or object is held by name: a range-for over the temporary
+    // result would iterate a value already gone.
     if (v.is_array()) {
-        for (El row : v.get_array().value_unsafe()) fn(row);
+        simdjson::dom::array rows = v.get_array().value_unsafe();
+        for (El row : rows) fn(row);
     } else if (v.is_object()) {
-        for (auto member : v.get_object().value_unsafe()) fn(member.value);
+        simdjson::dom::object rows = v.get_object().value_unsafe();
+        for (auto member : rows) fn(member.value);
     } else {
         fail(fmt::format("section {} is not a collection of rows", section));
     }
@@ -301,7 +305,8 @@ const Section kSections[] = {
                  [&](El r) { rows.emplace_back(static_cast<long long>(rows.size()), readRow(s, r, kBuyCoinFields)); });
          if (v.is_object()) {
              std::size_t i = 0;
-             for (auto m : v.get_object().value_unsafe()) rows[i++].first = whole(textNum(m.key));
+             simdjson::dom::object keyed = v.get_object().value_unsafe();
+             for (auto m : keyed) rows[i++].first = whole(textNum(m.key));
              std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
          }
          for (auto& r : rows) l.cd.cfg_buy_coin.push_back(std::move(r.second));

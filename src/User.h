@@ -18,6 +18,7 @@
 namespace game {
 
 class Client;
+struct BuffRow;
 
 // One game server of the server configuration.
 struct ServerRecord {
@@ -131,6 +132,7 @@ public:
     void onEleProps(const std::map<long long, long long>& levels);
     double getSvalue(long long key, int prop) const;
     void onSkillProps(const std::vector<long long>& skills);
+    static long long getBuffValueBySid(long long sid, const BuffRow& buff, std::size_t position);
     void onSeniorProps(const std::vector<long long>& skills);
     void onManorProps(const std::map<long long, long long>& research);
     // The bonus of guild skill n in ten-thousandths, from the player's guild
@@ -146,7 +148,7 @@ public:
     static UpInfo getEquipUpInfo(long long star, long long uplv, long long lv, long long slot);
     static long long getRonglianValue(long long star);
     long long getEquipMinUpLv() const;
-    static long long getEquipMinUpLvPvp(const std::map<long long, GearRecord>& bySlot);
+    long long getEquipMinUpLvPvp(const std::map<long long, GearRecord>& bySlot) const;
     static double starFactor(long long star);
     static double slotFactor(long long slot);
 
@@ -167,7 +169,7 @@ public:
     static engine::Color3B starToColor(long long star, long long red = 0);
 
 private:
-    [[maybe_unused]] Client& client_;
+    Client& client_;
 };
 
 }  // namespace game

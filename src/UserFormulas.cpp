@@ -2,8 +2,11 @@
 // double precision in the order the formulas are written; floor rounds toward
 // minus infinity and whole() is the one shared rounding.
 
+#include <algorithm>
 #include <cmath>
 
+#include "src/Client.h"
+#include "src/ConfigData.h"
 #include "src/Json.h"
 #include "src/User.h"
 
@@ -112,6 +115,115 @@ void User::onEquipProps(const std::string& pairs) {
     equipPropsToTable(userEquipProps, pairs);
 }
 
+void User::onEleProps(const std::map<long long, long long>& levels) {
+    // Element -> the props its level sets.
+    static constexpr struct {
+        long long element;
+        int props[2];
+        int count;
+    } kElements[] = {{1, {10, 11}, 2}, {2, {5, 0}, 1}, {3, {34, 0}, 1}, {4, {39, 0}, 1}};
+    userEleProps.clear();
+    for (const auto& e : kElements) {
+        auto it = levels.find(e.element);
+        long long key = e.element * 10000 + (it == levels.end() ? 0 : it->second);
+        for (int i = 0; i < e.count; ++i) userEleProps[e.props[i]] = getSvalue(key, e.props[i]);
+    }
+}
+
+double User::getSvalue(long long key, int prop) const {
+    if (key % 10000 == 0) return 0;
+    const ElementRow* row = findRow(client_.configData().cfg_element, key);
+    if (!row) return 0;
+    double value = 0;
+    for (const auto& pair : splitText(row->svalue, ',')) {
+        auto parts = splitText(pair, '|');
+        if (parts.size() >= 2 && jint(json(parts[0])) == prop) value = jnum(json(parts[1]));
+    }
+    return value;
+}
+
+void User::onSkillProps(const std::vector<long long>& skills) {
+    // Passive skills by the first three digits of their id: the prop they
+    // raise and where its value sits in the buff row.
+    static constexpr struct {
+        int prefix;
+        int prop;
+        std::size_t position;
+    } kPassives[] = {{103, 48, 2}, {110, 13, 1}, {208, 14, 2}, {210, 38, 1}, {305, 40, 2}, {310, 37, 2}, {403, 14, 2},
+                     {505, 39, 1}, {603, 48, 2}, {605, 38, 2}, {901, 21, 2}, {904, 48, 2}, {905, 13, 1}};
+    const auto& cfg = client_.configData();
+    userSkillProps.clear();
+    for (long long id : skills) {
+        std::string digits = std::to_string(id);
+        if (digits.size() < 3) continue;
+        int prefix = std::stoi(digits.substr(0, 3));
+        for (const auto& p : kPassives) {
+            if (p.prefix != prefix) continue;
+            const SkillRow* skill = findRow(cfg.cfg_skill, id);
+            const BuffRow* buff = skill ? findRow(cfg.cfg_buff, skill->buffid) : nullptr;
+            userSkillProps[p.prop] =
+                skill && buff ? static_cast<double>(getBuffValueBySid(skill->sid, *buff, p.position)) : 0;
+            break;
+        }
+    }
+}
+
+long long User::getBuffValueBySid(long long sid, const BuffRow& buff, std::size_t position) {
+    const std::string* text = nullptr;
+    if (sid < 1000) {
+        text = &buff.bvalue;
+    } else {
+        const std::string* grades[] = {&buff.bvalue1, &buff.bvalue2, &buff.bvalue3, &buff.bvalue4, &buff.bvalue5};
+        long long g = sid % 10;
+        if (g < 1 || g > 5) return 0;
+        text = grades[g - 1];
+    }
+    auto values = splitText(*text, ',');
+    if (position < 1 || position > values.size()) return 0;
+    return whole(jnum(json(values[position - 1])));
+}
+
+namespace {
+
+// "prop|value" -> (prop, value); (0, 0) when malformed.
+std::pair<int, double> propValue(const std::string& text) {
+    auto parts = splitText(text, '|');
+    if (parts.size() < 2) return {0, 0};
+    long long id = jint(json(parts[0]));
+    if (id < INT32_MIN || id > INT32_MAX) return {0, 0};
+    return {static_cast<int>(id), jnum(json(parts[1]))};
+}
+
+}  // namespace
+
+void User::onSeniorProps(const std::vector<long long>& skills) {
+    userSeniorProps.clear();
+    for (long long id : skills) {
+        const SkillRow* skill = findRow(client_.configData().cfg_skill, id);
+        if (!skill) continue;
+        auto [prop, value] = propValue(skill->seniorvalue);
+        double v = static_cast<double>(whole(value));
+        userSeniorProps[prop] = seniorstar == 5 ? v * 2 : v;
+    }
+}
+
+void User::onManorProps(const std::map<long long, long long>& research) {
+    userManorProps.clear();
+    for (const auto& [id, level] : research) {
+        const ResearchRow* row = findRow(client_.configData().cfg_research, id);
+        if (!row) continue;
+        auto [prop, value] = propValue(row->value);
+        userManorProps[prop] = static_cast<double>(whole(value) * level);
+    }
+}
+
+double User::offsetByClubSkill(int n, const json& myclub) const {
+    long long id = jint(field(myclub, "cskill" + std::to_string(n)));
+    if (id <= 0) return 0;
+    const ClubSkillRow* row = findRow(client_.configData().cfg_club_skill, id);
+    return row ? row->svalue : 0;
+}
+
 double User::getRealPvalue(double b, long long s, long long u, double m1, double m2) {
     const double n = std::floor(static_cast<double>(u) / 5);
     const double r = static_cast<double>(u % 5);
@@ -129,6 +241,67 @@ User::UpInfo User::getEquipUpInfo(long long s, long long u, long long lv, long l
     else
         cost = std::floor((0.1 * u1 * u1 + 5 * u1 + 5) * lvFactor * f * slotFactor(slot));
     return {whole(cost), whole(std::floor(100 * f))};
+}
+
+void User::updateEquipInfo(GearRecord& g) const {
+    g.ptable.clear();
+    PropsTable pairs;
+    equipPropsToTable(pairs, g.pstr);
+    for (const auto& [prop, value] : pairs)
+        if (prop > 0) g.ptable[prop] = value;
+
+    const bool tenths = g.p1 == 26 || g.p1 == 27;
+    double main = getRealPvalue(g.p1value, g.star, g.uplv);
+    if (tenths) main /= 10;
+    if (g.p2 > 0) main += getRealPvalue(g.p2value, g.star, g.uplv);
+    g.score = main + 2 * (get(g.ptable, 1) + get(g.ptable, 2) + get(g.ptable, 3) + get(g.ptable, 4));
+
+    g.old_ptable.clear();
+    for (int a = 1; a <= 4; ++a) g.old_ptable[a] = get(g.ptable, a);
+    auto gems = splitText(g.gemstr, ',');
+    for (long long i = 0; i < g.sock && static_cast<std::size_t>(i) < gems.size(); ++i) {
+        long long gem = jint(json(gems[static_cast<std::size_t>(i)]));
+        if (gem <= 0) continue;
+        long long type = gem / 100;
+        if (type < 1 || type > 4) continue;
+        const GemRow* row = findRow(client_.configData().cfg_gem, gem);
+        g.old_ptable[static_cast<int>(type)] = get(g.ptable, static_cast<int>(type)) - (row ? row->value : 0);
+    }
+
+    double raw = tenths ? g.p1value / 10 : g.p1value;
+    if (g.p2 > 0) raw += g.p2value;
+    g.oldscore = raw + 2 * (g.old_ptable[1] + g.old_ptable[2] + g.old_ptable[3] + g.old_ptable[4]);
+}
+
+long long User::getEquipMinUpLv() const {
+    long long lowest = 99999;
+    for (const auto& [slot, name] : client_.configData().cfg_equip_etype) {
+        auto worn = userEquip.find(slot);
+        if (worn == userEquip.end() || worn->second == 0) return 0;
+        auto gear = userEquips.find(worn->second);
+        if (gear == userEquips.end()) return 0;
+        lowest = std::min(lowest, gear->second.uplv);
+    }
+    return lowest;
+}
+
+long long User::getEquipMinUpLvPvp(const std::map<long long, GearRecord>& bySlot) const {
+    long long lowest = 99999;
+    for (const auto& [slot, name] : client_.configData().cfg_equip_etype) {
+        auto gear = bySlot.find(slot);
+        if (gear == bySlot.end()) return 0;
+        lowest = std::min(lowest, gear->second.uplv);
+    }
+    return lowest;
+}
+
+bool User::equipCompare(const GearRecord& a, const GearRecord& b) const {
+    if (a.score != b.score) return a.score > b.score;
+    if (isAdvEquip(a) != isAdvEquip(b)) return isAdvEquip(a);
+    const auto& equip = client_.configData().cfg_equip;
+    const EquipRow* ta = findRow(equip, a.ceid);
+    const EquipRow* tb = findRow(equip, b.ceid);
+    return (ta ? ta->lv : 0) > (tb ? tb->lv : 0);
 }
 
 long long User::getRonglianValue(long long star) {
