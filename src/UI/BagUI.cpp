@@ -36,6 +36,8 @@ void BagUI::onBag(const json& payload) {
     auto& user = client_.user();
     // A list the reply lacks leaves what the store holds of it.
     if (reply.equips) {
+        // A record without an id cannot be told apart from the others.
+        std::erase_if(*reply.equips, [](const GearRecord& g) { return g.eid <= 0; });
         for (const auto& g : *reply.equips) {
             if (g.euser == 1)
                 user.userEquip[g.etype] = g.eid;
