@@ -12,15 +12,6 @@
 
 namespace game {
 
-namespace {
-
-double get(const PropsTable& t, int prop) {
-    auto it = t.find(prop);
-    return it == t.end() ? 0 : it->second;
-}
-
-}  // namespace
-
 double User::starFactor(long long star) {
     switch (star) {
         case 0:
@@ -82,21 +73,21 @@ PropsTable User::getBaseProps(long long job, long long level) {
 
 void User::updateSecondProps(PropsTable& P, long long j, long long level) const {
     const double L = static_cast<double>(level);
-    P[26] = get(P, 26) + get(P, 4) * 10;
-    P[27] = get(P, 27) + L * 20;
-    P[31] = get(P, 31) + get(P, 1);
-    P[7] = static_cast<double>(whole(get(P, 7) + get(P, 1) * 0.6 + 0.6 * L * L));
-    P[8] = get(P, 8) + get(P, 2) * 0.2;
-    P[12] = get(P, 12) + get(P, 2);
-    P[6] = get(P, 6) + get(P, 3);
-    P[9] = get(P, 9) + get(P, 4);
-    P[5] = get(P, 5);
-    P[46] = get(P, 46);
-    P[47] = get(P, 47);
+    P[26] = propValue(P, 26) + propValue(P, 4) * 10;
+    P[27] = propValue(P, 27) + L * 20;
+    P[31] = propValue(P, 31) + propValue(P, 1);
+    P[7] = static_cast<double>(whole(propValue(P, 7) + propValue(P, 1) * 0.6 + 0.6 * L * L));
+    P[8] = propValue(P, 8) + propValue(P, 2) * 0.2;
+    P[12] = propValue(P, 12) + propValue(P, 2);
+    P[6] = propValue(P, 6) + propValue(P, 3);
+    P[9] = propValue(P, 9) + propValue(P, 4);
+    P[5] = propValue(P, 5);
+    P[46] = propValue(P, 46);
+    P[47] = propValue(P, 47);
     int m = 0;
     if (j >= 1 && static_cast<std::size_t>(j) <= dmgAddTable.size()) m = dmgAddTable[static_cast<std::size_t>(j - 1)];
-    P[10] = get(P, 10) + get(P, m) * 0.5;
-    P[11] = get(P, 11) + get(P, m);
+    P[10] = propValue(P, 10) + propValue(P, m) * 0.5;
+    P[11] = propValue(P, 11) + propValue(P, m);
 }
 
 void User::equipPropsToTable(PropsTable& table, const std::string& pairs) {
@@ -186,7 +177,7 @@ long long User::getBuffValueBySid(long long sid, const BuffRow& buff, std::size_
 namespace {
 
 // "prop|value" -> (prop, value); (0, 0) when malformed.
-std::pair<int, double> propValue(const std::string& text) {
+std::pair<int, double> propAndValue(const std::string& text) {
     auto parts = splitText(text, '|');
     if (parts.size() < 2) return {0, 0};
     long long id = jint(json(parts[0]));
@@ -201,7 +192,7 @@ void User::onSeniorProps(const std::vector<long long>& skills) {
     for (long long id : skills) {
         const SkillRow* skill = findRow(client_.configData().cfg_skill, id);
         if (!skill) continue;
-        auto [prop, value] = propValue(skill->seniorvalue);
+        auto [prop, value] = propAndValue(skill->seniorvalue);
         double v = static_cast<double>(whole(value));
         userSeniorProps[prop] = seniorstar == 5 ? v * 2 : v;
     }
@@ -212,7 +203,7 @@ void User::onManorProps(const std::map<long long, long long>& research) {
     for (const auto& [id, level] : research) {
         const ResearchRow* row = findRow(client_.configData().cfg_research, id);
         if (!row) continue;
-        auto [prop, value] = propValue(row->value);
+        auto [prop, value] = propAndValue(row->value);
         userManorProps[prop] = static_cast<double>(whole(value) * level);
     }
 }
@@ -254,10 +245,11 @@ void User::updateEquipInfo(GearRecord& g) const {
     double main = getRealPvalue(g.p1value, g.star, g.uplv);
     if (tenths) main /= 10;
     if (g.p2 > 0) main += getRealPvalue(g.p2value, g.star, g.uplv);
-    g.score = main + 2 * (get(g.ptable, 1) + get(g.ptable, 2) + get(g.ptable, 3) + get(g.ptable, 4));
+    g.score =
+        main + 2 * (propValue(g.ptable, 1) + propValue(g.ptable, 2) + propValue(g.ptable, 3) + propValue(g.ptable, 4));
 
     g.old_ptable.clear();
-    for (int a = 1; a <= 4; ++a) g.old_ptable[a] = get(g.ptable, a);
+    for (int a = 1; a <= 4; ++a) g.old_ptable[a] = propValue(g.ptable, a);
     auto gems = splitText(g.gemstr, ',');
     for (long long i = 0; i < g.sock && static_cast<std::size_t>(i) < gems.size(); ++i) {
         long long gem = jint(json(gems[static_cast<std::size_t>(i)]));
@@ -265,7 +257,7 @@ void User::updateEquipInfo(GearRecord& g) const {
         long long type = gem / 100;
         if (type < 1 || type > 4) continue;
         const GemRow* row = findRow(client_.configData().cfg_gem, gem);
-        g.old_ptable[static_cast<int>(type)] = get(g.ptable, static_cast<int>(type)) - (row ? row->value : 0);
+        g.old_ptable[static_cast<int>(type)] = propValue(g.ptable, static_cast<int>(type)) - (row ? row->value : 0);
     }
 
     double raw = tenths ? g.p1value / 10 : g.p1value;

@@ -7,15 +7,6 @@
 
 namespace game {
 
-namespace {
-
-double get(const PropsTable& t, int prop) {
-    auto it = t.find(prop);
-    return it == t.end() ? 0 : it->second;
-}
-
-}  // namespace
-
 EquipUI::EquipUI(Client& client) : client_(client) {}
 
 const std::map<int, int>& EquipUI::basearr() {
@@ -54,13 +45,14 @@ void EquipUI::onEquip(const json& payload) {
 
 double EquipUI::total(int prop) const {
     const auto& u = client_.user();
-    double raw = get(u.userProps, prop) + get(u.userEquipProps, prop) + get(u.userEleProps, prop) +
-                 get(u.userSkillProps, prop) + get(u.userSeniorProps, prop) + get(u.userManorProps, prop);
+    double raw = propValue(u.userProps, prop) + propValue(u.userEquipProps, prop) + propValue(u.userEleProps, prop) +
+                 propValue(u.userSkillProps, prop) + propValue(u.userSeniorProps, prop) +
+                 propValue(u.userManorProps, prop);
     auto booster = basearr().find(prop);
     if (booster == basearr().end()) return raw;
     int q = booster->second;
-    double pct = get(u.userEquipProps, q) + get(u.userEleProps, q) + get(u.userManorProps, q) +
-                 get(u.userSeniorProps, q) + get(u.userSkillProps, q);
+    double pct = propValue(u.userEquipProps, q) + propValue(u.userEleProps, q) + propValue(u.userManorProps, q) +
+                 propValue(u.userSeniorProps, q) + propValue(u.userSkillProps, q);
     return static_cast<double>(whole(raw * (1 + pct / 10000)));
 }
 
