@@ -154,6 +154,10 @@ long long BagUI::getItemCount(long long itemid) const {
 }
 
 void BagUI::addEquipToBag(GearRecord gear, bool isNew) {
+    if (gear.eid <= 0) {
+        cclog("gear record without an id not stored");
+        return;
+    }
     setNeedRefresh();
     auto& user = client_.user();
     const EquipRow* tmpl = findRow(client_.configData().cfg_equip, gear.ceid);

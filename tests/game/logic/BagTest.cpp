@@ -163,6 +163,9 @@ TEST(Bag, GearInAndOutAndTheSameEidTwice) {
     EXPECT_GT(u.userEquips.at(11).score, 0);
     bag.updateEquip(gear(weapon(777)));
     EXPECT_EQ(u.userEquips.count(777), 0u) << "an eid the store does not hold changes nothing";
+    bag.addItem(6, gear(json("not a gear record")));
+    EXPECT_EQ(u.userEquips.count(0), 0u) << "a record without an id is not stored";
+    EXPECT_EQ(bag.bagNum, 1);
 }
 
 TEST(Bag, OnlyOrangeGearFromLevel30MarksTheSmithingGuide) {
