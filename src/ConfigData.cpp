@@ -4,7 +4,11 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -46,6 +50,14 @@ long long wholeOf(El v) {
             return v.get_int64().value_unsafe();
         case element_type::UINT64:
             return static_cast<long long>(std::min<std::uint64_t>(v.get_uint64().value_unsafe(), INT64_MAX));
+        case element_type::STRING: {
+            // Most numeric text is a plain whole number; anything else takes the general rule.
+            std::string_view s = v.get_string().value_unsafe();
+            long long out = 0;
+            auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+            if (!s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size()) return out;
+            return whole(textNum(s));
+        }
         default:
             return whole(numOf(v));
     }
@@ -84,24 +96,59 @@ struct Field {
 #f, [](Row & r, El v) { assign(r.f, v); } \
     }
 
+// The fields of a row kept by the client, found by name through a small hash
+// table: rows carry many fields the client skips, and a skipped name mostly
+// costs one probe of an empty slot.
+template <class Row>
+class FieldSet {
+public:
+    FieldSet(std::initializer_list<Field<Row>> fields) : fields_(fields) {
+        slots_.fill(-1);
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            std::size_t h = hash(fields_[i].name);
+            while (slots_[h] != -1) h = (h + 1) % kSlots;
+            slots_[h] = static_cast<signed char>(i);
+        }
+    }
+    const Field<Row>* find(std::string_view name) const {
+        for (std::size_t h = hash(name); slots_[h] != -1; h = (h + 1) % kSlots) {
+            const Field<Row>& f = fields_[slots_[h]];
+            if (same(f.name, name)) return &f;
+        }
+        return nullptr;
+    }
+
+private:
+    // Names are short: a plain loop beats a call to memcmp.
+    static bool same(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    static constexpr std::size_t kSlots = 64;  // more than twice the longest row
+    static std::size_t hash(std::string_view s) {
+        if (s.empty()) return 0;
+        auto c = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(s[i])); };
+        std::size_t n = s.size();
+        return (n * 131 + c(0) * 31 + c(n / 2) * 17 + c(n - 2 < n ? n - 2 : 0) * 7 + c(n - 1)) % kSlots;
+    }
+    std::vector<Field<Row>> fields_;
+    std::array<signed char, kSlots> slots_;
+};
+
 [[noreturn]] void fail(const std::string& reason) {
     throw ScriptError(fmt::format("static tables {}: {}", ConfigData::kCfgFile, reason));
 }
 
 // Reads the fields of a row the client keeps; other fields are skipped.
-template <class Row, std::size_t N>
-Row readRow(std::string_view section, El v, const Field<Row> (&fields)[N]) {
+template <class Row>
+Row readRow(std::string_view section, El v, const FieldSet<Row>& fields) {
     simdjson::dom::object object;
     if (v.get_object().get(object)) fail(fmt::format("a row of {} is not a record", section));
     Row row;
-    for (auto member : object) {
-        for (const auto& f : fields) {
-            if (f.name == member.key) {
-                f.set(row, member.value);
-                break;
-            }
-        }
-    }
+    for (auto member : object)
+        if (const Field<Row>* f = fields.find(member.key)) f->set(row, member.value);
     return row;
 }
 
@@ -109,32 +156,31 @@ Row readRow(std::string_view section, El v, const Field<Row> (&fields)[N]) {
 // under any keys.
 template <class Fn>
 void eachRow(std::string_view section, El v, Fn&& fn) {
-    // The array or object is held by name: a range-for over the temporary
-    // result would iterate a value already gone.
-    if (v.is_array()) {
-        simdjson::dom::array rows = v.get_array().value_unsafe();
-        for (El row : rows) fn(row);
-    } else if (v.is_object()) {
-        simdjson::dom::object rows = v.get_object().value_unsafe();
-        for (auto member : rows) fn(member.value);
+    simdjson::dom::array array;
+    simdjson::dom::object object;
+    if (!v.get_array().get(array)) {
+        for (El row : array) fn(row);
+    } else if (!v.get_object().get(object)) {
+        for (auto member : object) fn(member.value);
     } else {
         fail(fmt::format("section {} is not a collection of rows", section));
     }
 }
 
-template <class Row, std::size_t N, class KeyOf>
-void fillTable(CfgTable<Row>& table, std::string_view section, El v, const Field<Row> (&fields)[N], KeyOf keyOf) {
+template <class Row, class KeyOf>
+void fillTable(CfgTable<Row>& table, std::string_view section, El v, const FieldSet<Row>& fields, KeyOf keyOf) {
     eachRow(section, v, [&](El r) {
         Row row = readRow(section, r, fields);
         long long key = keyOf(row);
-        table.insert_or_assign(key, std::move(row));
+        // Files list rows by ascending key, so the end is mostly the right place.
+        table.insert_or_assign(table.end(), key, std::move(row));
     });
 }
 
 // Two-level tables: created per first key on first use.
-template <class Row, std::size_t N, class KeysOf>
-void fillTable2(std::map<long long, CfgTable<Row>>& table, std::string_view section, El v,
-                const Field<Row> (&fields)[N], KeysOf keysOf) {
+template <class Row, class KeysOf>
+void fillTable2(std::map<long long, CfgTable<Row>>& table, std::string_view section, El v, const FieldSet<Row>& fields,
+                KeysOf keysOf) {
     eachRow(section, v, [&](El r) {
         Row row = readRow(section, r, fields);
         auto [k1, k2] = keysOf(row);
@@ -154,90 +200,90 @@ std::vector<double> splitNumbers(std::string_view text, char sep) {
     return out;
 }
 
-const Field<EquipRow> kEquipFields[] = {
+const FieldSet<EquipRow> kEquipFields{
     CFG_FIELD(EquipRow, eid),      CFG_FIELD(EquipRow, lv),   CFG_FIELD(EquipRow, ename), CFG_FIELD(EquipRow, etype),
     CFG_FIELD(EquipRow, picindex), CFG_FIELD(EquipRow, ejob), CFG_FIELD(EquipRow, p1),    CFG_FIELD(EquipRow, p1min),
     CFG_FIELD(EquipRow, p1max),    CFG_FIELD(EquipRow, p2),   CFG_FIELD(EquipRow, p2min),
 };
-const Field<SkillRow> kSkillFields[] = {
+const FieldSet<SkillRow> kSkillFields{
     CFG_FIELD(SkillRow, sid), CFG_FIELD(SkillRow, sname), CFG_FIELD(SkillRow, mp),     CFG_FIELD(SkillRow, tips),
     CFG_FIELD(SkillRow, slv), CFG_FIELD(SkillRow, sjob),  CFG_FIELD(SkillRow, buffid), CFG_FIELD(SkillRow, seniorvalue),
 };
-const Field<MapRow> kMapFields[] = {
+const FieldSet<MapRow> kMapFields{
     CFG_FIELD(MapRow, mid),  CFG_FIELD(MapRow, mname), CFG_FIELD(MapRow, minlv),
     CFG_FIELD(MapRow, rate), CFG_FIELD(MapRow, wid),
 };
-const Field<UserLvRow> kUserLvFields[] = {
+const FieldSet<UserLvRow> kUserLvFields{
     CFG_FIELD(UserLvRow, lv),
     CFG_FIELD(UserLvRow, allexp),
     CFG_FIELD(UserLvRow, maxexp),
 };
-const Field<VipRow> kVipFields[] = {
+const FieldSet<VipRow> kVipFields{
     CFG_FIELD(VipRow, vip),        CFG_FIELD(VipRow, pay),      CFG_FIELD(VipRow, buycoin),
     CFG_FIELD(VipRow, buypvb),     CFG_FIELD(VipRow, boxid),    CFG_FIELD(VipRow, clubboss),
     CFG_FIELD(VipRow, clubdonate), CFG_FIELD(VipRow, element),  CFG_FIELD(VipRow, plv),
     CFG_FIELD(VipRow, pvbquick),   CFG_FIELD(VipRow, pvtquick), CFG_FIELD(VipRow, quickpve),
     CFG_FIELD(VipRow, shopstar),
 };
-const Field<ChenghaoRow> kChenghaoFields[] = {
+const FieldSet<ChenghaoRow> kChenghaoFields{
     CFG_FIELD(ChenghaoRow, chid),
     CFG_FIELD(ChenghaoRow, name),
     CFG_FIELD(ChenghaoRow, type),
     CFG_FIELD(ChenghaoRow, tips),
 };
-const Field<TowerRow> kTowerFields[] = {
+const FieldSet<TowerRow> kTowerFields{
     CFG_FIELD(TowerRow, tid),      CFG_FIELD(TowerRow, name),  CFG_FIELD(TowerRow, tlv),
     CFG_FIELD(TowerRow, picindex), CFG_FIELD(TowerRow, skill), CFG_FIELD(TowerRow, tips),
     CFG_FIELD(TowerRow, item1),    CFG_FIELD(TowerRow, item2), CFG_FIELD(TowerRow, item3),
 };
-const Field<BuyCoinRow> kBuyCoinFields[] = {
+const FieldSet<BuyCoinRow> kBuyCoinFields{
     CFG_FIELD(BuyCoinRow, min),
     CFG_FIELD(BuyCoinRow, max),
     CFG_FIELD(BuyCoinRow, coin),
     CFG_FIELD(BuyCoinRow, price),
 };
-const Field<ItemRow> kItemFields[] = {
+const FieldSet<ItemRow> kItemFields{
     CFG_FIELD(ItemRow, itemid), CFG_FIELD(ItemRow, name), CFG_FIELD(ItemRow, desc),
     CFG_FIELD(ItemRow, type),   CFG_FIELD(ItemRow, lv),   CFG_FIELD(ItemRow, imgs),
 };
-const Field<GemRow> kGemFields[] = {
+const FieldSet<GemRow> kGemFields{
     CFG_FIELD(GemRow, itemid),  CFG_FIELD(GemRow, name),   CFG_FIELD(GemRow, type), CFG_FIELD(GemRow, value),
     CFG_FIELD(GemRow, downnum), CFG_FIELD(GemRow, downto), CFG_FIELD(GemRow, coin), CFG_FIELD(GemRow, count),
     CFG_FIELD(GemRow, maxluck), CFG_FIELD(GemRow, needid),
 };
-const Field<ClubSkillRow> kClubSkillFields[] = {
+const FieldSet<ClubSkillRow> kClubSkillFields{
     CFG_FIELD(ClubSkillRow, sid),      CFG_FIELD(ClubSkillRow, sname), CFG_FIELD(ClubSkillRow, sinfo),
     CFG_FIELD(ClubSkillRow, svalue),   CFG_FIELD(ClubSkillRow, coin),  CFG_FIELD(ClubSkillRow, score),
     CFG_FIELD(ClubSkillRow, needcslv),
 };
-const Field<GbossRow> kGbossFields[] = {CFG_FIELD(GbossRow, mid)};
-const Field<WarRow> kWarFields[] = {CFG_FIELD(WarRow, wid)};
-const Field<ElementRow> kElementFields[] = {
+const FieldSet<GbossRow> kGbossFields{CFG_FIELD(GbossRow, mid)};
+const FieldSet<WarRow> kWarFields{CFG_FIELD(WarRow, wid)};
+const FieldSet<ElementRow> kElementFields{
     CFG_FIELD(ElementRow, eid),   CFG_FIELD(ElementRow, svalue), CFG_FIELD(ElementRow, coin),
     CFG_FIELD(ElementRow, count), CFG_FIELD(ElementRow, ulv),
 };
-const Field<BuffRow> kBuffFields[] = {
+const FieldSet<BuffRow> kBuffFields{
     CFG_FIELD(BuffRow, bid),     CFG_FIELD(BuffRow, bname),   CFG_FIELD(BuffRow, debuff),
     CFG_FIELD(BuffRow, bvalue),  CFG_FIELD(BuffRow, bvalue1), CFG_FIELD(BuffRow, bvalue2),
     CFG_FIELD(BuffRow, bvalue3), CFG_FIELD(BuffRow, bvalue4), CFG_FIELD(BuffRow, bvalue5),
 };
-const Field<EnchantRow> kEnchantFields[] = {
+const FieldSet<EnchantRow> kEnchantFields{
     CFG_FIELD(EnchantRow, etype),
     CFG_FIELD(EnchantRow, type),
     CFG_FIELD(EnchantRow, des),
     CFG_FIELD(EnchantRow, value),
 };
-const Field<TaskRow> kTaskFields[] = {
+const FieldSet<TaskRow> kTaskFields{
     CFG_FIELD(TaskRow, tid),    CFG_FIELD(TaskRow, name),   CFG_FIELD(TaskRow, des),
     CFG_FIELD(TaskRow, devote), CFG_FIELD(TaskRow, maxnum),
 };
-const Field<BuildRow> kBuildFields[] = {
+const FieldSet<BuildRow> kBuildFields{
     CFG_FIELD(BuildRow, id),
     CFG_FIELD(BuildRow, level),
     CFG_FIELD(BuildRow, cost),
     CFG_FIELD(BuildRow, ts),
 };
-const Field<ResearchRow> kResearchFields[] = {
+const FieldSet<ResearchRow> kResearchFields{
     CFG_FIELD(ResearchRow, id),    CFG_FIELD(ResearchRow, name),   CFG_FIELD(ResearchRow, img),
     CFG_FIELD(ResearchRow, des),   CFG_FIELD(ResearchRow, needlv), CFG_FIELD(ResearchRow, value),
     CFG_FIELD(ResearchRow, preid), CFG_FIELD(ResearchRow, prelv),
@@ -251,7 +297,7 @@ struct PropNameRow {
     double nvalue = 0;
     std::string des;
 };
-const Field<PropNameRow> kPropNameFields[] = {
+const FieldSet<PropNameRow> kPropNameFields{
     CFG_FIELD(PropNameRow, nid),    CFG_FIELD(PropNameRow, name), CFG_FIELD(PropNameRow, ntype),
     CFG_FIELD(PropNameRow, nvalue), CFG_FIELD(PropNameRow, des),
 };
@@ -303,10 +349,10 @@ const Section kSections[] = {
          std::vector<std::pair<long long, BuyCoinRow>> rows;
          eachRow(s, v,
                  [&](El r) { rows.emplace_back(static_cast<long long>(rows.size()), readRow(s, r, kBuyCoinFields)); });
-         if (v.is_object()) {
+         simdjson::dom::object object;
+         if (!v.get_object().get(object)) {
              std::size_t i = 0;
-             simdjson::dom::object keyed = v.get_object().value_unsafe();
-             for (auto m : keyed) rows[i++].first = whole(textNum(m.key));
+             for (auto m : object) rows[i++].first = whole(textNum(m.key));
              std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
          }
          for (auto& r : rows) l.cd.cfg_buy_coin.push_back(std::move(r.second));
@@ -444,19 +490,23 @@ void ConfigData::clearLoadedTables() {
     cfg_equip_prop.clear();
 }
 
+namespace {
+// The rule of isFirst, given the worlds of maps m - 1, m and m + 1 (none for a missing map).
+int firstOfWorld(long long n, long long m, std::optional<long long> before, std::optional<long long> world,
+                 std::optional<long long> after) {
+    auto same = [](std::optional<long long> a, std::optional<long long> b) { return a && b && *a == *b; };
+    if (m == 1) return 1;
+    if (m == n) return same(before, world) ? 0 : 1;
+    return same(after, world) && !same(before, world) ? 1 : 0;
+}
+}  // namespace
+
 int ConfigData::isFirst(long long n, long long m) const {
     auto world = [this](long long id) -> std::optional<long long> {
         const MapRow* row = findRow(cfg_map, id);
         return row ? std::optional<long long>(row->wid) : std::nullopt;
     };
-    // A missing map lies in no world.
-    auto sameWorld = [&](long long a, long long b) {
-        auto wa = world(a), wb = world(b);
-        return wa && wb && *wa == *wb;
-    };
-    if (m == 1) return 1;
-    if (m == n) return sameWorld(n - 1, n) ? 0 : 1;
-    return sameWorld(m + 1, m) && !sameWorld(m - 1, m) ? 1 : 0;
+    return firstOfWorld(n, m, world(m - 1), world(m), world(m + 1));
 }
 
 void ConfigData::fill(const char* data, std::size_t size, bool padded) {
@@ -464,7 +514,8 @@ void ConfigData::fill(const char* data, std::size_t size, bool padded) {
     try {
         simdjson::dom::parser parser;
         El root;
-        if (auto error = parser.parse(data, size, !padded).get(root)) fail(simdjson::error_message(error));
+        if (auto error = parser.parse(data, size, !padded).get(root))
+            fail(std::string("not valid JSON: ") + simdjson::error_message(error));
         simdjson::dom::object sections;
         if (root.get_object().get(sections)) fail("not a record of sections");
 
@@ -485,7 +536,16 @@ void ConfigData::fill(const char* data, std::size_t size, bool padded) {
         // Maps 1..n are the ones numbered without a gap from 1.
         long long n = 0;
         while (cfg_map.count(n + 1)) ++n;
-        for (auto& [mid, row] : cfg_map) row.isFirst = isFirst(n, mid);
+        for (auto it = cfg_map.begin(); it != cfg_map.end(); ++it) {
+            // The table is ordered, so the neighbours are beside the row.
+            auto prev = it == cfg_map.begin() ? cfg_map.end() : std::prev(it);
+            auto next = std::next(it);
+            long long m = it->first;
+            auto worldAt = [&](decltype(it) at, long long id) {
+                return at != cfg_map.end() && at->first == id ? std::optional<long long>(at->second.wid) : std::nullopt;
+            };
+            it->second.isFirst = firstOfWorld(n, m, worldAt(prev, m - 1), it->second.wid, worldAt(next, m + 1));
+        }
 
         auto& user = client_.user();
         user.maxulv = std::max(user.maxulv, load.maxLv);

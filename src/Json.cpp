@@ -51,13 +51,14 @@ double jnum(const json& v) {
 }
 
 double textNum(std::string_view s) {
-    std::size_t b = s.find_first_not_of(" \t\r\n");
-    std::size_t e = s.find_last_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return 0;
-    double out = 0;
-    const char* first = s.data() + b;
-    const char* last = s.data() + e + 1;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    while (first != last && blank(*first)) ++first;
+    while (last != first && blank(last[-1])) --last;
+    if (first == last) return 0;
     if (*first == '+') ++first;
+    double out = 0;
     auto r = std::from_chars(first, last, out);
     if (r.ec != std::errc() || r.ptr != last || !std::isfinite(out)) return 0;
     return out;

@@ -153,7 +153,7 @@ TestClient::TestClient(TestClientOptions options) : options_(std::move(options))
         services.credentials = std::make_unique<engine::MemoryCredentialStore>();
 
     engine::EngineOptions eo;
-    eo.resourceRoot = IDLE_RESOURCE_ROOT;
+    eo.resourceRoot = options_.resourceRoot;
     eo.writableDir = writable_;
     eo.winSize = options_.winSize;
     engine_ = std::make_unique<engine::Engine>(std::move(eo), std::move(services));
