@@ -16,7 +16,9 @@
 #include "src/ScriptError.h"
 #include "src/TalkingData.h"
 #include "src/UI/AlertManager.h"
+#include "src/UI/BagUI.h"
 #include "src/UI/DialogManager.h"
+#include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
@@ -41,6 +43,8 @@ Client::Client(engine::Engine& engine, Settings settings) : engine_(engine), set
     dialogManager_ = std::make_unique<DialogManager>(*this);
     autoUpdate_ = std::make_unique<AutoUpdate>(*this);
     gameUI_ = std::make_unique<GameUI>(*this);
+    bagUI_ = std::make_unique<BagUI>(*this);
+    equipUI_ = std::make_unique<EquipUI>(*this);
     gotye_ = std::make_unique<Gotye>(*this);
     talkingData_ = std::make_unique<TalkingData>(*this);
     uMeng_ = std::make_unique<UMeng>();
@@ -55,6 +59,8 @@ Client::~Client() {
     uMeng_.reset();
     talkingData_.reset();
     gotye_.reset();
+    equipUI_.reset();
+    bagUI_.reset();
     gameUI_.reset();
     autoUpdate_.reset();
     dialogManager_.reset();

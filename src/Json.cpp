@@ -101,6 +101,18 @@ bool absent(const json& v) {
     return false;
 }
 
+std::vector<std::string> splitText(std::string_view text, char sep) {
+    std::vector<std::string> out;
+    if (text.empty()) return out;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t at = text.find(sep, start);
+        out.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return out;
+        start = at + 1;
+    }
+}
+
 bool holdsNoValue(std::string_view text) { return text.find_first_not_of(" \t\n\r") == std::string_view::npos; }
 
 json parseBounded(const std::string& text) {

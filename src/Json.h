@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -36,6 +37,9 @@ bool absent(const json& v);
 // A number written into a text: whole numbers without a decimal point, others
 // with up to 14 significant digits.
 std::string numText(double v);
+
+// The pieces of a text between separators ("a,,b" gives "a", "", "b"); "" gives none.
+std::vector<std::string> splitText(std::string_view text, char sep);
 
 // Only JSON whitespace (or nothing): the text holds no value at all.
 bool holdsNoValue(std::string_view text);

@@ -83,6 +83,8 @@ struct TestClientOptions {
     game::Settings settings = defaultSettings();
     // The packaged files.
     std::filesystem::path resourceRoot = IDLE_RESOURCE_ROOT;
+    // A system without a credential store: every put and get fails.
+    bool noCredentialStore = false;
     static game::Settings defaultSettings();
 };
 
