@@ -74,6 +74,7 @@ private:
     void fetchAfterPartialUpdate();
     void setMessage(const std::string& text);
     void releaseUpdater();
+    void dropDownloads(const std::string& damaged);
     engine::HttpClient& updateHttp();
 
     Client& client_;
@@ -83,6 +84,7 @@ private:
     // the engine's client is the real one; polled from a frame timer.
     std::unique_ptr<engine::HttpClient> http_;
     engine::TimerHandle pollTimer_ = 0;
+    int damagedHandler_ = 0;
 };
 
 }  // namespace game

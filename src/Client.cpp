@@ -5,6 +5,7 @@
 #include "src/AutoUpdate.h"
 #include "src/Command.h"
 #include "src/Config.h"
+#include "src/ConfigData.h"
 #include "src/ErrorTrap.h"
 #include "src/Functions.h"
 #include "src/Gotye.h"
@@ -15,7 +16,9 @@
 #include "src/ScriptError.h"
 #include "src/TalkingData.h"
 #include "src/UI/AlertManager.h"
+#include "src/UI/BagUI.h"
 #include "src/UI/DialogManager.h"
+#include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
@@ -33,12 +36,15 @@ Client::Client(engine::Engine& engine, Settings settings) : engine_(engine), set
     scheduler_ = std::make_unique<Scheduler>(*this);
     config_ = std::make_unique<Config>(*this);
     user_ = std::make_unique<User>(*this);
+    configData_ = std::make_unique<ConfigData>(*this);
     platform_ = std::make_unique<Platform>(*this);
     alertManager_ = std::make_unique<AlertManager>(*this);
     messageManager_ = std::make_unique<MessageManager>(*this);
     dialogManager_ = std::make_unique<DialogManager>(*this);
     autoUpdate_ = std::make_unique<AutoUpdate>(*this);
     gameUI_ = std::make_unique<GameUI>(*this);
+    bagUI_ = std::make_unique<BagUI>(*this);
+    equipUI_ = std::make_unique<EquipUI>(*this);
     gotye_ = std::make_unique<Gotye>(*this);
     talkingData_ = std::make_unique<TalkingData>(*this);
     uMeng_ = std::make_unique<UMeng>();
@@ -53,6 +59,8 @@ Client::~Client() {
     uMeng_.reset();
     talkingData_.reset();
     gotye_.reset();
+    equipUI_.reset();
+    bagUI_.reset();
     gameUI_.reset();
     autoUpdate_.reset();
     dialogManager_.reset();
@@ -60,6 +68,7 @@ Client::~Client() {
     alertManager_.reset();
     platform_.reset();
     cancelAllCommands(*this);
+    configData_.reset();
     user_.reset();
     config_.reset();
     scheduler_.reset();
@@ -86,6 +95,11 @@ void Client::start() {
     auto& files = engine_.files();
     // Downloads shadow the packaged files of the same name.
     std::string dir = downloadDir(*this);
+    // Before anything reads the directory: an install the last run left
+    // half done is finished or undone.
+    auto recovered = engine::FileUpdater::recoverInterruptedInstall(engine_.store(), dir);
+    if (!recovered.log.empty()) cclog("%s", recovered.log);
+    if (!recovered.installed.empty()) config_->setDownloadedVersion(recovered.installed);
     files.createDirectory(dir);
     files.addSearchPathFront(dir);
     cclog("realpath: %s", dir);

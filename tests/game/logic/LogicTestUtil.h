@@ -7,8 +7,10 @@
 #include <string>
 
 #include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 #include "src/Client.h"
 #include "src/Platform.h"
+#include "src/UI/MessageManager.h"
 #include "src/User.h"
 #include "tests/support/TestClient.h"
 
@@ -49,6 +51,17 @@ inline std::optional<std::string> alertText(TestClient& tc) {
         return text;
     }
     return std::nullopt;
+}
+
+// The texts of the floating messages up now, oldest first.
+inline std::vector<std::string> floatingTexts(TestClient& tc) {
+    std::vector<std::string> out;
+    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
+        if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(n)) out.push_back(t->getString());
+        for (const auto& c : n->getChildren()) walk(c);
+    };
+    for (const auto& toast : tc.client().messageManager().messageList()) walk(toast);
+    return out;
 }
 
 inline std::string alertTitle(TestClient& tc) { return tc.text("lbl_title").value_or(""); }
