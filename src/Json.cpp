@@ -4,8 +4,11 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace game {
@@ -121,22 +124,42 @@ namespace {
 // brackets inside strings not counted. One pass over the bytes, before the
 // plain parse: the parser's per-value callback would cost a third more.
 bool nestsDeeperThan(const std::string& text, int limit) {
+    // What each byte means to the scan: most mean nothing.
+    enum : std::uint8_t { kOther, kQuote, kOpen, kClose };
+    static constexpr auto kKind = [] {
+        std::array<std::uint8_t, 256> k{};
+        k['"'] = kQuote;
+        k['['] = k['{'] = kOpen;
+        k[']'] = k['}'] = kClose;
+        return k;
+    }();
     int depth = 0;
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end) {
-        char c = *p++;
-        if (c == '"') {
-            // Skip the string: to its closing quote, past escaped characters.
-            while (p < end && *p != '"') {
-                if (*p == '\\' && ++p == end) break;
-                ++p;
+        switch (kKind[static_cast<unsigned char>(*p++)]) {
+            case kQuote: {
+                // To the closing quote: the next quote not escaped by an odd
+                // run of backslashes. An unterminated string ends the text.
+                const char* content = p;
+                while (true) {
+                    const auto* q = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+                    if (!q) return false;
+                    const char* b = q;
+                    while (b > content && b[-1] == '\\') --b;
+                    p = q + 1;
+                    if ((q - b) % 2 == 0) break;
+                }
+                break;
             }
-            if (p < end) ++p;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return true;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
+            case kOpen:
+                if (++depth > limit) return true;
+                break;
+            case kClose:
+                if (depth > 0) --depth;
+                break;
+            default:
+                break;
         }
     }
     return false;
