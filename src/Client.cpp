@@ -19,6 +19,7 @@
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/ZOrder.h"
 #include "src/User.h"
 
 namespace game {
@@ -27,44 +28,26 @@ namespace {
 constexpr const char* kInstalledVersionKey = "installedVersion";
 }
 
-Client::Client(engine::Engine& engine, Settings settings) : engine_(engine), settings_(std::move(settings)) {
-    // Order matters: later modules read earlier ones while they are built.
-    errorTrap_ = std::make_unique<ErrorTrap>(*this);
-    scheduler_ = std::make_unique<Scheduler>(*this);
-    config_ = std::make_unique<Config>(*this);
-    user_ = std::make_unique<User>(*this);
-    platform_ = std::make_unique<Platform>(*this);
-    alertManager_ = std::make_unique<AlertManager>(*this);
-    messageManager_ = std::make_unique<MessageManager>(*this);
-    dialogManager_ = std::make_unique<DialogManager>(*this);
-    autoUpdate_ = std::make_unique<AutoUpdate>(*this);
-    gameUI_ = std::make_unique<GameUI>(*this);
-    gotye_ = std::make_unique<Gotye>(*this);
-    talkingData_ = std::make_unique<TalkingData>(*this);
-    uMeng_ = std::make_unique<UMeng>();
-    loginUI_ = std::make_unique<LoginUI>(*this);
-}
+Client::Client(engine::Engine& engine, Settings settings)
+    : engine_(engine),
+      settings_(std::move(settings)),
+      errorTrap_(std::make_unique<ErrorTrap>(*this)),
+      scheduler_(std::make_unique<Scheduler>(*this)),
+      commands_(std::make_unique<CommandRegistry>()),
+      config_(std::make_unique<Config>(*this)),
+      user_(std::make_unique<User>(*this)),
+      platform_(std::make_unique<Platform>(*this)),
+      alertManager_(std::make_unique<AlertManager>(*this)),
+      messageManager_(std::make_unique<MessageManager>(*this)),
+      dialogManager_(std::make_unique<DialogManager>(*this)),
+      autoUpdate_(std::make_unique<AutoUpdate>(*this)),
+      gameUI_(std::make_unique<GameUI>(*this)),
+      gotye_(std::make_unique<Gotye>(*this)),
+      talkingData_(std::make_unique<TalkingData>(*this)),
+      uMeng_(std::make_unique<UMeng>()),
+      loginUI_(std::make_unique<LoginUI>(*this)) {}
 
-Client::~Client() {
-    // Nothing may call back into a dropped client: pending requests are
-    // cancelled by their owners, timers by the scheduler (last, since the
-    // modules above may still cancel theirs).
-    loginUI_.reset();
-    uMeng_.reset();
-    talkingData_.reset();
-    gotye_.reset();
-    gameUI_.reset();
-    autoUpdate_.reset();
-    dialogManager_.reset();
-    messageManager_.reset();
-    alertManager_.reset();
-    platform_.reset();
-    cancelAllCommands(*this);
-    user_.reset();
-    config_.reset();
-    scheduler_.reset();
-    errorTrap_.reset();
-}
+Client::~Client() = default;
 
 bool Client::isPhone() const {
     return targetPlatform == engine::TargetPlatform::IPhone || targetPlatform == engine::TargetPlatform::IPad;
@@ -117,7 +100,7 @@ void Client::startRoutine() {
         if (squat) {
             auto bg = engine::ui::ImageView::create("res/ipad_img_02.jpg");
             bg->setPosition(360, 480);
-            scene->addChild(bg, -1, -1);
+            scene->addChild(bg, zorder::kBackground, zorder::kBackground);
             gameRoot = engine::ui::Widget::create();
             gameRoot->setPosition(globalOrigin);
             scene->addChild(gameRoot);
@@ -152,7 +135,7 @@ void Client::showIconThenStartAutoUpdate(double delay) {
     auto splash = engine::ui::ImageView::create("res/ui/images/img_02.png");
     engine::Size win = engine_.director().getWinSize();
     splash->setPosition(win.width / 2, win.height / 2);
-    scene->addChild(splash, 0, 0);
+    scene->addChild(splash, zorder::kSplash, zorder::kSplash);
     std::weak_ptr<engine::Node> weak = splash;
     scheduler_->performWithDelayGlobal(
         [this, weak, delay] {
@@ -172,7 +155,7 @@ void Client::doStartAutoUpdate() {
     if (!scene) return;
     auto view = autoUpdate_->init();
     view->setPosition(globalOrigin);
-    scene->addChild(view, 5, 5);
+    scene->addChild(view, zorder::kUpdater, zorder::kUpdater);
     autoUpdate_->doGetServerInfo();
 }
 

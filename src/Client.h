@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "src/GameStay.h"
 #include "src/Settings.h"
 
 namespace game {
@@ -61,6 +62,11 @@ public:
     Platform& platform() { return *platform_; }
     Scheduler& scheduler() { return *scheduler_; }
     User& user() { return *user_; }
+    // Whether the player is in the game, and which stay it is.
+    GameStay& stay() { return stay_; }
+    const GameStay& stay() const { return stay_; }
+    // The requests in flight (src/Command.cpp).
+    CommandRegistry& commands() { return *commands_; }
 
     // --- start-up and the globals it sets
     void start();
@@ -86,8 +92,6 @@ public:
                                          ErrorCallback onError = {}, bool silent = false);
     std::shared_ptr<Command> sendCommandG(const std::string& func, ReplyCallback callback, json params = json::array(),
                                           ErrorCallback onError = {});
-    // The requests in flight (owned by the command link, src/Command.cpp).
-    CommandRegistry& commands();
 
     // --- the error trap and guards
     // Runs fn; an error it raises goes to the error trap (crash screen per
@@ -98,21 +102,19 @@ public:
     void requestRestart() { restartRequested_ = true; }
     bool restartRequested() const { return restartRequested_; }
 
-    // Incremented each time the player leaves the game; replies to requests
-    // of an earlier stay are dropped.
-    int gameSession() const { return gameSession_; }
-    void nextGameSession() { ++gameSession_; }
-
 private:
     void startRoutine();
 
+    // Built in this order, dropped in the reverse: each module may use the
+    // ones above it while it is built and while it is dropped.
     engine::Engine& engine_;
     Settings settings_;
     bool restartRequested_ = false;
-    int gameSession_ = 0;
-
+    GameStay stay_;
     std::unique_ptr<ErrorTrap> errorTrap_;
     std::unique_ptr<Scheduler> scheduler_;
+    // After the scheduler: dropping it cancels every request in flight.
+    std::unique_ptr<CommandRegistry> commands_;
     std::unique_ptr<Config> config_;
     std::unique_ptr<User> user_;
     std::unique_ptr<Platform> platform_;
@@ -125,7 +127,6 @@ private:
     std::unique_ptr<TalkingData> talkingData_;
     std::unique_ptr<UMeng> uMeng_;
     std::unique_ptr<LoginUI> loginUI_;
-    std::unique_ptr<CommandRegistry> commands_;
 };
 
 }  // namespace game

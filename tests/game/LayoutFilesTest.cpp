@@ -42,7 +42,7 @@ std::vector<std::string> layoutFiles() {
 std::map<std::string, std::set<std::pair<std::string, std::string>>> lookupsByLayout() {
     static const std::regex layoutRe(R"re("(res/ui/[A-Za-z0-9_\-/]+\.json)")re");
     static const std::regex lookupRe(
-        R"re(\bui\.(widget|button|label|image|layout|listView|scrollView|loadingBar|textField|editBox|checkBox|richText)\("([^"]+)"\))re");
+        R"re(\bui\.(widget|button|label|bmLabel|image|layout|listView|scrollView|loadingBar|slider|textField|editBox|checkBox|richText)\("([^"]+)"\))re");
     std::map<std::string, std::set<std::pair<std::string, std::string>>> out;
     for (const auto& e : fs::recursive_directory_iterator(kRoot / "src")) {
         if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
@@ -74,11 +74,13 @@ TEST_P(LayoutFile, LoadsAndHoldsEveryWidgetTheCodeLooksUp) {
         {"widget", [&](const std::string& n) { ui.widget(n); }},
         {"button", [&](const std::string& n) { ui.button(n); }},
         {"label", [&](const std::string& n) { ui.label(n); }},
+        {"bmLabel", [&](const std::string& n) { ui.bmLabel(n); }},
         {"image", [&](const std::string& n) { ui.image(n); }},
         {"layout", [&](const std::string& n) { ui.layout(n); }},
         {"listView", [&](const std::string& n) { ui.listView(n); }},
         {"scrollView", [&](const std::string& n) { ui.scrollView(n); }},
         {"loadingBar", [&](const std::string& n) { ui.loadingBar(n); }},
+        {"slider", [&](const std::string& n) { ui.slider(n); }},
         {"textField", [&](const std::string& n) { ui.textField(n); }},
         {"editBox", [&](const std::string& n) { ui.editBox(n); }},
         {"checkBox", [&](const std::string& n) { ui.checkBox(n); }},

@@ -100,7 +100,7 @@ TEST_F(DelayTest, RevealsOneGroupPerIntervalAndFollowsTheNewestDown) {
             seen.push_back(shown(d));
         }
         EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2, 3, 3}));
-        EXPECT_EQ(d.handle, 0) << "the timer ends after its last tick";
+        EXPECT_FALSE(d.handle.active()) << "the timer ends after its last tick";
         d.close();
     }
 
@@ -142,7 +142,7 @@ TEST_F(DelayTest, ClosingStopsTheRevealAndRunsTheCallbackOnceAfterDetaching) {
     s.tc.tap("btn_close");
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(shownInCallback);
-    EXPECT_EQ(d.handle, 0);
+    EXPECT_FALSE(d.handle.active());
     s.advance(3);
     EXPECT_EQ(shown(d), 2u) << "the groups not shown yet are dropped";
     EXPECT_EQ(calls, 1);

@@ -1,0 +1,55 @@
+#pragma once
+// The registry of every screen, dialog and alert: one line each in
+// src/UI/Views.cpp. Names opened at run time (the main controller's
+// `switchTo`, a dialog opened by name) resolve through it; an unknown name is
+// a ScriptError. The test over every view builds each entry.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "src/UI/View.h"
+
+namespace game {
+
+enum class ViewKind {
+    StartScreen,  // on the start-up scene, placed by its module (updater view, login screen)
+    MainScreen,   // in the main controller's registry, switched to by name
+    Dialog,
+    Alert,
+};
+
+struct ViewEntry {
+    ViewKind kind;
+    std::string_view name;
+    std::string_view layout;
+    // A new object of the class (no tree yet).
+    std::function<std::unique_ptr<View>(Client&)> make;
+    // Calls `onShow()` when the class has one without arguments; else nothing.
+    std::function<void(View&)> showPlain;
+};
+
+// Every registered view, in the order of src/UI/Views.cpp.
+const std::vector<ViewEntry>& registeredViews();
+// The entry of that name, or null.
+const ViewEntry* findView(std::string_view name);
+// The entry of that name and kind; ScriptError naming it otherwise.
+const ViewEntry& requireView(std::string_view name, ViewKind kind);
+
+template <class T>
+ViewEntry viewEntry(ViewKind kind) {
+    static_assert(std::is_base_of_v<View, T>, "a registered view derives from View");
+    return ViewEntry{
+        kind,
+        T::kName,
+        T::kLayout,
+        [](Client& c) -> std::unique_ptr<View> { return std::make_unique<T>(c); },
+        [](View& v) {
+            if constexpr (requires(T & t) { t.onShow(); }) static_cast<T&>(v).onShow();
+        },
+    };
+}
+
+}  // namespace game
