@@ -2,7 +2,11 @@
 // The client: owns every global module of the game, one object each. It is
 // built when the client starts and dropped when the updater restarts it (the
 // host then builds a new one, which runs start-up again) or when a test ends.
-// Nothing else in the client is global.
+// Nothing else in the client is global. A plain owner: its members are
+// declared in the order they are built, so they are dropped in the reverse
+// order with no hand-kept list; behaviour lives in the modules (start-up and
+// the native entry points in src/Main.h). The command link's and the error
+// trap's entry points below only forward, as every module calls them.
 
 #include <functional>
 #include <memory>
@@ -68,24 +72,11 @@ public:
     // The requests in flight (src/Command.cpp).
     CommandRegistry& commands() { return *commands_; }
 
-    // --- start-up and the globals it sets
-    void start();
+    // --- the globals start-up sets (src/Main.cpp)
     engine::Vec2 globalOrigin;
     engine::NodePtr gameRoot;
     engine::TargetPlatform targetPlatform = engine::TargetPlatform::Other;
     bool isPhone() const;  // iPhone or iPad
-    void showIconThenStartAutoUpdate(double delay = 0.8);
-    void doStartAutoUpdate();
-
-    // --- audio helpers
-    void playGameMusic(const std::string& name);
-    void stopAllGameMusic();
-    void stopAllGameEffect();
-
-    // --- entry points the native side calls
-    void escapeKeyPressed();
-    void applicationOnActive();
-    void applicationOnDeactive();
 
     // --- the command link
     std::shared_ptr<Command> sendCommand(const std::string& func, ReplyCallback callback, json params = json::array(),
@@ -103,8 +94,6 @@ public:
     bool restartRequested() const { return restartRequested_; }
 
 private:
-    void startRoutine();
-
     // Built in this order, dropped in the reverse: each module may use the
     // ones above it while it is built and while it is dropped.
     engine::Engine& engine_;

@@ -117,7 +117,7 @@ void Command::doSendUserCommand(const std::string& body, bool silent) {
 void Command::doSend(const std::string& url, const std::string& body, bool silent) {
     if (xhr != 0) throw ScriptError("Command " + cmd + " is already in flight");
     silent_ = silent;
-    loadingView_ = nullptr;
+    loadingShown_ = false;
     session_ = client_.stay().session();
     // The body is never logged: it carries the session key.
     if (!cmd.empty()) cclog("send command: %s", cmd);
@@ -137,17 +137,18 @@ void Command::doSend(const std::string& url, const std::string& body, bool silen
 
 void Command::showLoading() {
     if (xhr == 0) return;
-    loadingView_ = client_.alertManager().loading();
+    client_.alertManager().loading();
+    loadingShown_ = true;
 }
 
 void Command::finishLoading() {
     if (silent_) return;
-    if (loadingView_) {
+    if (loadingShown_) {
         // Only the indicator itself is closed: an alert that replaced it in
         // the meantime (another reply's error, say) stays up.
         auto& alerts = client_.alertManager();
-        if (alerts.curAlert() == loadingView_) alerts.closeAlert();
-        loadingView_ = nullptr;
+        if (alerts.isLoadingShown()) alerts.closeAlert();
+        loadingShown_ = false;
     } else {
         loadingTimer_.reset();
     }

@@ -17,8 +17,6 @@
 
 namespace game {
 
-class AlertView;
-
 class Command : public std::enable_shared_from_this<Command> {
 public:
     using DataCallback = std::function<void(const std::string& text)>;
@@ -68,8 +66,8 @@ private:
     Client& client_;
     bool silent_ = false;
     Timer loadingTimer_;
-    const AlertView* loadingView_ = nullptr;  // the indicator this request opened, while it may be up
-    int session_ = 0;                         // game stay the request was sent in
+    bool loadingShown_ = false;  // this request opened the indicator, which may still be up
+    int session_ = 0;            // game stay the request was sent in
 };
 
 // The commands in flight of one client. Dropping it (with the client)

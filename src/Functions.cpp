@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "src/Client.h"
+#include "src/Config.h"
 #include "src/Gotye.h"
 #include "src/Json.h"
 #include "src/Log.h"
@@ -201,7 +202,7 @@ void ui_add_click_listener3(Client& client, const std::shared_ptr<Widget>& butto
 // --- rich text, time, app
 
 engine::ui::RichElementPtr RTE(std::string text, int size, engine::Color3B color) {
-    return engine::ui::RichElementText::create(1, color, 255, std::move(text), kGameFont, static_cast<float>(size));
+    return engine::ui::RichElementText::create(1, color, 255, std::move(text), Config::font, static_cast<float>(size));
 }
 
 engine::ui::RichElementPtr alertText(std::string text) { return RTE(std::move(text), kAlertTextSize, kAlertTextColor); }

@@ -116,10 +116,8 @@ engine::ui::ListenerId ui_add_click_listener2(Client& client, const std::shared_
 void ui_add_click_listener3(Client& client, const std::shared_ptr<engine::ui::Widget>& button,
                             std::function<void(int)> callback);
 
-// The game font of rich-text runs.
-inline constexpr const char* kGameFont = "Calibri";
-// One run of text: tag 1, opaque, the game font. (Typed as the element base,
-// so that `std::vector{RTE(a), RTE(b)}` is a RichElements.)
+// One run of text: tag 1, opaque, in the font of Config. (Typed as the
+// element base, so that `std::vector{RTE(a), RTE(b)}` is a RichElements.)
 engine::ui::RichElementPtr RTE(std::string text, int size = 25, engine::Color3B color = {0, 0, 0});
 
 // The text style of every alert message: white, size 25.

@@ -3,6 +3,9 @@
 #include "engine/ui/Layout.h"
 #include "src/Client.h"
 #include "src/ScriptError.h"
+#include "src/UI/Alert/Loading.h"
+#include "src/UI/Alert/Message.h"
+#include "src/UI/Alert/YesNoOK.h"
 #include "src/UI/ZOrder.h"
 
 namespace game {

@@ -15,14 +15,17 @@
 #include <utility>
 
 #include "src/Functions.h"
-#include "src/UI/Alert/AlertView.h"
-#include "src/UI/Alert/Loading.h"
-#include "src/UI/Alert/Message.h"
-#include "src/UI/Alert/YesNoOK.h"
 
 namespace game {
 
+// The views are declared only: the foundation (command link, error trap)
+// opens alerts through this header without depending on any view. A caller of
+// `alert<T>` includes T's header.
+class AlertView;
 class Client;
+class Loading;
+class Message;
+class YesNoOK;
 
 class AlertManager {
 public:
@@ -70,7 +73,7 @@ private:
             T& ref = *view;
             view->create();
             place(ref);
-            views_.emplace(T::kName, std::move(view));
+            views_.emplace(T::kName, std::unique_ptr<AlertView>(std::move(view)));
             return ref;
         }
         return static_cast<T&>(*it->second);

@@ -4,6 +4,9 @@
 #include "src/Client.h"
 #include "src/Log.h"
 #include "src/ScriptError.h"
+#include "src/UI/DialogManager.h"
+#include "src/UI/MessageManager.h"
+#include "src/UI/Screen.h"
 #include "src/UI/Views.h"
 #include "src/UI/ZOrder.h"
 #include "src/User.h"
@@ -72,6 +75,13 @@ void GameUI::releaseScreens() {
     for (auto& [name, screen] : mainUIs_) screen->releaseTree();
     mainUIs_.clear();
     curUI_ = nullptr;
+}
+
+void GameUI::leaveGame() {
+    client_.stay().leave();
+    releaseScreens();
+    client_.dialogManager().doCleanup();
+    client_.messageManager().endBroadcast();
 }
 
 void GameUI::onActive() {

@@ -18,11 +18,13 @@
 #include <utility>
 
 #include "engine/core/Node.h"
-#include "src/UI/Screen.h"
 
 namespace game {
 
+// Declared only, so that the controller's header brings in no view; a caller
+// of the typed forms includes the screen's header.
 class Client;
+class Screen;
 
 class GameUI {
 public:
@@ -79,6 +81,13 @@ public:
     // Drops every registered screen's tree and empties the registry; the
     // screen objects and their fields stay for the next entry.
     void releaseScreens();
+
+    // Leaves the game: the one function that ends the stay (the exit runs it
+    // when the logout reply arrives). The stay ends, so replies of requests
+    // sent during it are dropped and counted timers of the "pre" kind stop;
+    // every screen's tree and every dialog are dropped; the broadcast banner
+    // in show ends, the queued ones wait for the next game area.
+    void leaveGame();
 
     // The holder of the main screens; null before initMainUI.
     const engine::NodePtr& mainBackUI() const { return mainBackUI_; }

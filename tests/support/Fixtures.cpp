@@ -49,6 +49,14 @@ InGame::InGame(TestClientOptions options) : tc(std::move(options)) {
 
 namespace {
 
+std::shared_ptr<engine::ui::RichText> firstRichText(const engine::NodePtr& n) {
+    for (const auto& c : n->getChildren()) {
+        if (auto r = std::dynamic_pointer_cast<engine::ui::RichText>(c)) return r;
+        if (auto r = firstRichText(c)) return r;
+    }
+    return nullptr;
+}
+
 std::string richPlain(const engine::ui::RichText& r) {
     std::string all;
     for (const auto& e : r.getElements()) {
@@ -66,17 +74,14 @@ std::string plainText(const engine::NodePtr& n) {
     if (auto b = std::dynamic_pointer_cast<engine::ui::Button>(n)) return b->getTitleText();
     if (auto f = std::dynamic_pointer_cast<engine::ui::TextField>(n)) return f->getString();
     if (auto r = std::dynamic_pointer_cast<engine::ui::RichText>(n)) return richPlain(*r);
-    for (const auto& c : n->getChildren())
-        if (auto r = std::dynamic_pointer_cast<engine::ui::RichText>(c)) return richPlain(*r);
+    if (auto r = firstRichText(n)) return richPlain(*r);
     return "";
 }
 
 std::optional<std::string> alertText(TestClient& tc) {
     auto panel = tc.find("pnl_message");
-    if (!panel) return std::nullopt;
-    for (const auto& c : panel->getChildren())
-        if (std::dynamic_pointer_cast<engine::ui::RichText>(c)) return plainText(c);
-    return std::nullopt;
+    if (!panel || !firstRichText(panel)) return std::nullopt;
+    return plainText(panel);
 }
 
 std::string alertTitle(TestClient& tc) { return tc.text("lbl_title").value_or(""); }

@@ -38,8 +38,8 @@ struct InGame {
 
 // The plain text a widget shows: a label's or text field's string, a
 // button's title, or a rich text's text runs in order ("\n" for a line
-// break), also for a widget that holds a rich text as a child (an alert's
-// message panel). Empty for anything else.
+// break), also for a widget that holds a rich text further down (an alert's
+// message panel: the first one, depth-first). Empty for anything else.
 std::string plainText(const engine::NodePtr& node);
 
 // The current alert's message, title, and whether the loading indicator shows.

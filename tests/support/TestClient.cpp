@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
+#include "src/Main.h"
 #include "tests/support/Fixtures.h"
 
 namespace testing_support {
@@ -159,7 +160,7 @@ TestClient::~TestClient() {
 
 void TestClient::startClient() {
     client_ = std::make_unique<game::Client>(*engine_, options_.settings);
-    client_->start();
+    game::start(*client_);
 }
 
 void TestClient::frame(float dt) {

@@ -17,9 +17,9 @@ public:
 };
 
 // Shows a message (one block of rich text) in `panel`: wrapped at the panel's
-// width and centred vertically in it; a message taller than the panel is
-// shrunk to fit, so it never runs over the title or the buttons. Replaces
-// `previous`.
+// width and centred vertically in it; a message taller than the panel
+// scrolls inside it, from its first line, so it never runs over the title or
+// the buttons. Replaces `previous`.
 std::shared_ptr<engine::ui::RichText> layoutAlertMessage(const std::shared_ptr<engine::ui::Widget>& panel,
                                                          const std::shared_ptr<engine::ui::RichText>& previous,
                                                          const RichElements& message);

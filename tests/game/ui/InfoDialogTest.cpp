@@ -116,6 +116,17 @@ TEST_F(DelayTest, RevealsOneGroupPerIntervalAndFollowsTheNewestDown) {
     EXPECT_FLOAT_EQ(sv.getInnerContainerPosition().y, 0) << "the newest line is in view";
 }
 
+TEST_F(DelayTest, AMissingOrEmptyCaptionShowsConfirm) {
+    struct Case {
+        std::optional<std::string> caption;
+        const char* shown;
+    };
+    for (const Case& c : {Case{std::nullopt, "Confirm"}, Case{std::string(), "Confirm"}, Case{"Pass", "Pass"}}) {
+        dm().showDialog<game::InfoDialogDelay>("Sweep", groups(1), nullptr, std::nullopt, c.caption);
+        EXPECT_EQ(s.tc.text("btn_close"), c.shown) << c.caption.value_or("(none)");
+    }
+}
+
 TEST_F(DelayTest, AShowDuringARevealStartsOverOnTheNewListWithOneTimer) {
     auto list = groups(1);
     auto& d = dm().showDialog<game::InfoDialogDelay>("Sky Tower Sweep", list);

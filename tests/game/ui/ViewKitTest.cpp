@@ -197,6 +197,31 @@ TEST_F(Kit, ClicksAreNullaryWithTheClickSoundAndRowsBindByNumber) {
     EXPECT_EQ(two.picked, (std::vector<int>{3, 1}));
 }
 
+TEST_F(Kit, LeavingTheGameEndsTheStayAndDropsEveryTree) {
+    auto& ui = tc.client().gameUI();
+    auto& one = ui.switchTo<One>();
+    auto& d = dm().showDialog<KitDialog>();
+    std::weak_ptr<engine::Node> screenTree = one.root(), dialogTree = d.root();
+    tc.server().hold("getBag");
+    bool replied = false;
+    tc.client().sendCommand("getBag", [&](const json&) { replied = true; });
+    std::vector<int> counts;
+    tc.client().scheduler().schedulePreGlobalWithTime([&](int n) { counts.push_back(n); }, 1, 5);
+    ASSERT_TRUE(tc.client().stay().inGame());
+
+    ui.leaveGame();
+    EXPECT_FALSE(tc.client().stay().inGame());
+    EXPECT_EQ(tc.client().stay().num(), 1);
+    EXPECT_TRUE(screenTree.expired());
+    EXPECT_TRUE(dialogTree.expired());
+    EXPECT_TRUE(ui.mainUIs().empty());
+    tc.server().release("getBag");
+    tc.advance(2);
+    EXPECT_FALSE(replied);
+    EXPECT_TRUE(tc.logged("reply of getBag dropped"));
+    EXPECT_TRUE(counts.empty()) << "counted timers of the stay stop";
+}
+
 // A view whose layout or look-ups are wrong.
 class BrokenView : public game::Dialog {
 public:
