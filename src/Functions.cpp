@@ -1,8 +1,8 @@
 #include "src/Functions.h"
 
-#include <cctype>
 #include <filesystem>
 
+#include "engine/net/UrlEncode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/ImageView.h"
@@ -208,21 +208,9 @@ engine::ui::RichElementPtr RTE(std::string text, int size, engine::Color3B color
 engine::ui::RichElementPtr alertText(std::string text) { return RTE(std::move(text), kAlertTextSize, kAlertTextColor); }
 
 std::string urlQueryValue(std::string_view value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size());
-    for (char ch : value) {
-        auto c = static_cast<unsigned char>(ch);
-        bool plain = std::isalnum(c) || std::string_view("-._~,:@/!$'()*;").find(ch) != std::string_view::npos;
-        if (plain && c < 0x80) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    // Besides the unreserved bytes, what a query value holds as written: "&",
+    // "=", "+", "#" and "%" would change how the query reads, so they are not here.
+    return engine::urlEncode(value, ",:@/!$'()*;");
 }
 
 double getSystemTime(Client& client) { return client.engine().clock().wallTime(); }

@@ -28,6 +28,14 @@ void View::create() {
     }
 }
 
+void View::checkRows() {
+    try {
+        onCheckRows();
+    } catch (const std::exception& e) {
+        throw ScriptError(fmt::format("view {} ({}) row: {}", name_, layout_, e.what()));
+    }
+}
+
 void View::releaseTree() {
     if (!ui.nativeUI) return;
     for (TimerHandle h : timers_) client_.scheduler().unscheduleGlobal(h);

@@ -42,7 +42,7 @@
 // Rows and cells: a view that fills a list from a row layout builds each row
 // with one function of its own (load the row layout, look up its widgets, bind
 // them with `onClick(rowWidget, [this, i] { ... })`) and overrides
-// `checkRows()` to build one of each with it, so that the test over every
+// `onCheckRows()` to build one of each with it, so that the test over every
 // view checks the row layouts as well.
 //
 // Testing: tests/support/Fixtures.h gives `InGame` (a signed-in client in the
@@ -89,10 +89,10 @@ public:
     std::string_view viewName() const { return name_; }
     std::string_view layoutName() const { return layout_; }
 
-    // Builds one of every row or cell layout the view fills lists with,
-    // through its own row builder, so that the test over every view checks
-    // their widgets too. Views without rows keep the default.
-    virtual void checkRows() {}
+    // Builds one of every row or cell the view fills lists with, through its
+    // own row builder (onCheckRows), so that the test over every view checks
+    // their layouts and widgets too; failures are named as in create().
+    void checkRows();
 
     // The widget proxy of the tree.
     UiDelegate ui;
@@ -102,6 +102,9 @@ protected:
     virtual void onCreate() = 0;
     // The rare extra clean-up when the tree goes (the tree is still there).
     virtual void onReleaseTree() {}
+    // Builds one of each row or cell with the view's own row builder; views
+    // without rows keep the default.
+    virtual void onCheckRows() {}
 
     // --- clicks: click sound ("res/sound/main.mp3", or `sound`; "0" silent) and the error guard
     void onClick(std::string_view widget, std::function<void()> fn, std::optional<std::string> sound = std::nullopt);

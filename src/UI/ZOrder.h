@@ -20,6 +20,10 @@ inline constexpr int kLoadingView = 30;
 inline constexpr int kBottomBar = 1;  // the bottom bar and the header
 inline constexpr int kMainBack = 0;   // the holder of the main screens
 
+// Inside a view: a message text above its panel's other content (alerts,
+// info dialogs).
+inline constexpr int kMessageText = 10;
+
 // Inside `mainBackUI`.
 inline constexpr int kScreenShown = 10;
 inline constexpr int kScreenHidden = 0;

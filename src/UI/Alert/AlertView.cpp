@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/ScrollView.h"
+#include "src/UI/ZOrder.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ std::shared_ptr<engine::ui::RichText> layoutAlertMessage(const std::shared_ptr<e
     float h = text->getContentSize().height;
     if (h <= box.height) {
         text->setPosition(0, (box.height + h) / 2);
-        panel->addChild(text, 10);
+        panel->addChild(text, zorder::kMessageText);
         return text;
     }
     // Too long for the panel: it scrolls inside it, from its first line, so
@@ -37,9 +38,9 @@ std::shared_ptr<engine::ui::RichText> layoutAlertMessage(const std::shared_ptr<e
     scroll->setBounceEnabled(true);
     scroll->setInnerContainerSize({box.width, h});
     text->setPosition(0, h);
-    scroll->addChild(text, 10);
+    scroll->addChild(text, zorder::kMessageText);
     scroll->jumpToTop();
-    panel->addChild(scroll, 10);
+    panel->addChild(scroll, zorder::kMessageText);
     return text;
 }
 

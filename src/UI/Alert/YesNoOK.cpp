@@ -38,26 +38,17 @@ void YesNoOK::onShow(const std::string& title, const RichElements& message, Aler
     title_->setString(title);
     text_ = layoutAlertMessage(panel_, text_, message);
 
-    switch (mode) {
-        case AlertMode::YesNo:
-            showButton(*cancel_, true);
-            showButton(*yes_, true);
-            showButton(*close_, false);
-            cancel_->setPosition(kYesNoCancelPos);
-            yes_->setPosition(kYesNoYesPos);
-            break;
-        case AlertMode::YesNoOk:
-            showButton(*cancel_, true);
-            showButton(*yes_, true);
-            showButton(*close_, true);
-            cancel_->setPosition(kYesNoOkCancelPos);
-            yes_->setPosition(kYesNoOkYesPos);
-            break;
-        case AlertMode::Ok:
-            showButton(*cancel_, false);
-            showButton(*yes_, false);
-            showButton(*close_, true);
-            break;
+    // Which buttons a mode shows; the middle one stays where the layout puts it.
+    const bool sides = mode != AlertMode::Ok;
+    showButton(*cancel_, sides);
+    showButton(*yes_, sides);
+    showButton(*close_, mode != AlertMode::YesNo);
+    if (mode == AlertMode::YesNo) {
+        cancel_->setPosition(kYesNoCancelPos);
+        yes_->setPosition(kYesNoYesPos);
+    } else if (mode == AlertMode::YesNoOk) {
+        cancel_->setPosition(kYesNoOkCancelPos);
+        yes_->setPosition(kYesNoOkYesPos);
     }
     yes_->setTitleText(confirmTitle.empty() ? "Confirm" : confirmTitle);
     cancel_->setTitleText(cancelTitle.empty() ? "Cancel" : cancelTitle);

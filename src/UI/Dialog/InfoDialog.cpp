@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "src/UI/ZOrder.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ std::shared_ptr<engine::ui::RichText> newInfoReport(engine::ui::ScrollView& view
     report->setAnchorPoint({0, 1});
     report->setContentSize(visible);
     report->setTouchEnabled(false);
-    view.addChild(report, 10);
+    view.addChild(report, zorder::kMessageText);
     return report;
 }
 

@@ -222,16 +222,27 @@ TEST_F(Kit, LeavingTheGameEndsTheStayAndDropsEveryTree) {
     EXPECT_TRUE(counts.empty()) << "counted timers of the stay stop";
 }
 
-// A view whose layout or look-ups are wrong.
+// A view whose layout, look-ups or row layout are wrong.
 class BrokenView : public game::Dialog {
 public:
     static constexpr std::string_view kName = "BrokenView";
-    BrokenView(game::Client& c, std::string_view layout, std::function<void(game::UiDelegate&)> lookups)
-        : Dialog(c, kName, layout), lookups_(std::move(lookups)) {}
+    BrokenView(game::Client& c, std::string_view layout, std::function<void(game::UiDelegate&)> lookups,
+               std::string rowLayout = "", std::string rowWidget = "")
+        : Dialog(c, kName, layout),
+          lookups_(std::move(lookups)),
+          rowLayout_(std::move(rowLayout)),
+          rowWidget_(std::move(rowWidget)) {}
 
 private:
     void onCreate() override { lookups_(ui); }
+    // The row builder: a row layout and one look-up in it.
+    void onCheckRows() override {
+        if (rowLayout_.empty()) return;
+        game::UiDelegate row(client_.engine().layouts().load(rowLayout_));
+        row.button(rowWidget_);
+    }
     std::function<void(game::UiDelegate&)> lookups_;
+    std::string rowLayout_, rowWidget_;
 };
 
 TEST(ViewCreate, AFailureNamesTheViewTheLayoutAndTheWidget) {
@@ -242,6 +253,7 @@ TEST(ViewCreate, AFailureNamesTheViewTheLayoutAndTheWidget) {
         const char* layout;
         std::function<void(game::UiDelegate&)> lookups;
         std::string error;
+        std::string rowLayout = "", rowWidget = "";
     };
     const Case cases[] = {
         {"missing widget", "res/ui/dialog-info.json", [](auto& ui) { ui.button("btn_buy"); },
@@ -253,14 +265,17 @@ TEST(ViewCreate, AFailureNamesTheViewTheLayoutAndTheWidget) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        BrokenView v(client, c.layout, c.lookups);
+        BrokenView v(client, c.layout, c.lookups, c.rowLayout, c.rowWidget);
         try {
             v.create();
+            v.checkRows();
             ADD_FAILURE() << "built";
         } catch (const game::ScriptError& e) {
             EXPECT_EQ(std::string(e.what()).substr(0, c.error.size()), c.error);
         }
-        EXPECT_FALSE(v.hasTree()) << "a half-built tree is no tree";
+        if (c.rowLayout.empty()) {
+            EXPECT_FALSE(v.hasTree()) << "a half-built tree is no tree";
+        }
     }
 }
 
