@@ -43,10 +43,11 @@ static void BM_BuildEveryRegisteredView(benchmark::State& state) {
     Host h;
     for (auto _ : state) {
         for (const auto& e : game::registeredViews()) {
-            auto view = e.make(h.client);
-            view->create();
-            view->checkRows();
-            view->releaseTree();
+            std::unique_ptr<game::View> holder;
+            game::View& view = game::viewOf(e, h.client, holder);
+            view.create();
+            view.checkRows();
+            view.releaseTree();
         }
     }
     state.counters["views"] = static_cast<double>(game::registeredViews().size());

@@ -18,7 +18,8 @@ Engine::Engine(EngineOptions options, EngineServices services)
     auto read = [this](const std::string& name) { return files_->getStringFromFile(name); };
     fonts_ = std::make_unique<ui::FontCache>(resolve);
     assets_ = std::make_unique<ui::Assets>(resolve);
-    layouts_ = std::make_unique<ui::LayoutLoader>(read);
+    auto fallback = [this](const std::string& name, const std::string& why) { return files_->fallbackFor(name, why); };
+    layouts_ = std::make_unique<ui::LayoutLoader>(read, fallback);
     touches_ = std::make_unique<ui::TouchDispatcher>();
 }
 

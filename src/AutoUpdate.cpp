@@ -30,9 +30,13 @@ std::string enc(const std::string& v) { return urlQueryValue(v); }
 
 }  // namespace
 
-AutoUpdate::AutoUpdate(Client& client) : Screen(client, kName, kLayout) {}
+AutoUpdate::AutoUpdate(Client& client) : Screen(client, kName, kLayout) {
+    damagedHandler_ =
+        client_.engine().files().setDamagedDownloadHandler([this](const std::string& name) { dropDownloads(name); });
+}
 
 AutoUpdate::~AutoUpdate() {
+    client_.engine().files().clearDamagedDownloadHandler(damagedHandler_);
     updater_.reset();  // cancels its transfer before its client goes
 }
 
@@ -162,6 +166,7 @@ void AutoUpdate::doUpdate(const std::string& versionUrl, const std::string& zipU
     cfg.packageUrl = zipUrl;
     cfg.versionFileUrl = versionUrl;
     cfg.storagePath = dir;
+    cfg.logBase = files.writablePath();
     // Replacing a running updater cancels it: a superseded run reports nothing.
     updater_ = std::make_unique<engine::FileUpdater>(updateHttp(), client_.engine().store(), cfg);
     updater_->setCallbacks({
@@ -188,6 +193,21 @@ void AutoUpdate::releaseUpdater() {
     updater_.reset();
 }
 
+// A downloaded resource with no packaged twin cannot be loaded: the downloads
+// go, the packaged set is used, and the records say so, so that the next
+// update installs afresh and repairs it.
+void AutoUpdate::dropDownloads(const std::string& damaged) {
+    cclog("downloaded files dropped (%s is damaged): the packaged set is used until the next update", damaged);
+    auto& config = client_.config();
+    std::string dir = downloadDir(client_);
+    deleteDownloadDir2(client_, dir);
+    client_.engine().files().createDirectory(dir);
+    engine::FileUpdater::forgetRecords(client_.engine().store());
+    config.setDownloadedVersion(config.gameVersion);
+    config.downloadedVersion = config.gameVersion;
+    client_.engine().purgeCaches();
+}
+
 void AutoUpdate::onUpdateError(engine::FileUpdater::ErrorCode code) {
     using Code = engine::FileUpdater::ErrorCode;
     if (code == Code::NoNewVersion) {
@@ -206,6 +226,7 @@ void AutoUpdate::onUpdateError(engine::FileUpdater::ErrorCode code) {
 
     updater_->deleteDownloadedVersion();
     json log = updater_->logJson();
+    for (const std::string& line : updater_->log()) cclog("update: %s", line);
     releaseUpdater();
     int number = static_cast<int>(code);
     if (code == Code::Network) {

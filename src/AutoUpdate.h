@@ -78,6 +78,7 @@ private:
     void fetchAfterPartialUpdate();
     void setMessage(const std::string& text);
     void releaseUpdater();
+    void dropDownloads(const std::string& damaged);
     engine::HttpClient& updateHttp();
 
     std::shared_ptr<engine::ui::Text> msg_;
@@ -88,6 +89,7 @@ private:
     // the engine's client is the real one; polled from a frame timer.
     std::unique_ptr<engine::HttpClient> http_;
     Timer pollTimer_;
+    int damagedHandler_ = 0;
 };
 
 }  // namespace game

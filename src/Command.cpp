@@ -35,6 +35,15 @@ const char* kindOf(const json& v) {
     return "null";
 }
 
+// For the log: one line, without the bytes of the reply a parse error quotes
+// (a reply may hold the session key).
+std::string oneLine(std::string text) {
+    if (auto p = text.find("; last read:"); p != std::string::npos) text.erase(p);
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
 }  // namespace
 
 // --- registry
@@ -73,7 +82,7 @@ std::string Command::buildBody(Client& client, const std::string& func, const js
     body += "&ver=" + engine::urlEncode(client.config().getCurVersion());
     body += "&func=" + engine::urlEncode(func);
     body += "&uid=" + engine::urlEncode(std::to_string(user.uid));
-    body += "&uidkey=" + engine::urlEncode(user.uidkey);
+    body += "&uidkey=" + engine::urlEncode(user.uidkey.key());
     body += "&platform=" + engine::urlEncode(client.platform().platformType);
     body += "&param=" + engine::urlEncode(paramText(params));
     return body;
@@ -174,6 +183,7 @@ void Command::onComplete(const engine::HttpResponse& response) {
     }
 
     if (!response.ok) {
+        cclog("%s: network error: %s", cmd.empty() ? "request" : cmd, response.error);
         if (onError) {
             client_.guarded([this] { onError("onNetError", ""); });
         } else {
@@ -200,6 +210,8 @@ void Command::onComplete(const engine::HttpResponse& response) {
 void Command::dataError(const std::string& what, const std::string& trace) {
     std::string message = "Command send " + cmd + " error " + what;
     if (onError) {
+        // The trap logs what reaches it; this is logged here, in one line.
+        cclog("%s", oneLine(message));
         client_.guarded([this, &message] { onError("onDataError", message); });
     } else {
         client_.errorTrap().trackback(message, trace);

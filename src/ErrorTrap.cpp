@@ -15,6 +15,27 @@
 
 namespace game {
 
+namespace {
+
+// The label draws a tab as nothing legible; the trace indents with tabs.
+std::string expandTabs(const std::string& text, std::size_t width = 4) {
+    std::string out;
+    std::size_t column = 0;
+    for (char c : text) {
+        if (c == '\t') {
+            const std::size_t n = width - column % width;
+            out.append(n, ' ');
+            column += n;
+        } else {
+            out += c;
+            column = c == '\n' ? 0 : column + 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 ErrorTrap::ErrorTrap(Client& client) : client_(client) {}
 
 void ErrorTrap::trackback(const std::string& message, const std::string& stackTrace, std::optional<bool> crashScreen) {
@@ -38,7 +59,7 @@ void ErrorTrap::trackback(const std::string& message, const std::string& stackTr
         // session key. Before sign-in the error is only logged, and is not
         // counted as reported, so that it is reported if it comes back later.
         const User& user = client_.user();
-        if (user.uid != 0 && !user.uidkey.empty() && !user.server.url.empty()) {
+        if (user.uid != 0 && !user.uidkey.key().empty() && !user.server.url.empty()) {
             reported_.push_back(text);
             client_.sendCommand(
                 "logreport", [this](const json& payload) { onReportReply(payload); }, json::array({text}),
@@ -75,7 +96,7 @@ void ErrorTrap::showCrashScreen(const std::string& text) {
     root->setPosition(client_.globalOrigin);
     scene->addChild(root, zorder::kCrashScreen, zorder::kCrashScreen);
     UiDelegate ui(root);
-    ui.label("lbl_error")->setString(text);
+    ui.label("lbl_error")->setString(expandTabs(text));
     ui_add_click_listener(client_, ui.button("btn_restart"),
                           [this](engine::ui::Widget&, engine::ui::TouchEventType) { doExitApplication(client_); });
 }

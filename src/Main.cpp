@@ -1,6 +1,7 @@
 #include "src/Main.h"
 
 #include "engine/core/Action.h"
+#include "engine/storage/FileUpdater.h"
 #include "engine/ui/ImageView.h"
 #include "src/AutoUpdate.h"
 #include "src/Client.h"
@@ -83,6 +84,11 @@ void start(Client& client) {
     auto& files = client.engine().files();
     // Downloads shadow the packaged files of the same name.
     std::string dir = downloadDir(client);
+    // Before anything reads the directory: an install the last run left
+    // half done is finished or undone.
+    auto recovered = engine::FileUpdater::recoverInterruptedInstall(client.engine().store(), dir);
+    if (!recovered.log.empty()) cclog("%s", recovered.log);
+    if (!recovered.installed.empty()) client.config().setDownloadedVersion(recovered.installed);
     files.createDirectory(dir);
     files.addSearchPathFront(dir);
     cclog("realpath: %s", dir);

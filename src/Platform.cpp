@@ -7,6 +7,7 @@
 #include "src/Functions.h"
 #include "src/Json.h"
 #include "src/Log.h"
+#include "src/Platform/PlatformGangtaien.h"
 #include "src/Platform/PlatformLocal.h"
 #include "src/Scheduler.h"
 #include "src/ScriptError.h"
@@ -37,6 +38,7 @@ std::string moduleName(const std::string& channel) {
 
 std::unique_ptr<PlatformAdapter> makeAdapter(const std::string& module, Client& client) {
     if (module == "PlatformLocal") return std::make_unique<PlatformLocal>(client);
+    if (module == "PlatformGangtaien") return std::make_unique<PlatformGangtaien>(client);
     return nullptr;
 }
 
@@ -204,8 +206,10 @@ void Platform::startNewVersionUpdate(const std::string& url, long long force, st
         callNativeFunc("AppUpdate", "callUpdate", {url, static_cast<std::int64_t>(force), std::move(cb)}, "(SII)V");
     } else if (platformType == platform_zolmios) {
         adapter().doShowUpdate(std::move(callback), url);
+    } else {
+        // No app updater here: the continuation is never called.
+        cclog("new app version offered at %s: this system cannot install it", url);
     }
-    // Elsewhere there is no app updater: the continuation is never called.
 }
 
 void Platform::onLoginSuccess(const std::string& accountName) {
@@ -215,6 +219,12 @@ void Platform::onLoginSuccess(const std::string& accountName) {
             client_.messageManager().show("Welcome to Varnhold!");
         },
         0);
+}
+
+void Platform::onChargeSuccess(const std::string& text, const std::string& orderId, double price, bool fromSdk) {
+    (void)text;
+    (void)fromSdk;
+    cclog("payment confirmed: order %s, price %s", orderId, numText(price));
 }
 
 // --- entry points of the native side

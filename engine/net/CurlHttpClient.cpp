@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "engine/net/HttpClient.h"
@@ -17,7 +19,12 @@ struct CurlTransfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;      // POST body; libcurl reads it in place
-    std::string response;  // reply bytes as they arrive
+    std::string response;  // reply bytes as they arrive, unless they go to a file
+    std::FILE* file = nullptr;
+    std::filesystem::path filePath;
+    std::uint64_t received = 0;
+    bool isPost = false;
+    bool writeFailed = false;
     HttpClient::Callback done;
     HttpClient::ProgressCallback progress;
     char errbuf[CURL_ERROR_SIZE] = {};
@@ -30,6 +37,12 @@ struct CurlTransfer {
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
     ~CurlTransfer() {
+        if (file) {
+            // Still open: the transfer was cancelled or never finished.
+            std::fclose(file);
+            std::error_code ec;
+            std::filesystem::remove(filePath, ec);
+        }
         if (easy) curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
     }
@@ -44,9 +57,17 @@ using detail::CurlTransfer;
 std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<CurlTransfer*>(user);
     const std::size_t n = size * count;
-    if (t->response.size() + n > t->maxBody) {
+    if (t->received + n > t->maxBody) {
         t->tooLarge = true;
         return 0;  // aborts the transfer
+    }
+    t->received += n;
+    if (t->file) {
+        if (std::fwrite(data, 1, n, t->file) != n) {
+            t->writeFailed = true;
+            return 0;
+        }
+        return n;
     }
     try {
         t->response.append(data, n);
@@ -99,15 +120,20 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 HttpClient::RequestId CurlHttpClient::post(std::string url, std::string body, Callback done) {
-    return start(true, std::move(url), std::move(body), std::move(done), {});
+    return start(true, std::move(url), std::move(body), {}, std::move(done), {});
 }
 
 HttpClient::RequestId CurlHttpClient::get(std::string url, Callback done, ProgressCallback progress) {
-    return start(false, std::move(url), {}, std::move(done), std::move(progress));
+    return start(false, std::move(url), {}, {}, std::move(done), std::move(progress));
 }
 
-HttpClient::RequestId CurlHttpClient::start(bool isPost, std::string url, std::string body, Callback done,
-                                            ProgressCallback progress) {
+HttpClient::RequestId CurlHttpClient::download(std::string url, std::filesystem::path file, std::uint64_t maxBytes,
+                                               Callback done, ProgressCallback progress) {
+    return start(false, std::move(url), {}, Target{std::move(file), maxBytes}, std::move(done), std::move(progress));
+}
+
+HttpClient::RequestId CurlHttpClient::start(bool isPost, std::string url, std::string body, Target target,
+                                            Callback done, ProgressCallback progress) {
     const RequestId id = nextId_++;
     auto refuse = [&](std::string why) {
         HttpResponse r;
@@ -122,9 +148,15 @@ HttpClient::RequestId CurlHttpClient::start(bool isPost, std::string url, std::s
 
     auto t = std::make_unique<CurlTransfer>();
     t->id = id;
-    t->maxBody = options_.maxBodyBytes;
+    t->maxBody = target.file.empty() ? options_.maxBodyBytes : target.maxBytes;
+    t->isPost = isPost;
     t->easy = curl_easy_init();
     if (!t->easy) return refuse("cannot create transfer");
+    if (!target.file.empty()) {
+        t->file = std::fopen(target.file.c_str(), "wb");
+        if (!t->file) return refuse("cannot create the download file");
+        t->filePath = std::move(target.file);
+    }
     CURL* e = t->easy;
 
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
@@ -139,11 +171,14 @@ HttpClient::RequestId CurlHttpClient::start(bool isPost, std::string url, std::s
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options_.lowSpeedBytes);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options_.lowSpeedTime.count()));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
-    if (options_.maxRedirects > 0) {
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBody));
+    // A POST follows nothing (its body stays with the host it was made for);
+    // credentials of a GET's address are not passed on to another host
+    // (libcurl's default, CURLOPT_UNRESTRICTED_AUTH off).
+    if (!isPost && options_.maxRedirects > 0) {
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options_.maxRedirects));
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str());
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     }
     if (isPost) {
         t->body = std::move(body);
@@ -184,15 +219,30 @@ void CurlHttpClient::finish(CurlTransfer& t, int curlCode) {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = status;
-    if (code == CURLE_OK) {
+    bool fileWritten = true;
+    if (t.file) {
+        fileWritten = std::fclose(t.file) == 0 && !t.writeFailed;
+        t.file = nullptr;
+    }
+    if (code == CURLE_OK && t.isPost && status >= 300 && status < 400) {
+        r.error = fmt::format("redirect refused (HTTP {})", status);
+    } else if (code == CURLE_OK && !fileWritten) {
+        r.error = "cannot write the downloaded file";
+    } else if (code == CURLE_OK) {
         r.ok = true;
         r.body = std::move(t.response);
     } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = fmt::format("reply larger than {} bytes", t.maxBody);
+    } else if (t.writeFailed) {
+        r.error = "cannot write the downloaded file";
     } else if (t.errbuf[0]) {
         r.error = fmt::format("{}: {}", curl_easy_strerror(code), t.errbuf);
     } else {
         r.error = curl_easy_strerror(code);
+    }
+    if (!r.ok && !t.filePath.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(t.filePath, ec);
     }
     ready_.emplace(t.id, Ready{std::move(r), std::move(t.done)});
     curl_multi_remove_handle(multiOf(multi_), t.easy);

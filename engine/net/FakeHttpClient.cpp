@@ -1,3 +1,7 @@
+#include <fmt/format.h>
+
+#include <fstream>
+#include <system_error>
 #include <utility>
 
 #include "engine/net/HttpClient.h"
@@ -25,6 +29,14 @@ HttpClient::RequestId FakeHttpClient::get(std::string url, Callback done, Progre
     return add("GET", std::move(url), {}, std::move(done), std::move(progress));
 }
 
+HttpClient::RequestId FakeHttpClient::download(std::string url, std::filesystem::path file, std::uint64_t maxBytes,
+                                               Callback done, ProgressCallback progress) {
+    const RequestId id = add("GET", std::move(url), {}, std::move(done), std::move(progress));
+    requests_.back().file = std::move(file);
+    live_[id].maxBytes = maxBytes;
+    return id;
+}
+
 FakeHttpClient::Request* FakeHttpClient::find(RequestId id) {
     // Ids are handed out in order, starting at 1.
     if (id == 0 || id > requests_.size()) return nullptr;
@@ -42,6 +54,11 @@ bool FakeHttpClient::queueReply(RequestId id, HttpResponse response) {
     Request* r = find(id);
     if (!r || r->answered || r->cancelled || !live_.count(id)) return false;
     r->answered = true;
+    if (r->method == "POST" && response.ok && response.status >= 300 && response.status < 400) {
+        response.ok = false;
+        response.error = fmt::format("redirect refused (HTTP {})", response.status);
+        response.body.clear();
+    }
     if (r->method == "GET" && live_[id].progress && response.ok) {
         const auto size = static_cast<std::uint64_t>(response.body.size());
         events_.push_back(Event{id, false, {}, size, size});
@@ -97,8 +114,31 @@ void FakeHttpClient::poll() {
             continue;
         }
         Callback done = std::move(it->second.done);
+        const std::uint64_t maxBytes = it->second.maxBytes;
         live_.erase(it);
+        if (const Request* req = find(e.id); req && !req->file.empty()) deliverToFile(*req, maxBytes, e.response);
         if (done) done(e.response);
+    }
+}
+
+void FakeHttpClient::deliverToFile(const Request& req, std::uint64_t maxBytes, HttpResponse& response) {
+    if (response.ok && response.body.size() > maxBytes) {
+        response.ok = false;
+        response.error = fmt::format("reply larger than {} bytes", maxBytes);
+    }
+    if (response.ok) {
+        std::ofstream out(req.file, std::ios::binary | std::ios::trunc);
+        out.write(response.body.data(), static_cast<std::streamsize>(response.body.size()));
+        out.close();
+        if (!out) {
+            response.ok = false;
+            response.error = "cannot write the downloaded file";
+        }
+    }
+    response.body.clear();
+    if (!response.ok) {
+        std::error_code ec;
+        std::filesystem::remove(req.file, ec);
     }
 }
 

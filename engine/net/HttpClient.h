@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,7 +17,8 @@ struct CurlTransfer;
 }
 
 // ok: a reply arrived (whatever its status; the caller judges the status).
-// !ok: no reply: refused, unreachable, timed out, aborted; `error` says why.
+// !ok: no reply: refused, unreachable, timed out, aborted, too large, or a
+// redirect answer to a POST; `error` says why.
 struct HttpResponse {
     bool ok = false;
     long status = 0;
@@ -28,6 +30,12 @@ struct HttpResponse {
 // inside poll(), never inside post()/get(); a callback may start new requests
 // or cancel others. A cancelled request never calls back. The client must not
 // be destroyed from inside one of its callbacks.
+//
+// A POST goes to its own address and no other: it follows no redirect, and a
+// redirect answer (3xx) to it is a failure, so that its body (which may carry
+// a session key or a password) never reaches a host it was not meant for.
+// GETs and downloads carry no body and may follow a few redirects to http or
+// https addresses.
 class HttpClient {
 public:
     using RequestId = std::uint64_t;
@@ -40,6 +48,12 @@ public:
     // POST with an application/x-www-form-urlencoded body.
     virtual RequestId post(std::string url, std::string body, Callback done) = 0;
     virtual RequestId get(std::string url, Callback done, ProgressCallback progress = {}) = 0;
+    // A GET whose body is written to `file` (created or replaced) as it
+    // arrives, never held in memory; the response's body stays empty. More than
+    // maxBytes, or any failure, removes the file and reports !ok. The file is
+    // written whatever the status: the caller judges it.
+    virtual RequestId download(std::string url, std::filesystem::path file, std::uint64_t maxBytes, Callback done,
+                               ProgressCallback progress = {}) = 0;
     virtual void cancel(RequestId id) = 0;
     // Advances transfers and fires what is due; called once per frame.
     virtual void poll() = 0;
@@ -56,9 +70,12 @@ public:
         // is no limit on the whole transfer, so a large download may take long.
         long lowSpeedBytes = 1;
         std::chrono::seconds lowSpeedTime{30};
-        int maxRedirects = 5;  // followed only within the request's own scheme
-        std::uint64_t maxBodyBytes = 1024ull * 1024 * 1024;
+        int maxRedirects = 5;  // GETs and downloads only, to http or https addresses
+        // A reply held in memory (post, get) larger than this is a failure,
+        // noticed as it arrives.
+        std::uint64_t maxBodyBytes = kMaxReplyBytes;
     };
+    static constexpr std::uint64_t kMaxReplyBytes = 16ull * 1024 * 1024;
 
     CurlHttpClient();
     explicit CurlHttpClient(Options options);
@@ -68,12 +85,19 @@ public:
 
     RequestId post(std::string url, std::string body, Callback done) override;
     RequestId get(std::string url, Callback done, ProgressCallback progress = {}) override;
+    RequestId download(std::string url, std::filesystem::path file, std::uint64_t maxBytes, Callback done,
+                       ProgressCallback progress = {}) override;
     void cancel(RequestId id) override;
     void poll() override;
     std::size_t pending() const override;
 
 private:
-    RequestId start(bool isPost, std::string url, std::string body, Callback done, ProgressCallback progress);
+    struct Target {
+        std::filesystem::path file;  // empty: the reply is held in memory
+        std::uint64_t maxBytes = 0;
+    };
+    RequestId start(bool isPost, std::string url, std::string body, Target target, Callback done,
+                    ProgressCallback progress);
     void finish(detail::CurlTransfer& t, int curlCode);
 
     struct Ready {
@@ -90,7 +114,9 @@ private:
 };
 
 // Scripted client for tests: records every request and answers only what the
-// test tells it to, on the next poll().
+// test tells it to, on the next poll(). It keeps the contract of the real one:
+// a 3xx answer to a POST arrives as a failure, and a download's reply is
+// written to its file (recorded as a GET) with the same size limit.
 class FakeHttpClient final : public HttpClient {
 public:
     struct Request {
@@ -98,7 +124,8 @@ public:
         std::string method;  // "GET" or "POST"
         std::string url;
         std::string body;
-        bool answered = false;  // a reply was queued
+        std::filesystem::path file;  // downloads: where the reply goes
+        bool answered = false;       // a reply was queued
         bool cancelled = false;
     };
     // Returns the reply for a request, or nullopt to leave it pending.
@@ -106,6 +133,8 @@ public:
 
     RequestId post(std::string url, std::string body, Callback done) override;
     RequestId get(std::string url, Callback done, ProgressCallback progress = {}) override;
+    RequestId download(std::string url, std::filesystem::path file, std::uint64_t maxBytes, Callback done,
+                       ProgressCallback progress = {}) override;
     void cancel(RequestId id) override;
     // Consults the handler for every unanswered request made before this call,
     // then fires queued progress reports and replies in the order queued.
@@ -131,6 +160,7 @@ private:
     struct Live {
         Callback done;
         ProgressCallback progress;
+        std::uint64_t maxBytes = 0;  // downloads
     };
     struct Event {
         RequestId id;
@@ -141,6 +171,7 @@ private:
 
     RequestId add(std::string method, std::string url, std::string body, Callback done, ProgressCallback progress);
     Request* find(RequestId id);
+    static void deliverToFile(const Request& req, std::uint64_t maxBytes, HttpResponse& response);
     bool queueReply(RequestId id, HttpResponse response);
 
     RequestId nextId_ = 1;

@@ -18,8 +18,18 @@ namespace engine {
 // Brings a directory up to the version a server names: fetches a version
 // file (its whole content, trimmed, is the version), compares it with the
 // stored record of the installed package version, and when they differ
-// downloads the package (a zip), unpacks it into the storage directory and
-// records the new version.
+// downloads the package (a zip) and installs it over the storage directory.
+//
+// An install is all or nothing, even when the process is killed at any
+// moment: the complete new set (the current files with the package's over
+// them) is staged beside the storage directory as `<storage>.new`, then the
+// sets are switched by renaming the storage directory to `<storage>.old` and
+// the staging folder into its place. The switch is recorded in the store
+// before it begins; recoverInterruptedInstall(), run at start-up before
+// anything is read from the directory, finishes a switch it finds begun and
+// removes whatever an interrupted install left (staging, the old set, the
+// package). So after any kill the next start finds the whole old set with the
+// old record or the whole new set with the new record.
 //
 // Records in the key-value store:
 //   versionKey                       (default "current-version-code") the
@@ -27,9 +37,12 @@ namespace engine {
 //   versionKey, "current" replaced   (default "downloaded-version-code") a
 //   by "downloaded"                  package downloaded but not yet unpacked:
 //                                    a later start() with the same remote
-//                                    version unpacks it without downloading.
-// The package is kept as `<storage>/.update-package.zip` between download and
-// unpacking.
+//                                    version unpacks it without downloading;
+//   versionKey, "current" replaced   (default "installing-version-code") the
+//   by "installing"                  version whose staged set is being
+//                                    switched in.
+// The package is written, as it arrives, to `<storage>.package.zip`, beside
+// the storage directory, and removed once unpacked.
 //
 // Event driven: start() sends the first request; everything else happens in
 // the HTTP client's completions during its poll(). Exactly one of onSuccess or
@@ -47,9 +60,35 @@ public:
         std::string packageUrl;
         std::string versionFileUrl;
         std::filesystem::path storagePath;
-        std::string versionKey = "current-version-code";
-        std::uint64_t maxUnpackedBytes = kMaxUnpackedBytes;
+        std::string versionKey = kDefaultVersionKey;
+        std::uint64_t maxUnpackedBytes = kMaxUnpackedBytes;  // also the largest package accepted
+        // Paths in the log are written relative to this (the app's writable
+        // directory), so that a report names no user folder; empty: relative
+        // to the storage directory's parent.
+        std::filesystem::path logBase;
+        // Runs before every change an install makes to files or records;
+        // fault-injection tests stop the process there.
+        std::function<void()> beforeEachStep;
     };
+
+    static constexpr const char* kDefaultVersionKey = "current-version-code";
+
+    struct Recovery {
+        std::string log;        // one line saying what was done; "" when nothing was found
+        std::string installed;  // the version whose install was finished; "" when none was
+    };
+    // Run at start-up, before the storage directory is read or written: ends
+    // what an interrupted install left. A switch recorded as begun is finished
+    // (its staged set is complete) and its version recorded; staging folders,
+    // the old set and a downloaded package are removed (with the record of a
+    // downloaded version). An install counts as begun until its onSuccess has
+    // returned, so that what the caller records then is made good too: a
+    // finished install is reported in `installed`.
+    static Recovery recoverInterruptedInstall(KeyValueStore& store, const std::filesystem::path& storagePath,
+                                              const std::string& versionKey = kDefaultVersionKey);
+    // Forgets every record (installed, downloaded, installing), for a storage
+    // directory that was emptied.
+    static void forgetRecords(KeyValueStore& store, const std::string& versionKey = kDefaultVersionKey);
 
     struct Callbacks {
         std::function<void(ErrorCode)> onError;
@@ -78,7 +117,9 @@ public:
     void deleteDownloadedVersion();
     const std::string& versionKey() const { return config_.versionKey; }
     std::string downloadedVersionKey() const;
+    std::string installingVersionKey() const;
     std::filesystem::path packagePath() const;
+    std::filesystem::path stagingPath() const;
 
     // What the latest run did, one line per step, for error reports; holds
     // addresses, versions, sizes and reasons, nothing secret.
@@ -89,7 +130,11 @@ private:
     void onVersionFile(const HttpResponse& r);
     void onPackage(const HttpResponse& r);
     void onPackageProgress(std::uint64_t now, std::uint64_t total);
-    void unpack();
+    void install();
+    bool fillFromCurrent(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why);
+    bool switchSets(std::string& why);
+    void step();
+    std::string shown(const std::filesystem::path& p) const;
     void note(std::string line);
     void reportProgress(int percent);
     void failWith(ErrorCode code, std::string why);

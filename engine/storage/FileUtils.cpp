@@ -1,9 +1,13 @@
 #include "engine/storage/FileUtils.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -93,6 +97,27 @@ std::optional<std::string> FileUtils::getStringFromFile(std::string_view name) c
     std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return std::nullopt;
     return data;
+}
+
+std::optional<std::string> FileUtils::fallbackFor(std::string_view name, std::string_view why) const {
+    const std::string found = fullPathForFilename(name);
+    if (found.empty() || fs::path(name).is_absolute()) return std::nullopt;
+    const fs::path packaged = root_ / fs::path(name);
+    if (found == packaged.string()) return std::nullopt;  // the packaged copy itself failed
+    std::error_code ec;
+    if (fs::is_regular_file(packaged, ec)) {
+        logLine(fmt::format("downloaded {} cannot be used ({}): the packaged one is used", name, why));
+        std::ifstream in(packaged, std::ios::binary);
+        std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!in.bad()) return data;
+        return std::nullopt;
+    }
+    logLine(fmt::format("downloaded {} cannot be used ({}) and nothing is packaged under that name", name, why));
+    if (onDamagedDownload_) {
+        auto handler = onDamagedDownload_;  // it may replace itself
+        handler(std::string(name));
+    }
+    return std::nullopt;
 }
 
 fs::path FileUtils::inWritable(const fs::path& path) const { return path.is_absolute() ? path : writable_ / path; }

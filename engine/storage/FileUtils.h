@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,24 @@ public:
     // The whole file as bytes; nullopt when absent or unreadable.
     std::optional<std::string> getStringFromFile(std::string_view name) const;
 
+    // A resource read by getStringFromFile could not be loaded (`why`). When
+    // the copy read lies before the resource root (a download), logs it and
+    // returns the packaged copy of the same name; when there is no packaged
+    // copy, logs it and calls the handler of damaged downloads, so that the
+    // downloads can be dropped. nullopt when there is nothing else to try
+    // (also when the failing copy is the packaged one).
+    std::optional<std::string> fallbackFor(std::string_view name, std::string_view why) const;
+    // The handler receives the name of the damaged downloaded resource. The
+    // number returned clears this handler and no later one, whichever of two
+    // owners goes first.
+    int setDamagedDownloadHandler(std::function<void(const std::string& name)> handler) {
+        onDamagedDownload_ = std::move(handler);
+        return ++damagedHandlerId_;
+    }
+    void clearDamagedDownloadHandler(int id) {
+        if (id == damagedHandlerId_) onDamagedDownload_ = {};
+    }
+
     // Relative paths below are taken from the writable directory.
 
     // Creates the directory and its missing parents; true when it exists after.
@@ -55,6 +74,8 @@ private:
     std::filesystem::path root_;
     std::filesystem::path writable_;
     std::vector<std::filesystem::path> front_;  // search dirs before the root
+    std::function<void(const std::string& name)> onDamagedDownload_;
+    int damagedHandlerId_ = 0;
 };
 
 }  // namespace engine

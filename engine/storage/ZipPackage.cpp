@@ -79,36 +79,39 @@ bool removeNoFollow(const fs::path& p) {
 // Moves everything under `src` into `dst`: directories merge, anything else
 // replaces what stands at the same name (a link there is replaced, not
 // followed).
-bool mergeInto(const fs::path& src, const fs::path& dst, std::string& why) {
+bool mergeInto(const fs::path& src, const fs::path& dst, const fs::path& rel, std::string& why,
+               const std::function<void()>& step) {
     std::error_code ec;
     fs::directory_iterator it(src, ec), end;
     if (ec) {
-        why = fmt::format("cannot list {}: {}", src.string(), ec.message());
+        why = fmt::format("cannot list {}: {}", rel.string(), ec.message());
         return false;
     }
     for (; it != end; it.increment(ec)) {
         if (ec) break;
         const fs::path from = it->path();
         const fs::path to = dst / from.filename();
+        const fs::path toRel = rel / from.filename();
         const bool fromDir = fs::is_directory(fs::symlink_status(from, ec));
         const fs::file_status toSt = fs::symlink_status(to, ec);
         const bool toExists = fs::exists(toSt);
         if (fromDir && fs::is_directory(toSt)) {
-            if (!mergeInto(from, to, why)) return false;
+            if (!mergeInto(from, to, toRel, why, step)) return false;
             continue;
         }
         if (toExists && (fromDir || fs::is_directory(toSt)) && !removeNoFollow(to)) {
-            why = fmt::format("cannot replace {}", to.string());
+            why = fmt::format("cannot replace {}", toRel.string());
             return false;
         }
+        if (step) step();
         fs::rename(from, to, ec);
         if (ec) {
-            why = fmt::format("cannot move {} into place: {}", to.string(), ec.message());
+            why = fmt::format("cannot move {} into place: {}", toRel.string(), ec.message());
             return false;
         }
     }
     if (ec) {
-        why = fmt::format("cannot list {}: {}", src.string(), ec.message());
+        why = fmt::format("cannot list {}: {}", rel.string(), ec.message());
         return false;
     }
     return true;
@@ -116,7 +119,8 @@ bool mergeInto(const fs::path& src, const fs::path& dst, std::string& why) {
 
 }  // namespace
 
-UnzipResult unpackZip(const fs::path& zipPath, const fs::path& destDir, std::uint64_t maxTotalBytes) {
+UnzipResult unpackZip(const fs::path& zipPath, const fs::path& destDir, std::uint64_t maxTotalBytes,
+                      const std::function<void()>& step) {
     int err = 0;
     std::unique_ptr<zip_t, ZipCloser> za(zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
     if (!za) {
@@ -124,7 +128,7 @@ UnzipResult unpackZip(const fs::path& zipPath, const fs::path& destDir, std::uin
         zip_error_init_with_code(&ze, err);
         std::string why = zip_error_strerror(&ze);
         zip_error_fini(&ze);
-        return failure(UnzipError::OpenFailed, fmt::format("cannot open {}: {}", zipPath.string(), why));
+        return failure(UnzipError::OpenFailed, fmt::format("cannot open the package: {}", why));
     }
 
     // Check every entry before writing anything.
@@ -172,7 +176,7 @@ UnzipResult unpackZip(const fs::path& zipPath, const fs::path& destDir, std::uin
     fs::create_directories(parent, ec);
     std::string pattern = (parent / fmt::format(".{}.unpack-XXXXXX", dest.filename().string())).string();
     if (!::mkdtemp(pattern.data()))
-        return failure(UnzipError::WriteFailed, fmt::format("cannot create a temporary folder in {}", parent.string()));
+        return failure(UnzipError::WriteFailed, "cannot create a temporary folder beside the destination");
     TempDir tmp{pattern};
 
     std::vector<char> buf(64 * 1024);
@@ -191,6 +195,7 @@ UnzipResult unpackZip(const fs::path& zipPath, const fs::path& destDir, std::uin
         if (!zf)
             return failure(UnzipError::ReadFailed,
                            fmt::format("cannot read \"{}\": {}", e.rel.string(), zip_strerror(za.get())));
+        if (step) step();
         std::FILE* f = std::fopen(out.c_str(), "wb");
         if (!f) {
             zip_fclose(zf);
@@ -231,17 +236,18 @@ UnzipResult unpackZip(const fs::path& zipPath, const fs::path& destDir, std::uin
     // Everything is whole: move it into place.
     const fs::file_status destSt = fs::symlink_status(dest, ec);
     if (!fs::exists(destSt)) {
+        if (step) step();
         fs::rename(tmp.path, dest, ec);
         if (ec)
             return failure(UnzipError::WriteFailed,
-                           fmt::format("cannot move the package into {}: {}", dest.string(), ec.message()));
+                           fmt::format("cannot move the package into place: {}", ec.message()));
         tmp.path.clear();
         return result;
     }
     if (!fs::is_directory(fs::status(dest, ec)))
-        return failure(UnzipError::WriteFailed, fmt::format("{} is not a folder", dest.string()));
+        return failure(UnzipError::WriteFailed, "the destination is not a folder");
     std::string why;
-    if (!mergeInto(tmp.path, dest, why)) return failure(UnzipError::WriteFailed, why);
+    if (!mergeInto(tmp.path, dest, {}, why, step)) return failure(UnzipError::WriteFailed, why);
     return result;
 }
 

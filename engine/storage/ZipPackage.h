@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -17,7 +18,7 @@ enum class UnzipError {
 
 struct UnzipResult {
     UnzipError error = UnzipError::None;
-    std::string message;  // for logs: which entry and why
+    std::string message;  // for logs: which entry and why; paths only relative to the destination
     std::size_t files = 0;
 
     explicit operator bool() const { return error == UnzipError::None; }
@@ -30,8 +31,13 @@ inline constexpr std::uint64_t kMaxUnpackedBytes = 512ull * 1024 * 1024;
 // (in its parent, so the final renames stay on one file system), and only
 // when all of them came out whole are they moved into destDir, merging with
 // what is there and replacing files of the same name. On any error destDir is
-// untouched and the temporary folder is removed.
+// untouched and the temporary folder is removed. When destDir does not exist,
+// the temporary folder becomes it with one rename.
+//
+// beforeEachStep, when given, runs before every file written and every move
+// (fault-injection tests stop the process there).
 UnzipResult unpackZip(const std::filesystem::path& zipPath, const std::filesystem::path& destDir,
-                      std::uint64_t maxTotalBytes = kMaxUnpackedBytes);
+                      std::uint64_t maxTotalBytes = kMaxUnpackedBytes,
+                      const std::function<void()>& beforeEachStep = {});
 
 }  // namespace engine

@@ -487,7 +487,8 @@ WidgetPtr buildNode(const json& j) {
 
 }  // namespace
 
-LayoutLoader::LayoutLoader(Reader reader) : reader_(std::move(reader)) {}
+LayoutLoader::LayoutLoader(Reader reader, Fallback fallback)
+    : reader_(std::move(reader)), fallback_(std::move(fallback)) {}
 LayoutLoader::~LayoutLoader() = default;
 
 void LayoutLoader::validate(const json& layout, const std::string& fileName) { Checker(fileName).node(layout, "", 0); }
@@ -514,7 +515,15 @@ WidgetPtr LayoutLoader::load(const std::string& name) {
     if (it == cache_.end()) {
         auto text = reader_ ? reader_(name) : std::nullopt;
         if (!text) throw LayoutError(fmt::format("{}: file not found", name));
-        auto parsed = std::make_shared<const json>(parse(*text, name));
+        std::shared_ptr<const json> parsed;
+        try {
+            parsed = std::make_shared<const json>(parse(*text, name));
+        } catch (const LayoutError& e) {
+            // A damaged download must not shadow a sound packaged file.
+            auto other = fallback_ ? fallback_(name, e.what()) : std::nullopt;
+            if (!other) throw;
+            parsed = std::make_shared<const json>(parse(*other, name));
+        }
         it = cache_.emplace(name, std::move(parsed)).first;
     }
     return build(*it->second);

@@ -27,7 +27,11 @@ public:
     // Reads a resource by name; nullopt when it is missing.
     using Reader = std::function<std::optional<std::string>(const std::string& name)>;
 
-    explicit LayoutLoader(Reader reader);
+    // Given a resource whose text failed to load (and why), another text to
+    // try in its place; nullopt when there is none.
+    using Fallback = std::function<std::optional<std::string>(const std::string& name, const std::string& why)>;
+
+    explicit LayoutLoader(Reader reader, Fallback fallback = {});
     ~LayoutLoader();
 
     // A fresh widget tree of the file; throws LayoutError.
@@ -44,6 +48,7 @@ public:
 
 private:
     Reader reader_;
+    Fallback fallback_;
     std::map<std::string, std::shared_ptr<const nlohmann::json>> cache_;
 };
 

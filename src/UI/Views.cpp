@@ -18,9 +18,11 @@ namespace game {
 
 namespace {
 
+// A start-up screen is a module of the client: the registry names the
+// client's own object.
 template <class T>
-ViewEntry startScreen() {
-    return viewEntry<T>(ViewKind::StartScreen);
+ViewEntry startScreen(T& (Client::*accessor)()) {
+    return viewEntry<T>(ViewKind::StartScreen, [accessor](Client& c) -> View& { return (c.*accessor)(); });
 }
 template <class T>
 [[maybe_unused]] ViewEntry mainScreen() {
@@ -58,8 +60,8 @@ std::string withArticle(ViewKind kind) {
 const std::vector<ViewEntry>& registeredViews() {
     static const std::vector<ViewEntry> views = {
         // start-up screens
-        startScreen<AutoUpdate>(),
-        startScreen<LoginUI>(),
+        startScreen(&Client::autoUpdate),
+        startScreen(&Client::loginUI),
         // main screens
         // dialogs
         dialog<InfoDialog>(),
@@ -70,6 +72,12 @@ const std::vector<ViewEntry>& registeredViews() {
         alert<Message>(),
     };
     return views;
+}
+
+View& viewOf(const ViewEntry& entry, Client& client, std::unique_ptr<View>& holder) {
+    if (entry.member) return entry.member(client);
+    holder = entry.make(client);
+    return *holder;
 }
 
 const ViewEntry* findView(std::string_view name) {

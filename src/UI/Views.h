@@ -25,8 +25,11 @@ struct ViewEntry {
     ViewKind kind;
     std::string_view name;
     std::string_view layout;
-    // A new object of the class (no tree yet).
+    // A new object of the class (no tree yet); null for a start-up screen,
+    // which is a module the client owns (see `member`).
     std::function<std::unique_ptr<View>(Client&)> make;
+    // The client's own object of a start-up screen; null for the others.
+    std::function<View&(Client&)> member;
     // Calls `onShow()` when the class has one without arguments; else nothing.
     std::function<void(View&)> showPlain;
 };
@@ -38,18 +41,18 @@ const ViewEntry* findView(std::string_view name);
 // The entry of that name and kind; ScriptError naming it otherwise.
 const ViewEntry& requireView(std::string_view name, ViewKind kind);
 
+// The view an entry stands for, to build and check: a new object (kept in
+// `holder`) or the client's own start-up screen.
+View& viewOf(const ViewEntry& entry, Client& client, std::unique_ptr<View>& holder);
+
 template <class T>
-ViewEntry viewEntry(ViewKind kind) {
+ViewEntry viewEntry(ViewKind kind, std::function<View&(Client&)> member = {}) {
     static_assert(std::is_base_of_v<View, T>, "a registered view derives from View");
-    return ViewEntry{
-        kind,
-        T::kName,
-        T::kLayout,
-        [](Client& c) -> std::unique_ptr<View> { return std::make_unique<T>(c); },
-        [](View& v) {
-            if constexpr (requires(T & t) { t.onShow(); }) static_cast<T&>(v).onShow();
-        },
-    };
+    ViewEntry e{kind, T::kName, T::kLayout, {}, std::move(member), [](View& v) {
+                    if constexpr (requires(T & t) { t.onShow(); }) static_cast<T&>(v).onShow();
+                }};
+    if (!e.member) e.make = [](Client& c) -> std::unique_ptr<View> { return std::make_unique<T>(c); };
+    return e;
 }
 
 }  // namespace game

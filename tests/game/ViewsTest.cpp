@@ -23,18 +23,19 @@ TEST_P(EveryView, BuildsWithEveryWidgetItLooksUp) {
     game::Client client(tc.engine(), TestClientOptions::defaultSettings());
     const game::ViewEntry* entry = game::findView(GetParam());
     ASSERT_TRUE(entry);
-    auto view = entry->make(client);
-    EXPECT_EQ(view->viewName(), entry->name);
-    EXPECT_EQ(view->layoutName(), entry->layout);
+    std::unique_ptr<game::View> holder;
+    game::View& view = game::viewOf(*entry, client, holder);
+    EXPECT_EQ(view.viewName(), entry->name);
+    EXPECT_EQ(view.layoutName(), entry->layout);
     try {
-        view->create();
-        view->checkRows();
+        view.create();
+        view.checkRows();
     } catch (const std::exception& e) {
         FAIL() << e.what();
     }
-    EXPECT_TRUE(view->hasTree());
-    view->releaseTree();
-    EXPECT_FALSE(view->hasTree());
+    EXPECT_TRUE(view.hasTree());
+    view.releaseTree();
+    EXPECT_FALSE(view.hasTree());
 }
 
 std::vector<std::string> viewNames() {
@@ -54,9 +55,10 @@ TEST(ViewRegistry, NamesAreUniqueAndAllViewsBuildWithinASecond) {
     game::Client client(tc.engine(), TestClientOptions::defaultSettings());
     auto start = std::chrono::steady_clock::now();
     for (const auto& e : game::registeredViews()) {
-        auto view = e.make(client);
-        view->create();
-        view->checkRows();
+        std::unique_ptr<game::View> holder;
+        game::View& view = game::viewOf(e, client, holder);
+        view.create();
+        view.checkRows();
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     RecordProperty("build_all_views_seconds", std::to_string(seconds));

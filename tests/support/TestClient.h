@@ -81,6 +81,10 @@ struct TestClientOptions {
     bool start = true;
     // Runs frames until the updater has asked for the configuration.
     game::Settings settings = defaultSettings();
+    // The packaged files.
+    std::filesystem::path resourceRoot = IDLE_RESOURCE_ROOT;
+    // A system without a credential store: every put and get fails.
+    bool noCredentialStore = false;
     static game::Settings defaultSettings();
 };
 

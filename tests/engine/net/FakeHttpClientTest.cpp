@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/net/HttpClient.h"
 
@@ -68,6 +71,37 @@ TEST(FakeHttpClient, HandlerAnswersOnTheNextPoll) {
     http.poll();
     EXPECT_EQ(got, (std::vector<std::string>{"echo:x=1", "echo:x=2"}));
     EXPECT_EQ(http.pending(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The fake keeps the real client's contract, so that tests of its users see
+// what the real one would give them.
+TEST(FakeHttpClient, RedirectedPostFailsAndDownloadsGoToTheirFile) {
+    FakeHttpClient http;
+    const auto file = std::filesystem::temp_directory_path() / ("fake-dl-" + std::to_string(::getpid()));
+    std::vector<HttpResponse> got;
+    auto keep = [&](const HttpResponse& r) { got.push_back(r); };
+    auto post = http.post("http://s/cmd", "uidkey=k", keep);
+    auto small = http.download("http://s/pkg", file, 4, keep);
+    http.respond(post, 307, "moved");
+    http.respond(small, 200, "1234");
+    http.poll();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FALSE(got[0].ok);
+    EXPECT_EQ(got[0].error, "redirect refused (HTTP 307)");
+    EXPECT_TRUE(got[1].ok);
+    EXPECT_TRUE(got[1].body.empty());
+    EXPECT_EQ(std::filesystem::file_size(file), 4u);
+
+    auto large = http.download("http://s/pkg", file, 3, keep);
+    http.respond(large, 200, "1234");
+    http.poll();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_FALSE(got[2].ok);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

@@ -23,8 +23,12 @@ protected:
     void SetUp() override {
         makeZip(tmp_ / "pkg.zip", {{"src/main.lua", "print(1)"}, {"res/ui/a.json", "{}"}});
         package_ = readFile(tmp_ / "pkg.zip");
+        FileUpdater::Config cfg;
+        cfg.packageUrl = kPackageUrl;
+        cfg.versionFileUrl = kVersionUrl;
+        cfg.storagePath = storage();
         updater_ = std::make_unique<FileUpdater>(
-            http_, kv_, FileUpdater::Config{kPackageUrl, kVersionUrl, storage()},
+            http_, kv_, cfg,
             FileUpdater::Callbacks{[this](Code c) { errors_.push_back(c); }, [this](int p) { progress_.push_back(p); },
                                    [this] { ++successes_; }});
     }
@@ -178,6 +182,45 @@ TEST_F(FileUpdaterTest, DestroyingARunningUpdaterCancelsIt) {
     EXPECT_EQ(http_.pending(), 0u);
     http_.poll();
     EXPECT_TRUE(errors_.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileUpdaterTest, PackageGoesToDiskWithinTheUnpackLimit) {
+    FileUpdater::Config cfg;
+    cfg.packageUrl = kPackageUrl;
+    cfg.versionFileUrl = kVersionUrl;
+    cfg.storagePath = storage();
+    cfg.maxUnpackedBytes = package_.size() - 1;
+    FileUpdater small(http_, kv_, cfg, {[this](Code c) { errors_.push_back(c); }, {}, [this] { ++successes_; }});
+    small.start();
+    reply(200, "3.4.1");
+    reply(200, package_);
+    EXPECT_EQ(errors_, std::vector<Code>{Code::Network});
+    EXPECT_FALSE(fs::exists(small.packagePath()));
+    EXPECT_NE(small.logJson().dump().find("larger than"), std::string::npos);
+}
+
+TEST_F(FileUpdaterTest, LogNamesNoAbsolutePath) {
+    // The storage directory cannot be made (a file stands there), then a
+    // package that is no zip: both logs go to the server as they are.
+    enginetest::writeFile(storage(), "a file");
+    updater_->start();
+    reply(200, "3.4.1");
+    EXPECT_EQ(errors_, std::vector<Code>{Code::CreateFile});
+    std::string logs = updater_->logJson().dump();
+    fs::remove(storage());
+    errors_.clear();
+    updater_->start();
+    reply(200, "3.4.1");
+    reply(200, "not a zip");
+    EXPECT_EQ(errors_, std::vector<Code>{Code::Uncompress});
+    logs += updater_->logJson().dump();
+    EXPECT_NE(logs.find("cannot create dl"), std::string::npos) << logs;
+    EXPECT_EQ(logs.find(tmp_.path().string()), std::string::npos) << logs;
+    EXPECT_EQ(logs.find(fs::weakly_canonical(tmp_.path()).string()), std::string::npos) << logs;
 }
 
 }  // namespace

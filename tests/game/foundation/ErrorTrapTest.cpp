@@ -64,7 +64,8 @@ TEST_F(ErrorTrapTest, CrashScreenShowsTheTextAndItsButtonEndsTheApp) {
     tc.frame();
     auto text = tc.text("lbl_error");
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->rfind("3.4.0 shown\n", 0), 0u);
+    EXPECT_EQ(text->rfind("3.4.0 shown\nstack traceback:\n    ", 0), 0u) << "the trace indented with spaces";
+    EXPECT_EQ(text->find('\t'), std::string::npos);
     EXPECT_FALSE(tc.engine().isEnded());
     tc.tap("btn_restart");
     EXPECT_TRUE(tc.engine().isEnded());

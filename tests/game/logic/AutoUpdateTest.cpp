@@ -378,12 +378,13 @@ TEST(Updater, NewAppVersionGoesToTheNativeUpdaterFirst) {
         EXPECT_TRUE(onLoginScreen(tc));
     }
     {
-        // The desktop has no app updater: the updater stops there.
+        // The desktop has no app updater: the updater stops there, and says so.
         TestClient tc;
         tc.server().replyQuery("serverlist", info);
         tc.advance(3);
         EXPECT_FALSE(onLoginScreen(tc));
         EXPECT_EQ(alertTitle(tc), "");
+        EXPECT_TRUE(tc.logged("new app version offered at https://store.test/app: this system cannot install it"));
     }
 }
 
@@ -400,6 +401,127 @@ TEST(Updater, ViewShowsFetchThenUpdatingTexts) {
     EXPECT_EQ(alertTitle(tc), "Update Warning");
     tc.tap("btn_close");
     EXPECT_EQ(tc.text("lbl_msg").value_or(""), "Updating...");
+}
+
+}  // namespace
+
+namespace {
+
+void put(const fs::path& p, const std::string& data) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << data;
+}
+
+// The client starts on a writable directory an earlier run of the same app
+// build left behind.
+void startOnWhatWasLeft(TestClient& tc, const std::function<void(TestClient&)>& leave) {
+    tc.store().setStringForKey("installedVersion", "3.4.0");
+    leave(tc);
+    tc.startClient();
+}
+
+std::string resource(TestClient& tc, const std::string& name) {
+    return tc.engine().files().getStringFromFile(name).value_or("(missing)");
+}
+
+// The last run was killed during an install: before the switch began, the
+// start removes what it left and keeps the old set; once begun, the start
+// finishes it, and every record names the new set.
+TEST(Updater, AStartFinishesOrUndoesAnInstallTheLastRunLeftHalfDone) {
+    for (bool switchBegun : {false, true}) {
+        SCOPED_TRACE(switchBegun ? "switch begun" : "staging only");
+        TestClient tc{TestClientOptions{.start = false}};
+        startOnWhatWasLeft(tc, [&](TestClient& t) {
+            const fs::path w = t.writableDir();
+            put(w / "download/res/ui/hello.txt", "old");
+            put(w / "download.new/res/ui/hello.txt", "new");
+            put(w / "download.new/res/ui/added.txt", "added");
+            put(w / "download.package.zip", "PK...");
+            put(w / ".download.new.unpack-Ab12Cd/res/x.txt", "partial");
+            t.store().setStringForKey("downloadedVersion", "3.4.0");
+            t.store().setStringForKey("current-version-code", "3.4.0");
+            t.store().setStringForKey("downloaded-version-code", "3.4.1");
+            if (switchBegun) t.store().setStringForKey("installing-version-code", "3.4.1");
+        });
+        EXPECT_TRUE(tc.logged("interrupted install: "));
+        EXPECT_EQ(resource(tc, "res/ui/hello.txt"), switchBegun ? "new" : "old");
+        EXPECT_EQ(resource(tc, "res/ui/added.txt"), switchBegun ? "added" : "(missing)");
+        const std::string version = switchBegun ? "3.4.1" : "3.4.0";
+        EXPECT_EQ(tc.store().getStringForKey("current-version-code"), version);
+        EXPECT_EQ(tc.store().getStringForKey("downloadedVersion"), version);
+        EXPECT_EQ(tc.client().config().getCurVersion(), version);
+        EXPECT_EQ(tc.store().getStringForKey("downloaded-version-code"), "");
+        EXPECT_EQ(tc.store().getStringForKey("installing-version-code"), "");
+        for (const auto& e : fs::directory_iterator(tc.writableDir())) {
+            EXPECT_EQ(e.path().filename(), "download") << "left behind";
+        }
+    }
+}
+
+// A broken downloaded layout does not lock the player out: the packaged one
+// is used; one that has no packaged twin drops the downloads so that the
+// next update repairs them.
+TEST(Updater, ADamagedDownloadedResourceFallsBackToThePackagedSet) {
+    TestClient tc{TestClientOptions{.start = false}};
+    startOnWhatWasLeft(tc, [](TestClient& t) {
+        put(t.writableDir() / "download/res/ui/autoupdate.json", "{ \"type\": ");
+        put(t.writableDir() / "download/res/ui/downloaded-only.json", "[1, 2");
+        put(t.writableDir() / "download/res/ui/hello.txt", "downloaded");
+        t.store().setStringForKey("downloadedVersion", "3.4.1");
+        t.store().setStringForKey("current-version-code", "3.4.1");
+        t.server().replyQuery("serverlist", config("3.4.1"));
+    });
+    tc.advance(1.2);
+    EXPECT_TRUE(onLoginScreen(tc));
+    EXPECT_EQ(tc.engine().director().getRunningScene()->getChildByTag(10000), nullptr) << "no crash screen";
+    EXPECT_TRUE(tc.logged("downloaded res/ui/autoupdate.json cannot be used"));
+    EXPECT_EQ(resource(tc, "res/ui/hello.txt"), "downloaded") << "the other downloads stay";
+
+    EXPECT_THROW(tc.engine().layouts().load("res/ui/downloaded-only.json"), engine::ui::LayoutError);
+    EXPECT_TRUE(fs::is_empty(downloads(tc)));
+    EXPECT_EQ(tc.store().getStringForKey("downloadedVersion"), "3.4.0");
+    EXPECT_EQ(tc.store().getStringForKey("current-version-code"), "");
+    EXPECT_EQ(tc.client().config().getCurVersion(), "3.4.0");
+}
+
+// A failed attempt's own log reaches the console as well as the server, and
+// names no file by its absolute path (which would hold the user's folders).
+TEST(Updater, ErrorReportAndLogNameFilesRelativeToTheWritableDirectory) {
+    TestClient tc;
+    tc.server().replyQuery("serverlist", config("3.4.1"));
+    tc.server().replyGet("http://cdn.test/version1", "3.4.1");
+    tc.server().replyGet("http://cdn.test/package1.zip", "this is no zip");
+    tc.advance(1.2);
+    tc.tap("btn_close");
+    tc.advance(0.2);
+    EXPECT_EQ(alertText(tc).value_or(""), "⊙︿⊙Error 3. Please try again with a better network!");
+    auto reports = tc.server().received("errorLog");
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = engine::parseFormBody(reports[0].body).at(0).second;
+    EXPECT_NE(report.find("unpack"), std::string::npos) << report;
+    for (const fs::path& dir : {tc.writableDir(), fs::weakly_canonical(tc.writableDir())}) {
+        EXPECT_EQ(report.find(dir.string()), std::string::npos) << report;
+    }
+    EXPECT_TRUE(tc.logged("update: error 3: unpack: cannot open the package"));
+}
+
+// Failure reasons reach the log, one line each.
+TEST(Updater, FailureReasonsOfTheConfigurationFetchAreLogged) {
+    TestClient tc{TestClientOptions{.start = false}};
+    tc.server().failFunc("serverlist");
+    tc.server().replyQueryText("serverlist", "{\"currentVersion\": ");
+    tc.startClient();
+    tc.advance(1.2);
+    EXPECT_TRUE(tc.logged("serverlist: network error: connection refused"));
+    tc.tap("btn_close");  // "Connection failed": fetch again
+    tc.advance(0.2);
+    EXPECT_EQ(alertTitle(tc), "Connection failed");
+    EXPECT_TRUE(tc.logged("Command send serverlist error "));
+    for (const std::string& line : tc.log()) {
+        if (line.find("Command send serverlist error") != std::string::npos) {
+            EXPECT_EQ(line.find('\n'), std::string::npos);
+        }
+    }
 }
 
 }  // namespace
