@@ -11,10 +11,13 @@ View::View(Client& client, std::string_view name, std::string_view layout)
     : client_(client), name_(name), layout_(layout) {}
 
 View::~View() {
+    for (TimerHandle h : timers_) client_.scheduler().unscheduleGlobal(h);
     if (ui.nativeUI) ui.nativeUI->removeFromParent(true);
 }
 
 void View::create() {
+    // A second create replaces the tree: the old one goes the usual way.
+    releaseTree();
     try {
         ui = UiDelegate(client_.engine().layouts().load(layout_));
         treeToken_ = std::make_shared<char>(0);

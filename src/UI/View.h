@@ -69,14 +69,17 @@ namespace game {
 class View {
 public:
     View(Client& client, std::string_view name, std::string_view layout);
-    // Detaches a tree still shown, so that nothing of this client stays on a scene.
+    // Cancels its timers and detaches a tree still shown, so that nothing of
+    // this client stays on a scene. Views are dropped before the client's
+    // timer service (they belong to modules built after it).
     virtual ~View();
     View(const View&) = delete;
     View& operator=(const View&) = delete;
 
-    // Builds the widget tree: loads the layout into `ui`, then runs onCreate().
-    // Any failure throws ScriptError naming the view and the layout (and the
-    // widget, for a look-up), and leaves the view without a tree.
+    // Builds the widget tree: loads the layout into `ui`, then runs onCreate()
+    // (a tree that stands is released first). Any failure throws ScriptError
+    // naming the view and the layout (and the widget, for a look-up), and
+    // leaves the view without a tree.
     void create();
     // Cancels the view's timers and requests, runs onReleaseTree(), detaches
     // the root with clean-up and drops the tree. Nothing when there is none.
