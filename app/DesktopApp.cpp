@@ -13,6 +13,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/TextField.h"
+#include "src/Main.h"
 #include "src/UI/LoginUI.h"
 
 namespace app {
@@ -94,13 +95,13 @@ DesktopApp::DesktopApp(Options options, game::Settings settings, StartupTrace& t
     if (!options_.headless) {
         engine::InputHandlers h;
         h.back = [this] {
-            if (client_) client_->escapeKeyPressed();
+            if (client_) game::escapeKeyPressed(*client_);
         };
         h.background = [this] {
-            if (client_) client_->applicationOnDeactive();
+            if (client_) game::applicationOnDeactive(*client_);
         };
         h.foreground = [this] {
-            if (client_) client_->applicationOnActive();
+            if (client_) game::applicationOnActive(*client_);
         };
         h.quit = [this] { quit_ = true; };
         h.clipboard = [this] {
@@ -130,7 +131,7 @@ DesktopApp::~DesktopApp() {
 
 void DesktopApp::startClient() {
     client_ = std::make_unique<game::Client>(*engine_, settings_);
-    client_->start();
+    game::start(*client_);
 }
 
 void DesktopApp::restartClient() {

@@ -18,19 +18,19 @@
 #include "src/ScriptError.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/LoginUI.h"
+#include "src/UI/ZOrder.h"
 
 namespace game {
 
 namespace {
 
-const engine::Color3B kWhite{255, 255, 255};
 constexpr std::chrono::milliseconds kConnectTimeout{3000};
 
-std::string enc(const std::string& v) { return engine::urlEncode(v); }
+std::string enc(const std::string& v) { return urlQueryValue(v); }
 
 }  // namespace
 
-AutoUpdate::AutoUpdate(Client& client) : client_(client) {
+AutoUpdate::AutoUpdate(Client& client) : Screen(client, kName, kLayout) {
     damagedHandler_ =
         client_.engine().files().setDamagedDownloadHandler([this](const std::string& name) { dropDownloads(name); });
 }
@@ -38,17 +38,21 @@ AutoUpdate::AutoUpdate(Client& client) : client_(client) {
 AutoUpdate::~AutoUpdate() {
     client_.engine().files().clearDamagedDownloadHandler(damagedHandler_);
     updater_.reset();  // cancels its transfer before its client goes
-    if (pollTimer_ != 0) client_.scheduler().unscheduleGlobal(pollTimer_);
+}
+
+void AutoUpdate::onCreate() {
+    msg_ = ui.label("lbl_msg");
+    bar_ = ui.loadingBar("bar_process");
 }
 
 engine::NodePtr AutoUpdate::init() {
-    ui = UiDelegate(client_.engine().layouts().load("res/ui/autoupdate.json"));
-    return ui.nativeUI;
+    create();
+    return root();
 }
 
 void AutoUpdate::setMessage(const std::string& text) {
-    if (!ui.nativeUI) return;
-    ui.label("lbl_msg")->setString(text);
+    if (!hasTree()) return;
+    msg_->setString(text);
 }
 
 std::string AutoUpdate::getRecentSid() {
@@ -97,7 +101,7 @@ void AutoUpdate::fetchServerInfo(bool withRecentSid, std::function<void(const st
 void AutoUpdate::showConnectionFailed() {
     client_.alertManager().ok(
         "Connection failed",
-        {RTE("Failed to retrieve server list, please restart the game in a better network.", 25, kWhite)},
+        {alertText("Failed to retrieve server list, please restart the game in a better network.")},
         [this] { doGetServerInfo(); });
 }
 
@@ -128,7 +132,7 @@ void AutoUpdate::checkUpdate() {
     std::string versionUrl = jstr(field(serverInfo, "updateVersion"));
     std::string zipUrl = jstr(field(serverInfo, "updateZip"));
     client_.alertManager().ok("Update Warning",
-                              {RTE(fmt::sprintf("New version %s is available, tap to update.", wanted), 25, kWhite)},
+                              {alertText(fmt::sprintf("New version %s is available, tap to update.", wanted))},
                               [this, versionUrl, zipUrl] { doUpdate(versionUrl, zipUrl); });
 }
 
@@ -142,13 +146,11 @@ engine::HttpClient& AutoUpdate::updateHttp() {
         options.connectTimeout = kConnectTimeout;
         http_ = std::make_unique<engine::CurlHttpClient>(options);
     }
-    if (pollTimer_ == 0) {
-        pollTimer_ = client_.scheduler().scheduleUpdateGlobal([this](float) {
+    if (!pollTimer_) {
+        // Outlives the view's tree: it polls the download until it is done.
+        pollTimer_ = client_.scheduler().every(0, [this] {
             http_->poll();
-            if (!updater_ && http_->pending() == 0 && pollTimer_ != 0) {
-                client_.scheduler().unscheduleGlobal(pollTimer_);
-                pollTimer_ = 0;
-            }
+            if (!updater_ && http_->pending() == 0) pollTimer_.reset();
         });
     }
     return *http_;
@@ -174,7 +176,7 @@ void AutoUpdate::doUpdate(const std::string& versionUrl, const std::string& zipU
             [this](int percent) {
                 client_.guarded([this, percent] {
                     setMessage(fmt::sprintf("Downloading, %d%% completed", percent));
-                    if (ui.nativeUI) ui.loadingBar("bar_process")->setPercent(static_cast<float>(percent));
+                    if (hasTree()) bar_->setPercent(static_cast<float>(percent));
                 });
             },
         .onSuccess = [this] { client_.guarded([this] { onUpdateSuccess(); }); },
@@ -230,7 +232,7 @@ void AutoUpdate::onUpdateError(engine::FileUpdater::ErrorCode code) {
     if (code == Code::Network) {
         client_.alertManager().ok(
             "Update Error",
-            {RTE(fmt::sprintf("⊙﹏⊙ Network error. Please retry when network is stable. (%d)", number), 25, kWhite)},
+            {alertText(fmt::sprintf("⊙﹏⊙ Network error. Please retry when network is stable. (%d)", number))},
             [this] { doExitApplication(client_); });
         return;
     }
@@ -238,9 +240,9 @@ void AutoUpdate::onUpdateError(engine::FileUpdater::ErrorCode code) {
 }
 
 void AutoUpdate::otherError(int code, const json& log) {
-    client_.alertManager().ok(
-        "Update Error", {RTE(fmt::sprintf("⊙︿⊙Error %d. Please try again with a better network!", code), 25, kWhite)},
-        [this] { doExitApplication(client_); });
+    client_.alertManager().ok("Update Error",
+                              {alertText(fmt::sprintf("⊙︿⊙Error %d. Please try again with a better network!", code))},
+                              [this] { doExitApplication(client_); });
     sendErrorReport(log);
     doEnterLogin();
 }
@@ -252,7 +254,7 @@ void AutoUpdate::sendErrorReport(const json& log) {
     // No reader and no error handler: the answer is dropped.
     auto command = Command::create(client_);
     command->cmd = "errorLog";
-    command->doSend(url, "msg=" + enc(log.dump(-1, ' ', false, json::error_handler_t::replace)), false);
+    command->doSend(url, "msg=" + engine::urlEncode(log.dump(-1, ' ', false, json::error_handler_t::replace)), false);
 }
 
 void AutoUpdate::onUpdateSuccess() {
@@ -269,7 +271,7 @@ void AutoUpdate::onUpdateSuccess() {
 
     std::string wanted = jstr(field(serverInfo, "currentVersion"));
     if (version == wanted) {
-        client_.alertManager().ok("Update Warning", {RTE("Updated. Please enter the game.", 25, kWhite)},
+        client_.alertManager().ok("Update Warning", {alertText("Updated. Please enter the game.")},
                                   [this] { client_.requestRestart(); });
         return;
     }
@@ -292,13 +294,13 @@ void AutoUpdate::fetchAfterPartialUpdate() {
 // --- hand-over
 
 void AutoUpdate::doEnterLogin() {
-    if (ui.nativeUI) ui.nativeUI->removeFromParent();
+    if (root()) root()->removeFromParent();
     auto scene = client_.engine().director().getRunningScene();
     if (!scene) return;
     auto& login = client_.loginUI();
-    auto root = login.create();
-    root->setPosition(client_.globalOrigin);
-    scene->addChild(root, 4, 4);
+    login.create();
+    login.root()->setPosition(client_.globalOrigin);
+    scene->addChild(login.root(), zorder::kLogin, zorder::kLogin);
     login.doEnterLogin(serverInfo);
 }
 

@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/FrameScheduler.h"
 #include "engine/core/Node.h"
 #include "engine/storage/FileUpdater.h"
-#include "src/Functions.h"
+#include "src/Scheduler.h"
+#include "src/UI/Screen.h"
 
 namespace engine {
 class HttpClient;
@@ -24,9 +24,13 @@ namespace game {
 
 class Client;
 
-class AutoUpdate {
+// Also the updater view: a start-up screen that start-up places on the
+// running scene (z-order kUpdater).
+class AutoUpdate : public Screen {
 public:
     using json = nlohmann::json;
+    static constexpr std::string_view kName = "AutoUpdate";
+    static constexpr std::string_view kLayout = "res/ui/autoupdate.json";
 
     explicit AutoUpdate(Client& client);
     ~AutoUpdate();
@@ -40,7 +44,7 @@ public:
     // file updater's own codes are below 10).
     static constexpr int kTooManyPackagesError = 100;
 
-    // Loads the view; start-up places its root.
+    // Builds the view (create) and returns its root; start-up places it.
     engine::NodePtr init();
     // Fetches the server configuration.
     void doGetServerInfo();
@@ -55,12 +59,12 @@ public:
     void doEnterLogin();
 
     json serverInfo;
-    UiDelegate ui;
 
     // Packages installed in this run.
     int packagesInstalled() const { return packages_; }
 
 private:
+    void onCreate() override;
     // Asks the configuration endpoint (the first fetch of a run also names the
     // recent servers); `then` runs once the answer is stored in serverInfo.
     void fetchServerInfo(bool withRecentSid, std::function<void(const std::string& text)> then);
@@ -77,13 +81,14 @@ private:
     void dropDownloads(const std::string& damaged);
     engine::HttpClient& updateHttp();
 
-    Client& client_;
+    std::shared_ptr<engine::ui::Text> msg_;
+    std::shared_ptr<engine::ui::LoadingBar> bar_;
     std::unique_ptr<engine::FileUpdater> updater_;
     int packages_ = 0;
     // Downloads get their own connection with a short connect timeout when
     // the engine's client is the real one; polled from a frame timer.
     std::unique_ptr<engine::HttpClient> http_;
-    engine::TimerHandle pollTimer_ = 0;
+    Timer pollTimer_;
     int damagedHandler_ = 0;
 };
 

@@ -2,7 +2,11 @@
 // The client: owns every global module of the game, one object each. It is
 // built when the client starts and dropped when the updater restarts it (the
 // host then builds a new one, which runs start-up again) or when a test ends.
-// Nothing else in the client is global.
+// Nothing else in the client is global. A plain owner: its members are
+// declared in the order they are built, so they are dropped in the reverse
+// order with no hand-kept list; behaviour lives in the modules (start-up and
+// the native entry points in src/Main.h). The command link's and the error
+// trap's entry points below only forward, as every module calls them.
 
 #include <functional>
 #include <memory>
@@ -11,6 +15,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "src/GameStay.h"
 #include "src/Settings.h"
 
 namespace game {
@@ -67,33 +72,23 @@ public:
     Platform& platform() { return *platform_; }
     Scheduler& scheduler() { return *scheduler_; }
     User& user() { return *user_; }
+    // Whether the player is in the game, and which stay it is.
+    GameStay& stay() { return stay_; }
+    const GameStay& stay() const { return stay_; }
+    // The requests in flight (src/Command.cpp).
+    CommandRegistry& commands() { return *commands_; }
 
-    // --- start-up and the globals it sets
-    void start();
+    // --- the globals start-up sets (src/Main.cpp)
     engine::Vec2 globalOrigin;
     engine::NodePtr gameRoot;
     engine::TargetPlatform targetPlatform = engine::TargetPlatform::Other;
     bool isPhone() const;  // iPhone or iPad
-    void showIconThenStartAutoUpdate(double delay = 0.8);
-    void doStartAutoUpdate();
-
-    // --- audio helpers
-    void playGameMusic(const std::string& name);
-    void stopAllGameMusic();
-    void stopAllGameEffect();
-
-    // --- entry points the native side calls
-    void escapeKeyPressed();
-    void applicationOnActive();
-    void applicationOnDeactive();
 
     // --- the command link
     std::shared_ptr<Command> sendCommand(const std::string& func, ReplyCallback callback, json params = json::array(),
                                          ErrorCallback onError = {}, bool silent = false);
     std::shared_ptr<Command> sendCommandG(const std::string& func, ReplyCallback callback, json params = json::array(),
                                           ErrorCallback onError = {});
-    // The requests in flight (owned by the command link, src/Command.cpp).
-    CommandRegistry& commands();
 
     // --- the error trap and guards
     // Runs fn; an error it raises goes to the error trap (crash screen per
@@ -104,21 +99,17 @@ public:
     void requestRestart() { restartRequested_ = true; }
     bool restartRequested() const { return restartRequested_; }
 
-    // Incremented each time the player leaves the game; replies to requests
-    // of an earlier stay are dropped.
-    int gameSession() const { return gameSession_; }
-    void nextGameSession() { ++gameSession_; }
-
 private:
-    void startRoutine();
-
+    // Built in this order, dropped in the reverse: each module may use the
+    // ones above it while it is built and while it is dropped.
     engine::Engine& engine_;
     Settings settings_;
     bool restartRequested_ = false;
-    int gameSession_ = 0;
-
+    GameStay stay_;
     std::unique_ptr<ErrorTrap> errorTrap_;
     std::unique_ptr<Scheduler> scheduler_;
+    // After the scheduler: dropping it cancels every request in flight.
+    std::unique_ptr<CommandRegistry> commands_;
     std::unique_ptr<Config> config_;
     std::unique_ptr<User> user_;
     std::unique_ptr<ConfigData> configData_;
@@ -134,7 +125,6 @@ private:
     std::unique_ptr<TalkingData> talkingData_;
     std::unique_ptr<UMeng> uMeng_;
     std::unique_ptr<LoginUI> loginUI_;
-    std::unique_ptr<CommandRegistry> commands_;
 };
 
 }  // namespace game

@@ -17,7 +17,6 @@ namespace game {
 namespace {
 
 constexpr double kLoadingDelay = 2.0;
-const engine::Color3B kWhite{255, 255, 255};
 
 // The server's protocol cannot tell an empty list from an empty record: every
 // empty list goes out as "{}", at any depth.
@@ -53,14 +52,9 @@ void CommandRegistry::add(const std::shared_ptr<Command>& command) { live_[comma
 
 void CommandRegistry::remove(const Command* command) { live_.erase(command); }
 
-CommandRegistry& Client::commands() {
-    if (!commands_) commands_ = std::make_unique<CommandRegistry>();
-    return *commands_;
-}
-
-void cancelAllCommands(Client& client) {
-    auto live = std::move(client.commands().live_);
-    client.commands().live_.clear();
+void CommandRegistry::cancelAll() {
+    auto live = std::move(live_);
+    live_.clear();
     for (auto& [ptr, command] : live) command->cancel();
 }
 
@@ -132,8 +126,8 @@ void Command::doSendUserCommand(const std::string& body, bool silent) {
 void Command::doSend(const std::string& url, const std::string& body, bool silent) {
     if (xhr != 0) throw ScriptError("Command " + cmd + " is already in flight");
     silent_ = silent;
-    loadingView_ = nullptr;
-    session_ = client_.gameSession();
+    loadingShown_ = false;
+    session_ = client_.stay().session();
     // The body is never logged: it carries the session key.
     if (!cmd.empty()) cclog("send command: %s", cmd);
 
@@ -144,39 +138,35 @@ void Command::doSend(const std::string& url, const std::string& body, bool silen
         if (auto c = weak.lock()) c->onComplete(r);
     });
     if (!silent_) {
-        loadingTimer_ = client_.scheduler().performWithDelayGlobal(
-            [weak] {
-                if (auto c = weak.lock()) c->showLoading();
-            },
-            kLoadingDelay);
+        loadingTimer_ = client_.scheduler().after(kLoadingDelay, [weak] {
+            if (auto c = weak.lock()) c->showLoading();
+        });
     }
 }
 
 void Command::showLoading() {
-    loadingTimer_ = 0;
     if (xhr == 0) return;
-    loadingView_ = client_.alertManager().loading();
+    client_.alertManager().loading();
+    loadingShown_ = true;
 }
 
 void Command::finishLoading() {
     if (silent_) return;
-    if (loadingView_) {
+    if (loadingShown_) {
         // Only the indicator itself is closed: an alert that replaced it in
         // the meantime (another reply's error, say) stays up.
         auto& alerts = client_.alertManager();
-        if (alerts.curAlert() == loadingView_) alerts.closeAlert();
-        loadingView_ = nullptr;
-    } else if (loadingTimer_ != 0) {
-        client_.scheduler().unscheduleGlobal(loadingTimer_);
-        loadingTimer_ = 0;
+        if (alerts.isLoadingShown()) alerts.closeAlert();
+        loadingShown_ = false;
+    } else {
+        loadingTimer_.reset();
     }
 }
 
 void Command::cancel() {
     if (xhr != 0) client_.engine().http().cancel(xhr);
     xhr = 0;
-    if (loadingTimer_ != 0) client_.scheduler().unscheduleGlobal(loadingTimer_);
-    loadingTimer_ = 0;
+    loadingTimer_.reset();
 }
 
 void Command::onComplete(const engine::HttpResponse& response) {
@@ -187,7 +177,7 @@ void Command::onComplete(const engine::HttpResponse& response) {
 
     // The reply belongs to a game stay the player has left: whatever it would
     // touch is gone. The reply to `logout` performs the leaving and still runs.
-    if (session_ != client_.gameSession() && cmd != "logout") {
+    if (session_ != client_.stay().session() && cmd != "logout") {
         cclog("reply of %s dropped: the player has left the game since it was sent", cmd);
         return;
     }
@@ -200,7 +190,7 @@ void Command::onComplete(const engine::HttpResponse& response) {
             client_.guarded([this] {
                 client_.alertManager().ok(
                     "Network Error",
-                    {RTE("Network Error, please restart the game in a better network environment", 25, kWhite)});
+                    {alertText("Network Error, please restart the game in a better network environment")});
             });
         }
         return;
@@ -244,16 +234,16 @@ void Command::readEnvelope(const std::string& text) {
     auto& alerts = client_.alertManager();
     if (s == 0) {
         cclog("request failed");
-        alerts.ok("Server Error", {RTE("Server Error: " + jstr(at(reply, 2)), 25, kWhite)});
+        alerts.ok("Server Error", {alertText("Server Error: " + jstr(at(reply, 2)))});
     } else if (s == 1) {
         if (callback) callback(at(reply, 2));
     } else if (s == 2) {
         Client& client = client_;
-        alerts.ok("Game Update", {RTE(jstr(at(reply, 2)), 25, kWhite)}, [&client] { doExitApplication(client); });
+        alerts.ok("Game Update", {alertText(jstr(at(reply, 2)))}, [&client] { doExitApplication(client); });
     } else if (s == 3) {
         Client& client = client_;
         std::string url = jstr(at(reply, 3));
-        alerts.yesno("Game Update", {RTE(jstr(at(reply, 2)), 25, kWhite)},
+        alerts.yesno("Game Update", {alertText(jstr(at(reply, 2)))},
                      [&client, url] { client.platform().openUrl(url); });
     }
     // Any other status ends the request silently.

@@ -11,13 +11,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/FrameScheduler.h"
 #include "engine/net/HttpClient.h"
 #include "src/Client.h"
+#include "src/Scheduler.h"
 
 namespace game {
-
-class AlertView;
 
 class Command : public std::enable_shared_from_this<Command> {
 public:
@@ -63,29 +61,31 @@ private:
     void dataError(const std::string& what, const std::string& trace);
     void cancel();
 
-    friend void cancelAllCommands(Client& client);
+    friend class CommandRegistry;
 
     Client& client_;
     bool silent_ = false;
-    engine::TimerHandle loadingTimer_ = 0;
-    const AlertView* loadingView_ = nullptr;  // the indicator this request opened, while it may be up
-    int session_ = 0;                         // game stay the request was sent in
+    Timer loadingTimer_;
+    bool loadingShown_ = false;  // this request opened the indicator, which may still be up
+    int session_ = 0;            // game stay the request was sent in
 };
 
-// The commands in flight of one client.
+// The commands in flight of one client. Dropping it (with the client)
+// cancels every one of them: their callbacks never run.
 class CommandRegistry {
 public:
+    CommandRegistry() = default;
+    ~CommandRegistry() { cancelAll(); }
+    CommandRegistry(const CommandRegistry&) = delete;
+    CommandRegistry& operator=(const CommandRegistry&) = delete;
+
     void add(const std::shared_ptr<Command>& command);
     void remove(const Command* command);
     std::size_t size() const { return live_.size(); }
+    void cancelAll();
 
 private:
-    friend void cancelAllCommands(Client& client);
     std::map<const Command*, std::shared_ptr<Command>> live_;
 };
-
-// Cancels every request in flight: their callbacks never run. The client
-// calls it when it is dropped.
-void cancelAllCommands(Client& client);
 
 }  // namespace game

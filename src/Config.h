@@ -13,7 +13,8 @@ public:
     explicit Config(Client& client);
 
     std::string gameVersion = "3.4.0";
-    std::string font = "Calibri";
+    // The font of every rich-text run and of some labels; fixed for the build.
+    static constexpr const char* font = "Calibri";
     bool isTest = true;
     std::string serverUrl_dev_dn;
     std::string serverUrl_rel_dn;

@@ -10,6 +10,7 @@
 #include "src/Json.h"
 #include "src/Log.h"
 #include "src/UI/AlertManager.h"
+#include "src/UI/ZOrder.h"
 #include "src/User.h"
 
 namespace game {
@@ -83,7 +84,7 @@ void ErrorTrap::onReportReply(const json& payload) {
     if (status != 2 && status != 3) return;
     std::string text = jstr(at(payload, 2));
     bool quit = status == 3;
-    client_.alertManager().ok("Error Message", {RTE(text, 25, {255, 255, 255})}, [this, quit] {
+    client_.alertManager().ok("Error Message", {alertText(text)}, [this, quit] {
         if (quit) doExitApplication(client_);
     });
 }
@@ -93,7 +94,7 @@ void ErrorTrap::showCrashScreen(const std::string& text) {
     if (!scene) return;
     auto root = client_.engine().layouts().load("res/ui/game-crash.json");
     root->setPosition(client_.globalOrigin);
-    scene->addChild(root, 10000, 10000);
+    scene->addChild(root, zorder::kCrashScreen, zorder::kCrashScreen);
     UiDelegate ui(root);
     ui.label("lbl_error")->setString(expandTabs(text));
     ui_add_click_listener(client_, ui.button("btn_restart"),

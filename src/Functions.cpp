@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/net/UrlEncode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/ImageView.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "src/Client.h"
+#include "src/Config.h"
 #include "src/Gotye.h"
 #include "src/Json.h"
 #include "src/Log.h"
@@ -36,39 +38,52 @@ engine::NodePtr UiDelegate::require(std::string_view name) {
     return node;
 }
 
-void UiDelegate::wrongKind(std::string_view name) const {
+void UiDelegate::wrongKind(std::string_view name, std::string_view kind) const {
     auto it = cache_.find(name);
-    std::string kind = it != cache_.end() ? std::string(it->second->typeName()) : "?";
-    throw ScriptError("widget " + std::string(name) + " is a " + kind + ", not the kind asked for");
+    std::string found = it != cache_.end() ? std::string(it->second->typeName()) : "?";
+    std::string wanted = kind.empty() ? "the kind asked for" : "a " + std::string(kind);
+    throw ScriptError("widget " + std::string(name) + " is a " + found + ", not " + wanted);
 }
 
-std::shared_ptr<Widget> UiDelegate::widget(std::string_view name) { return get<Widget>(name); }
-std::shared_ptr<engine::ui::Button> UiDelegate::button(std::string_view name) { return get<engine::ui::Button>(name); }
-std::shared_ptr<engine::ui::Text> UiDelegate::label(std::string_view name) { return get<engine::ui::Text>(name); }
-std::shared_ptr<engine::ui::ImageView> UiDelegate::image(std::string_view name) {
-    return get<engine::ui::ImageView>(name);
+std::shared_ptr<Widget> UiDelegate::widget(std::string_view name) { return get<Widget>(name, "Widget"); }
+std::shared_ptr<engine::ui::Button> UiDelegate::button(std::string_view name) {
+    return get<engine::ui::Button>(name, "Button");
 }
-std::shared_ptr<engine::ui::Layout> UiDelegate::layout(std::string_view name) { return get<engine::ui::Layout>(name); }
+std::shared_ptr<engine::ui::Text> UiDelegate::label(std::string_view name) {
+    return get<engine::ui::Text>(name, "Text");
+}
+std::shared_ptr<engine::ui::TextBMFont> UiDelegate::bmLabel(std::string_view name) {
+    return get<engine::ui::TextBMFont>(name, "TextBMFont");
+}
+std::shared_ptr<engine::ui::ImageView> UiDelegate::image(std::string_view name) {
+    return get<engine::ui::ImageView>(name, "ImageView");
+}
+std::shared_ptr<engine::ui::Layout> UiDelegate::layout(std::string_view name) {
+    return get<engine::ui::Layout>(name, "Layout");
+}
 std::shared_ptr<engine::ui::ListView> UiDelegate::listView(std::string_view name) {
-    return get<engine::ui::ListView>(name);
+    return get<engine::ui::ListView>(name, "ListView");
 }
 std::shared_ptr<engine::ui::ScrollView> UiDelegate::scrollView(std::string_view name) {
-    return get<engine::ui::ScrollView>(name);
+    return get<engine::ui::ScrollView>(name, "ScrollView");
 }
 std::shared_ptr<engine::ui::LoadingBar> UiDelegate::loadingBar(std::string_view name) {
-    return get<engine::ui::LoadingBar>(name);
+    return get<engine::ui::LoadingBar>(name, "LoadingBar");
+}
+std::shared_ptr<engine::ui::Slider> UiDelegate::slider(std::string_view name) {
+    return get<engine::ui::Slider>(name, "Slider");
 }
 std::shared_ptr<engine::ui::TextField> UiDelegate::textField(std::string_view name) {
-    return get<engine::ui::TextField>(name);
+    return get<engine::ui::TextField>(name, "TextField");
 }
 std::shared_ptr<engine::ui::EditBox> UiDelegate::editBox(std::string_view name) {
-    return get<engine::ui::EditBox>(name);
+    return get<engine::ui::EditBox>(name, "EditBox");
 }
 std::shared_ptr<engine::ui::CheckBox> UiDelegate::checkBox(std::string_view name) {
-    return get<engine::ui::CheckBox>(name);
+    return get<engine::ui::CheckBox>(name, "CheckBox");
 }
 std::shared_ptr<engine::ui::RichText> UiDelegate::richText(std::string_view name) {
-    return get<engine::ui::RichText>(name);
+    return get<engine::ui::RichText>(name, "RichText");
 }
 
 engine::NodePtr ui_(const engine::NodePtr& root, std::string_view name) {
@@ -187,7 +202,15 @@ void ui_add_click_listener3(Client& client, const std::shared_ptr<Widget>& butto
 // --- rich text, time, app
 
 engine::ui::RichElementPtr RTE(std::string text, int size, engine::Color3B color) {
-    return engine::ui::RichElementText::create(1, color, 255, std::move(text), kGameFont, static_cast<float>(size));
+    return engine::ui::RichElementText::create(1, color, 255, std::move(text), Config::font, static_cast<float>(size));
+}
+
+engine::ui::RichElementPtr alertText(std::string text) { return RTE(std::move(text), kAlertTextSize, kAlertTextColor); }
+
+std::string urlQueryValue(std::string_view value) {
+    // Besides the unreserved bytes, what a query value holds as written: "&",
+    // "=", "+", "#" and "%" would change how the query reads, so they are not here.
+    return engine::urlEncode(value, ",:@/!$'()*;");
 }
 
 double getSystemTime(Client& client) { return client.engine().clock().wallTime(); }

@@ -27,7 +27,9 @@ class Layout;
 class ListView;
 class LoadingBar;
 class ScrollView;
+class Slider;
 class Text;
+class TextBMFont;
 class TextField;
 }  // namespace engine::ui
 
@@ -41,7 +43,9 @@ using RichElements = std::vector<engine::ui::RichElementPtr>;
 // A loaded layout and its widgets by name. A widget that is found is kept, so
 // each name is searched once; a name that is missing is searched again on
 // every read. Typed reads of a missing name, or of a widget of another kind,
-// raise a ScriptError naming the widget; `find` yields null instead.
+// raise a ScriptError naming the widget (and the kind asked for); `find`
+// yields null instead, for optional widgets. There is one typed read for
+// every widget kind of the layout files.
 class UiDelegate {
 public:
     UiDelegate() = default;
@@ -53,29 +57,32 @@ public:
 
     engine::NodePtr find(std::string_view name);
 
-    std::shared_ptr<engine::ui::Widget> widget(std::string_view name);
-    std::shared_ptr<engine::ui::Button> button(std::string_view name);
-    std::shared_ptr<engine::ui::Text> label(std::string_view name);
-    std::shared_ptr<engine::ui::ImageView> image(std::string_view name);
-    std::shared_ptr<engine::ui::Layout> layout(std::string_view name);
-    std::shared_ptr<engine::ui::ListView> listView(std::string_view name);
-    std::shared_ptr<engine::ui::ScrollView> scrollView(std::string_view name);
-    std::shared_ptr<engine::ui::LoadingBar> loadingBar(std::string_view name);
-    std::shared_ptr<engine::ui::TextField> textField(std::string_view name);
-    std::shared_ptr<engine::ui::EditBox> editBox(std::string_view name);
-    std::shared_ptr<engine::ui::CheckBox> checkBox(std::string_view name);
-    std::shared_ptr<engine::ui::RichText> richText(std::string_view name);
+    std::shared_ptr<engine::ui::Widget> widget(std::string_view name);          // any widget ("Node")
+    std::shared_ptr<engine::ui::Button> button(std::string_view name);          // "Button"
+    std::shared_ptr<engine::ui::Text> label(std::string_view name);             // "Text"
+    std::shared_ptr<engine::ui::TextBMFont> bmLabel(std::string_view name);     // "TextBMFont"
+    std::shared_ptr<engine::ui::ImageView> image(std::string_view name);        // "ImageView"
+    std::shared_ptr<engine::ui::Layout> layout(std::string_view name);          // "Layout" (and scroll views)
+    std::shared_ptr<engine::ui::ListView> listView(std::string_view name);      // "ListView"
+    std::shared_ptr<engine::ui::ScrollView> scrollView(std::string_view name);  // "ScrollView", "ListView"
+    std::shared_ptr<engine::ui::LoadingBar> loadingBar(std::string_view name);  // "LoadingBar"
+    std::shared_ptr<engine::ui::Slider> slider(std::string_view name);          // "Slider"
+    std::shared_ptr<engine::ui::TextField> textField(std::string_view name);    // "TextField"
+    std::shared_ptr<engine::ui::EditBox> editBox(std::string_view name);        // "EditBox"
+    std::shared_ptr<engine::ui::CheckBox> checkBox(std::string_view name);      // "CheckBox"
+    std::shared_ptr<engine::ui::RichText> richText(std::string_view name);      // "RichText"
 
+    // The typed read of any widget class; `kind` names it in the error.
     template <class T>
-    std::shared_ptr<T> get(std::string_view name) {
+    std::shared_ptr<T> get(std::string_view name, std::string_view kind = "") {
         auto typed = std::dynamic_pointer_cast<T>(require(name));
-        if (!typed) wrongKind(name);
+        if (!typed) wrongKind(name, kind);
         return typed;
     }
 
 private:
     engine::NodePtr require(std::string_view name);
-    [[noreturn]] void wrongKind(std::string_view name) const;
+    [[noreturn]] void wrongKind(std::string_view name, std::string_view kind) const;
 
     std::map<std::string, engine::NodePtr, std::less<>> cache_;
 };
@@ -109,11 +116,20 @@ engine::ui::ListenerId ui_add_click_listener2(Client& client, const std::shared_
 void ui_add_click_listener3(Client& client, const std::shared_ptr<engine::ui::Widget>& button,
                             std::function<void(int)> callback);
 
-// The game font of rich-text runs.
-inline constexpr const char* kGameFont = "Calibri";
-// One run of text: tag 1, opaque, the game font. (Typed as the element base,
-// so that `std::vector{RTE(a), RTE(b)}` is a RichElements.)
+// One run of text: tag 1, opaque, in the font of Config. (Typed as the
+// element base, so that `std::vector{RTE(a), RTE(b)}` is a RichElements.)
 engine::ui::RichElementPtr RTE(std::string text, int size = 25, engine::Color3B color = {0, 0, 0});
+
+// The text style of every alert message: white, size 25.
+inline constexpr engine::Color3B kAlertTextColor{255, 255, 255};
+inline constexpr int kAlertTextSize = 25;
+// One alert message run in that style.
+engine::ui::RichElementPtr alertText(std::string text);
+
+// A value of a URL query as the server's format writes it: only the bytes a
+// query value cannot hold ("&", "=", "+", "#", "%", spaces, controls and
+// non-ASCII) are percent-encoded, so "0,0,0" goes out as written.
+std::string urlQueryValue(std::string_view value);
 
 // Wall-clock seconds since the epoch, with the fraction.
 double getSystemTime(Client& client);

@@ -3,6 +3,7 @@
 #include "src/Client.h"
 #include "src/Json.h"
 #include "src/Log.h"
+#include "src/Main.h"
 
 namespace game {
 
@@ -20,9 +21,9 @@ void Gotye::stopTalk() {
 
 void Gotye::startMusic() {
     if (jnum(json(client_.engine().store().getStringForKey("music"))) == 1)
-        client_.playGameMusic("bg2");
+        playGameMusic(client_, "bg2");
     else
-        client_.stopAllGameMusic();
+        stopAllGameMusic(client_);
 }
 
 }  // namespace game

@@ -22,8 +22,6 @@ namespace game {
 
 namespace {
 
-const engine::Color3B kWhite{255, 255, 255};
-
 bool isOneOf(const std::string& v, std::initializer_list<const char*> names) {
     for (const char* n : names)
         if (v == n) return true;
@@ -154,7 +152,7 @@ void Platform::doExitGame() {
         adapter().doExitGame();
         return;
     }
-    auto text = std::vector{RTE("Are you sure to exit the game?", 25, kWhite)};
+    auto text = RichElements{alertText("Are you sure to exit the game?")};
     if (platformType == "yxq") {
         std::string forum = client_.settings().forumUrl;
         client_.alertManager().yesnook(
@@ -257,7 +255,7 @@ void Platform::switchAccount() {
 void Platform::NewSwitchAccount() {
     client_.guarded([this] {
         if (inGame()) {
-            client_.alertManager().ok("Log off", {RTE("Done, backward to Start Menu.", 25, kWhite)}, [this] {
+            client_.alertManager().ok("Log off", {alertText("Done, backward to Start Menu.")}, [this] {
                 leaveGame();
                 clearChannelLogin();
             });

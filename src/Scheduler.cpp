@@ -4,12 +4,56 @@
 
 #include "engine/core/Action.h"
 #include "src/Client.h"
+#include "src/GameStay.h"
 #include "src/Log.h"
-#include "src/UI/GameUI.h"
 
 namespace game {
 
+// --- Timer
+
+Timer::Timer(Scheduler& scheduler, TimerHandle handle)
+    : scheduler_(&scheduler), alive_(scheduler.alive_), handle_(handle) {}
+
+Timer::Timer(Timer&& other) noexcept
+    : scheduler_(other.scheduler_), alive_(std::move(other.alive_)), handle_(other.handle_) {
+    other.scheduler_ = nullptr;
+    other.handle_ = 0;
+}
+
+Timer& Timer::operator=(Timer&& other) noexcept {
+    if (this != &other) {
+        reset();
+        scheduler_ = other.scheduler_;
+        alive_ = std::move(other.alive_);
+        handle_ = other.handle_;
+        other.scheduler_ = nullptr;
+        other.handle_ = 0;
+    }
+    return *this;
+}
+
+void Timer::reset() {
+    if (handle_ != 0 && !alive_.expired()) scheduler_->unscheduleGlobal(handle_);
+    scheduler_ = nullptr;
+    alive_.reset();
+    handle_ = 0;
+}
+
+bool Timer::active() const { return handle_ != 0 && !alive_.expired() && scheduler_->isActive(handle_); }
+
+// --- Scheduler
+
 Scheduler::Scheduler(Client& client) : client_(client), frames_(client.engine().scheduler()) {}
+
+Timer Scheduler::after(double delay, Fn fn) { return Timer(*this, performWithDelayGlobal(std::move(fn), delay)); }
+
+Timer Scheduler::every(double interval, Fn fn) {
+    return Timer(*this, scheduleGlobal([fn = std::move(fn)](float) { fn(); }, interval));
+}
+
+Timer Scheduler::countdown(double interval, int count, CountFn fn, Fn onEnd) {
+    return Timer(*this, scheduleGlobalWithTime(std::move(fn), interval, count, std::move(onEnd)));
+}
 
 Scheduler::~Scheduler() {
     for (TimerHandle h : handles_) frames_.unschedule(h);
@@ -45,7 +89,7 @@ TimerHandle Scheduler::performWithDelayGlobal(Fn fn, double delay) {
     return *handle;
 }
 
-TimerHandle Scheduler::countdown(CountFn fn, double interval, int count, Fn onEnd, bool stopAfterLeaving) {
+TimerHandle Scheduler::countdownHandle(CountFn fn, double interval, int count, Fn onEnd, bool stopAfterLeaving) {
     struct State {
         int count;
         TimerHandle handle = 0;
@@ -55,7 +99,7 @@ TimerHandle Scheduler::countdown(CountFn fn, double interval, int count, Fn onEn
         [this, st, stopAfterLeaving, fn = std::move(fn), onEnd = std::move(onEnd)](float) {
             st->count -= 1;
             if (stopAfterLeaving) {
-                auto num = client_.gameUI().num;
+                auto num = client_.stay().num();
                 cclog("code%s", num ? std::to_string(*num) : std::string("nil"));
                 if (num && *num == 1) {
                     unscheduleGlobal(st->handle);
@@ -75,11 +119,11 @@ TimerHandle Scheduler::countdown(CountFn fn, double interval, int count, Fn onEn
 }
 
 TimerHandle Scheduler::scheduleGlobalWithTime(CountFn fn, double interval, int count, Fn onEnd) {
-    return countdown(std::move(fn), interval, count, std::move(onEnd), false);
+    return countdownHandle(std::move(fn), interval, count, std::move(onEnd), false);
 }
 
 TimerHandle Scheduler::schedulePreGlobalWithTime(CountFn fn, double interval, int count, Fn onEnd) {
-    return countdown(std::move(fn), interval, count, std::move(onEnd), true);
+    return countdownHandle(std::move(fn), interval, count, std::move(onEnd), true);
 }
 
 Scheduler::Fn Scheduler::nodeGuard(Fn fn) {

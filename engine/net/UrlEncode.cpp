@@ -18,13 +18,15 @@ int hexValue(char c) {
 
 }  // namespace
 
-std::string urlEncode(std::string_view text) {
+std::string urlEncode(std::string_view text) { return urlEncode(text, {}); }
+
+std::string urlEncode(std::string_view text, std::string_view keep) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (unreserved(c)) {
+        if (unreserved(c) || (c < 0x80 && keep.find(ch) != std::string_view::npos)) {
             out += ch;
         } else {
             out += '%';

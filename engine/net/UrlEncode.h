@@ -10,6 +10,9 @@ namespace engine {
 // Percent-encodes every byte except the unreserved A-Z a-z 0-9 - _ . ~
 // (a space becomes %20), so the result is safe as a query or form value.
 std::string urlEncode(std::string_view text);
+// The same, leaving also the ASCII bytes of `keep` as they are (a query value
+// that may hold "," or ":" as written).
+std::string urlEncode(std::string_view text, std::string_view keep);
 
 // Decodes %XX escapes; a malformed escape stays as it is. With plusIsSpace
 // (form bodies), '+' decodes to a space.

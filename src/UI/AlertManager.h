@@ -2,7 +2,9 @@
 // Modal alerts above every screen and dialog: at most one at a time, centred
 // on the whole window at z-order 50. Opening an alert replaces the one shown
 // (whose functions are then never called). Each kind of view is made on its
-// first use and kept for the whole run.
+// first use and kept for the whole run. While an alert (the loading indicator
+// included) is up, a full-window layer under it takes every touch, so a tap
+// beside the alert reaches nothing below it.
 
 #include <functional>
 #include <map>
@@ -13,14 +15,17 @@
 #include <utility>
 
 #include "src/Functions.h"
-#include "src/UI/Alert/AlertView.h"
-#include "src/UI/Alert/Loading.h"
-#include "src/UI/Alert/Message.h"
-#include "src/UI/Alert/YesNoOK.h"
 
 namespace game {
 
+// The views are declared only: the foundation (command link, error trap)
+// opens alerts through this header without depending on any view. A caller of
+// `alert<T>` includes T's header.
+class AlertView;
 class Client;
+class Loading;
+class Message;
+class YesNoOK;
 
 class AlertManager {
 public:
@@ -66,13 +71,14 @@ private:
         if (it == views_.end()) {
             auto view = std::make_unique<T>(client_);
             T& ref = *view;
+            view->create();
             place(ref);
-            views_.emplace(T::kName, std::move(view));
+            views_.emplace(T::kName, std::unique_ptr<AlertView>(std::move(view)));
             return ref;
         }
         return static_cast<T&>(*it->second);
     }
-    // Creates the view and centres it on the window.
+    // Centres the view on the window.
     void place(AlertView& view);
     // Takes the current alert down and puts this one up.
     void present(AlertView& view);
@@ -80,6 +86,8 @@ private:
     Client& client_;
     std::map<std::string_view, std::unique_ptr<AlertView>> views_;
     AlertView* curAlert_ = nullptr;
+    // The full-window layer under the current alert; made on first use.
+    std::shared_ptr<engine::ui::Widget> modal_;
 };
 
 }  // namespace game

@@ -1,49 +1,33 @@
 #pragma once
-// Base of every dialog. The object lives for the whole run and keeps its
-// fields between showings; its widget tree lives from `create` until the
-// dialog manager drops it (leaving the game, `doCleanup`), after which the
-// next show calls `create` again on the same object.
+// Base of every dialog (a View). Dialogs are opened through the dialog
+// manager, which creates the tree on the first show, caches the dialog and
+// calls its `onShow(args...)` on each show:
 //
-// A dialog class also has `static constexpr std::string_view kName` (its
-// name in the dialog manager) and, usually, an `onShow(...)` taking the
-// arguments of the show call.
+//     class HelpDialog : public Dialog {
+//     public:
+//         static constexpr std::string_view kName = "HelpDialog";
+//         static constexpr std::string_view kLayout = "res/ui/dialog-help.json";
+//         explicit HelpDialog(Client& c) : Dialog(c, kName, kLayout) {}
+//         void onShow(int page);
+//     private:
+//         void onCreate() override { onClick("btn_close", [this] { close(); }); }
+//     };
+//
+// registered in src/UI/Views.cpp as `dialog<HelpDialog>()`, opened with
+// `client.dialogManager().showDialog<HelpDialog>(3)` (or by name, without
+// arguments, `showDialog("HelpDialog")`).
 
-#include <string>
-#include <string_view>
-
-#include "src/Functions.h"
+#include "src/UI/View.h"
 
 namespace game {
 
-class Client;
-
-class Dialog {
+class Dialog : public View {
 public:
-    explicit Dialog(Client& client) : client_(client) {}
-    virtual ~Dialog() = default;
-    Dialog(const Dialog&) = delete;
-    Dialog& operator=(const Dialog&) = delete;
+    using View::View;
 
-    // Loads the layout into `ui` and binds its widgets.
-    virtual void create() = 0;
     // Detaches the dialog; it stays cached with its state.
-    virtual void close();
-    // The widget tree is being dropped: stop whatever would call back into
-    // it later. Overrides must call the base, which releases `ui`.
-    virtual void releaseTree();
-
-    // Shown while its root is attached to a parent.
-    bool isShown() const;
-    const std::string& dialogName() const { return name_; }
-
-    UiDelegate ui;
-
-protected:
-    Client& client_;
-
-private:
-    friend class DialogManager;
-    std::string name_;
+    void close();
+    std::string dialogName() const { return std::string(viewName()); }
 };
 
 }  // namespace game

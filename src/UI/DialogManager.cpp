@@ -4,41 +4,20 @@
 #include "src/Client.h"
 #include "src/Log.h"
 #include "src/ScriptError.h"
-#include "src/UI/Dialog/InfoDialog.h"
-#include "src/UI/Dialog/InfoDialogDelay.h"
+#include "src/UI/Views.h"
+#include "src/UI/ZOrder.h"
 
 namespace game {
 
 namespace {
-constexpr int kDialogZ = 10;
-constexpr int kDialogTag = 10;
 constexpr float kAutoCloseStay = 2.0f;
 constexpr float kAutoCloseFade = 0.5f;
 }  // namespace
 
-void Dialog::close() { client_.dialogManager().closeDialog(*this); }
-
-void Dialog::releaseTree() { ui = UiDelegate(); }
-
-bool Dialog::isShown() const { return ui.nativeUI && ui.nativeUI->getParent() != nullptr; }
-
-DialogManager::DialogManager(Client& client) : client_(client) { registerBuiltins(); }
+DialogManager::DialogManager(Client& client) : client_(client) {}
 
 DialogManager::~DialogManager() {
-    for (auto& [name, e] : dialogs_) {
-        if (!e.created) continue;
-        if (auto root = e.dialog->ui.nativeUI) root->removeFromParent(true);
-        e.dialog->releaseTree();
-    }
-}
-
-void DialogManager::registerBuiltins() {
-    registerDialog<InfoDialog>();
-    registerDialog<InfoDialogDelay>();
-}
-
-void DialogManager::addRegistration(std::string name, Factory make, std::function<void(Dialog&)> show) {
-    registry_[std::move(name)] = Registration{std::move(make), std::move(show)};
+    for (auto& [name, d] : dialogs_) d->releaseTree();
 }
 
 void DialogManager::wrongClass(std::string_view name) {
@@ -47,29 +26,18 @@ void DialogManager::wrongClass(std::string_view name) {
 
 Dialog& DialogManager::obtain(std::string_view name, const Factory& make) {
     auto it = dialogs_.find(name);
-    if (it == dialogs_.end()) {
-        Entry e;
-        e.dialog = make(client_);
-        e.dialog->name_ = std::string(name);
-        it = dialogs_.emplace(std::string(name), std::move(e)).first;
-    }
-    Entry& e = it->second;
-    if (!e.created) {
-        e.dialog->create();
-        if (!e.dialog->ui.nativeUI) throw ScriptError("dialog " + std::string(name) + " made no widget tree");
-        e.created = true;
-    }
-    return *e.dialog;
+    if (it == dialogs_.end()) it = dialogs_.emplace(std::string(name), make(client_)).first;
+    Dialog& d = *it->second;
+    if (!d.hasTree()) d.create();
+    return d;
 }
 
 Dialog& DialogManager::showDialog(std::string_view name, const engine::NodePtr& parent) {
-    auto reg = registry_.find(name);
-    if (reg == registry_.end()) throw ScriptError("unknown dialog " + std::string(name));
-    // Copy: showing may register further dialogs.
-    Registration r = reg->second;
-    Dialog& d = obtain(name, r.make);
+    const ViewEntry& entry = requireView(name, ViewKind::Dialog);
+    Dialog& d = obtain(
+        name, [&entry](Client& c) { return std::unique_ptr<Dialog>(static_cast<Dialog*>(entry.make(c).release())); });
     attach(d, parent);
-    if (r.show) r.show(d);
+    entry.showPlain(d);
     return d;
 }
 
@@ -79,13 +47,13 @@ void DialogManager::attach(Dialog& d, const engine::NodePtr& parent) {
         return;
     }
     auto scene = client_.engine().director().getRunningScene();
-    if (!scene) throw ScriptError("no running scene for dialog " + d.name_);
+    if (!scene) throw ScriptError("no running scene for dialog " + d.dialogName());
     attachTo(d, scene, client_.globalOrigin);
 }
 
 void DialogManager::attachAutoClose(Dialog& d) {
     auto scene = client_.engine().director().getRunningScene();
-    if (!scene) throw ScriptError("no running scene for dialog " + d.name_);
+    if (!scene) throw ScriptError("no running scene for dialog " + d.dialogName());
     engine::Size win = client_.engine().director().getWinSize();
     attachTo(d, scene, {(win.width - 640) / 2, win.height / 2 - 100});
 }
@@ -93,12 +61,12 @@ void DialogManager::attachAutoClose(Dialog& d) {
 void DialogManager::attachTo(Dialog& d, const engine::NodePtr& target, engine::Vec2 position) {
     const engine::NodePtr& root = d.ui.nativeUI;
     if (root->getParent()) {
-        cclog("WARN: dialog %s showed twice!", d.name_);
+        cclog("WARN: dialog %s showed twice!", d.dialogName());
         // Moved, not stopped: its actions and timers carry on at the new place.
         root->removeFromParent(false);
     }
     root->setPosition(position);
-    target->addChild(root, kDialogZ, kDialogTag);
+    target->addChild(root, zorder::kDialog, zorder::kDialog);
 }
 
 void DialogManager::startAutoClose(Dialog& d) {
@@ -113,28 +81,27 @@ void DialogManager::startAutoClose(Dialog& d) {
                          })));
 }
 
+void Dialog::close() { client_.dialogManager().closeDialog(*this); }
+
 void DialogManager::closeDialog(Dialog& dialog) {
     if (dialog.ui.nativeUI) dialog.ui.nativeUI->removeFromParent(false);
 }
 
 void DialogManager::closeAllDialog() {
-    for (auto& [name, e] : dialogs_)
-        if (e.created && e.dialog->isShown()) closeDialog(*e.dialog);
+    for (auto& [name, d] : dialogs_)
+        if (d->isShown()) closeDialog(*d);
 }
 
 void DialogManager::doCleanup() {
-    for (auto& [name, e] : dialogs_) {
-        if (!e.created) continue;
-        if (e.dialog->isShown()) e.dialog->ui.nativeUI->removeFromParent(true);
-        e.dialog->releaseTree();
-        e.created = false;
-    }
+    // A dialog inside another is detached with its parent's tree; each one
+    // still releases its own timers and requests.
+    for (auto& [name, d] : dialogs_) d->releaseTree();
 }
 
 std::vector<std::string> DialogManager::getVisibleDialogs() const {
     std::vector<std::string> names;
-    for (const auto& [name, e] : dialogs_) {
-        if (!e.created || !e.dialog->isShown()) continue;
+    for (const auto& [name, d] : dialogs_) {
+        if (!d->isShown()) continue;
         cclog("visible dialog: %s", name);
         names.push_back(name);
     }
@@ -143,8 +110,8 @@ std::vector<std::string> DialogManager::getVisibleDialogs() const {
 
 Dialog* DialogManager::findDialog(std::string_view name) const {
     auto it = dialogs_.find(name);
-    if (it == dialogs_.end() || !it->second.created) return nullptr;
-    return it->second.dialog.get();
+    if (it == dialogs_.end() || !it->second->hasTree()) return nullptr;
+    return it->second.get();
 }
 
 }  // namespace game

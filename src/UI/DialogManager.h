@@ -6,8 +6,9 @@
 //
 // Typed use: `showDialog<HelpDialog>(args...)` returns the dialog, whose
 // `onShow(args...)` has run. Callers that only know a dialog's name at run
-// time use `showDialog(name)`, which shows a registered dialog without
-// arguments.
+// time use `showDialog(name)`, which resolves it through the view registry
+// (src/UI/Views.cpp) and shows it without arguments; an unknown name is a
+// ScriptError.
 
 #include <functional>
 #include <map>
@@ -60,8 +61,8 @@ public:
         return d;
     }
 
-    // A registered dialog by name, shown without arguments; ScriptError for an
-    // unknown name.
+    // A registered dialog by name, shown without arguments (its `onShow()`
+    // runs when it has one); ScriptError for a name that is no dialog.
     Dialog& showDialog(std::string_view name, const engine::NodePtr& parent = nullptr);
 
     // Detaches without clean-up: its actions and node timers wait for the next show.
@@ -80,26 +81,8 @@ public:
         return dynamic_cast<T*>(findDialog(T::kName));
     }
 
-    // Makes a dialog class known under its name for showDialog(name).
-    template <class T>
-    void registerDialog() {
-        addRegistration(
-            std::string(T::kName), [](Client& c) -> std::unique_ptr<Dialog> { return std::make_unique<T>(c); },
-            [](Dialog& d) {
-                if constexpr (requires(T & t) { t.onShow(); }) static_cast<T&>(d).onShow();
-            });
-    }
-
 private:
     using Factory = std::function<std::unique_ptr<Dialog>(Client&)>;
-    struct Entry {
-        std::unique_ptr<Dialog> dialog;
-        bool created = false;
-    };
-    struct Registration {
-        Factory make;
-        std::function<void(Dialog&)> show;
-    };
 
     template <class T>
     T& obtain() {
@@ -125,13 +108,10 @@ private:
     void attachAutoClose(Dialog& d);
     void attachTo(Dialog& d, const engine::NodePtr& target, engine::Vec2 position);
     void startAutoClose(Dialog& d);
-    void addRegistration(std::string name, Factory make, std::function<void(Dialog&)> show);
-    void registerBuiltins();
 
     Client& client_;
-    // Every dialog object of the run; `created` marks those in the cache.
-    std::map<std::string, Entry, std::less<>> dialogs_;
-    std::map<std::string, Registration, std::less<>> registry_;
+    // Every dialog object of the run; those with a tree are the cache.
+    std::map<std::string, std::unique_ptr<Dialog>, std::less<>> dialogs_;
 };
 
 }  // namespace game

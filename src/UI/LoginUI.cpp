@@ -1,17 +1,13 @@
 #include "src/UI/LoginUI.h"
 
 #include "engine/ui/Text.h"
-#include "src/Client.h"
 #include "src/Log.h"
 
 namespace game {
 
-LoginUI::LoginUI(Client& client) : client_(client) {}
-
-engine::NodePtr LoginUI::create() {
-    ui = UiDelegate(client_.engine().layouts().load("res/ui/login.json"));
+void LoginUI::onCreate() {
     entered = false;
-    return ui.nativeUI;
+    loginName_ = ui.label("lbl_loginname");
 }
 
 void LoginUI::doEnterLogin(const json& info) {
@@ -21,8 +17,8 @@ void LoginUI::doEnterLogin(const json& info) {
 }
 
 void LoginUI::setLoginName(const std::string& name) {
-    if (!ui.nativeUI) return;
-    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(ui.find("lbl_loginname"))) label->setString(name);
+    if (!hasTree()) return;
+    loginName_->setString(name);
 }
 
 }  // namespace game

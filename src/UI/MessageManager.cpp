@@ -10,19 +10,17 @@
 #include "src/Log.h"
 #include "src/Scheduler.h"
 #include "src/ScriptError.h"
+#include "src/UI/ZOrder.h"
 
 namespace game {
 
 namespace {
 
-constexpr int kMessageZ = 100;
-constexpr int kMessageTag = 100;
 constexpr int kMoveTag = 4001;
 constexpr float kToastSize = 35;
 constexpr float kToastGap = 40;
 constexpr float kMoveTime = 0.1f;
 constexpr int kMaxCentred = 10;
-constexpr int kBannerZ = 40;
 constexpr float kBannerHeight = 75;
 constexpr float kBannerTextY = 41;
 constexpr float kAreaWidth = 640;
@@ -58,19 +56,11 @@ MessageManager::~MessageManager() {
     purgeMessages();
     if (banner_) banner_->removeFromParent(true);
     banner_.reset();
-    for (engine::TimerHandle h : pending_) client_.scheduler().unscheduleGlobal(h);
 }
 
-engine::TimerHandle MessageManager::later(std::function<void()> fn, double delay) {
-    auto handle = std::make_shared<engine::TimerHandle>(0);
-    *handle = client_.scheduler().performWithDelayGlobal(
-        [this, handle, fn = std::move(fn)] {
-            pending_.erase(*handle);
-            fn();
-        },
-        delay);
-    pending_.insert(*handle);
-    return *handle;
+void MessageManager::later(std::function<void()> fn, double delay) {
+    std::erase_if(pending_, [](const Timer& t) { return !t.active(); });
+    pending_.push_back(client_.scheduler().after(delay, std::move(fn)));
 }
 
 // --- toasts
@@ -102,7 +92,7 @@ void MessageManager::addToast(const engine::NodePtr& toast) {
     // Starts stretched to the window's width and shrinks back to its own.
     float w = toast->getContentSize().width;
     if (w > 0) toast->setScaleX(win.width / w);
-    scene->addChild(toast, kMessageZ, kMessageTag);
+    scene->addChild(toast, zorder::kMessage, zorder::kMessage);
 
     std::weak_ptr<engine::Node> weak = toast;
     toast->runAction(engine::sequence(engine::scaleTo(0.1f, 1, 1), engine::delayTime(3), engine::fadeOut(0.5f),
@@ -160,7 +150,7 @@ void MessageManager::showMessageNode(const engine::NodePtr& widget, const std::s
         widget->getParent() ? widget->getParent()->convertToWorldSpace(widget->getPosition()) : widget->getPosition();
     auto label = outlinedLabel(text, color, size);
     label->setPosition(at + engine::Vec2(0, height));
-    scene->addChild(label, kMessageZ, kMessageTag);
+    scene->addChild(label, zorder::kMessage, zorder::kMessage);
     label->runAction(engine::sequence(
         engine::spawn(engine::moveBy(1, {0, 80}), engine::sequence(engine::delayTime(0.5f), engine::fadeOut(0.5f))),
         engine::removeSelf()));
@@ -170,20 +160,28 @@ void MessageManager::showMessageNode(const engine::NodePtr& widget, const std::s
 
 void MessageManager::showSystemBroadcast(const RichElements& elements) {
     systemBroadcastList_.push_back(elements);
-    if (systemBroadcastList_.size() > 1) {
+    if (banner_) {
         cclog("broadcast queued, %d waiting", static_cast<int>(systemBroadcastList_.size() - 1));
         return;
     }
     showBroadcast();
 }
 
+void MessageManager::resumeBroadcasts() {
+    if (!banner_) showBroadcast();
+}
+
+void MessageManager::endBroadcast() {
+    if (!banner_) return;
+    finishBroadcast(bannerSerial_, false);
+}
+
 void MessageManager::showBroadcast() {
     if (systemBroadcastList_.empty()) return;
     engine::NodePtr root = client_.gameRoot;
     if (!root) {
-        // Without the game area there is nowhere to show them.
-        cclog("broadcast dropped: the game is not shown (%d entries)", static_cast<int>(systemBroadcastList_.size()));
-        systemBroadcastList_.clear();
+        // Nowhere to show them: they wait for the game area.
+        cclog("broadcast waits for the game area (%d queued)", static_cast<int>(systemBroadcastList_.size()));
         return;
     }
     engine::Size win = client_.engine().director().getWinSize();
@@ -213,7 +211,7 @@ void MessageManager::showBroadcast() {
         life = std::max(5.0, static_cast<double>(overflow) / 30 + 2);
     }
     banner->addChild(text);
-    root->addChild(banner, kBannerZ);
+    root->addChild(banner, zorder::kBanner);
     banner_ = banner;
 
     const int key = ++bannerSerial_;
@@ -226,14 +224,14 @@ void MessageManager::showBroadcast() {
                          engine::callFunc([this, key] { client_.guarded([&] { finishBroadcast(key); }); })));
 }
 
-void MessageManager::finishBroadcast(int serial) {
+void MessageManager::finishBroadcast(int serial, bool showNext) {
     // A tap and the end of the banner's life may both ask; the first one counts.
     if (!banner_ || serial != bannerSerial_) return;
     engine::NodePtr done = std::move(banner_);
     banner_.reset();
     done->removeFromParent(true);
     if (!systemBroadcastList_.empty()) systemBroadcastList_.pop_front();
-    if (!systemBroadcastList_.empty()) showBroadcast();
+    if (showNext && !systemBroadcastList_.empty()) showBroadcast();
 }
 
 }  // namespace game

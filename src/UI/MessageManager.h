@@ -6,14 +6,13 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/core/FrameScheduler.h"
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 #include "src/Functions.h"
+#include "src/Scheduler.h"
 
 namespace game {
 
@@ -43,8 +42,15 @@ public:
     // A text rising above the widget, outside the stack.
     void showMessageNode(const engine::NodePtr& widget, const std::string& text, engine::Color3B color = kGreen,
                          float size = 35, float height = 40);
-    // Queues a banner; it shows at once when none is shown.
+    // Queues a banner; it shows at once when none is shown and the game area
+    // (`gameRoot`) is there. Without it broadcasts wait in the queue.
     void showSystemBroadcast(const RichElements& elements);
+    // Shows the first waiting broadcast when none shows and `gameRoot` is
+    // there; the game entry calls it once the game area stands.
+    void resumeBroadcasts();
+    // Leaving the game: the banner in show ends (its entry leaves the queue);
+    // the others wait for the next game area.
+    void endBroadcast();
 
     // The toasts on screen, oldest first.
     const std::vector<engine::NodePtr>& messageList() const { return messageList_; }
@@ -58,8 +64,8 @@ private:
     void addToast(const engine::NodePtr& toast);
     void removeToast(const std::weak_ptr<engine::Node>& toast);
     void showBroadcast();
-    void finishBroadcast(int serial);
-    engine::TimerHandle later(std::function<void()> fn, double delay);
+    void finishBroadcast(int serial, bool showNext = true);
+    void later(std::function<void()> fn, double delay);
 
     Client& client_;
     std::vector<engine::NodePtr> messageList_;
@@ -67,7 +73,8 @@ private:
     std::deque<RichElements> systemBroadcastList_;
     engine::NodePtr banner_;
     int bannerSerial_ = 0;  // tells a banner's finish from a later banner's
-    std::set<engine::TimerHandle> pending_;
+    // Delayed toasts and banner finishes; spent ones are dropped as new ones come.
+    std::vector<Timer> pending_;
 };
 
 }  // namespace game

@@ -117,9 +117,16 @@ TEST(DesktopEndToEnd, HeadlessClientFetchesTheServerListAndShowsTheLoginScreen) 
     std::string serverLog = readFile(dir / "server.log");
     ASSERT_EQ(status, 0) << clientLog;
 
-    // What the server received: the updater's server-list query.
-    EXPECT_NE(serverLog.find("/config func=serverlist status=200"), std::string::npos) << serverLog;
-    EXPECT_TRUE(fs::exists(dir / "requests.jsonl") || serverLog.find("func=serverlist") != std::string::npos);
+    // What the server received: the updater's one server-list query, answered,
+    // and no game command (nothing is sent to the game server before sign-in).
+    std::size_t queries = 0;
+    for (std::size_t at = serverLog.find("/config func=serverlist status=200"); at != std::string::npos;
+         at = serverLog.find("/config func=serverlist status=200", at + 1))
+        ++queries;
+    EXPECT_EQ(queries, 1u) << serverLog;
+    EXPECT_EQ(serverLog.find("/config func=errorLog"), std::string::npos) << serverLog;
+    ASSERT_TRUE(fs::exists(dir / "requests.jsonl")) << "the server keeps its command log";
+    EXPECT_EQ(readFile(dir / "requests.jsonl"), "") << "no game command before sign-in";
 
     // What the client did and shows.
     EXPECT_NE(clientLog.find("trace-startup: first-frame"), std::string::npos) << clientLog;

@@ -1,7 +1,10 @@
-// Every layout file under res/ui: it parses, every type is known, names are
-// unique (the loader checks all three), and every widget the client's code
-// looks up by name in a file that loads the layout exists with the kind the
-// code expects.
+// Every layout file under res/ui parses, every type is known and names are
+// unique (the loader checks all three). A scan of the client's sources backs
+// up the test that builds every registered view: each widget name a source
+// file reads through a typed look-up (`ui.button("x")`, `ui.get<T>("x")`,
+// `onClick("x", ...)`) is in one of the layouts that file names, with the
+// kind it asks for. It catches look-ups outside `create` that the view test
+// cannot reach.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +32,12 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
+// Source text without its line comments (examples in comments are no look-ups).
+std::string codeOf(const fs::path& p) {
+    static const std::regex comment(R"re((^|\n|[ \t])//[^\n]*)re");
+    return std::regex_replace(readFile(p), comment, "$1");
+}
+
 std::vector<std::string> layoutFiles() {
     std::vector<std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(kRoot / "res" / "ui"))
@@ -38,66 +47,162 @@ std::vector<std::string> layoutFiles() {
     return out;
 }
 
-// For each layout, the (accessor, widget name) look-ups of the source files that load it.
-std::map<std::string, std::set<std::pair<std::string, std::string>>> lookupsByLayout() {
-    static const std::regex layoutRe(R"re("(res/ui/[A-Za-z0-9_\-/]+\.json)")re");
-    static const std::regex lookupRe(
-        R"re(\bui\.(widget|button|label|image|layout|listView|scrollView|loadingBar|textField|editBox|checkBox|richText)\("([^"]+)"\))re");
-    std::map<std::string, std::set<std::pair<std::string, std::string>>> out;
-    for (const auto& e : fs::recursive_directory_iterator(kRoot / "src")) {
-        if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
-        std::string text = readFile(e.path());
-        std::set<std::string> layouts;
-        for (std::sregex_iterator it(text.begin(), text.end(), layoutRe), end; it != end; ++it)
-            layouts.insert((*it)[1]);
-        if (layouts.size() != 1) continue;  // a file that loads several layouts is checked by its own tests
-        for (std::sregex_iterator it(text.begin(), text.end(), lookupRe), end; it != end; ++it)
-            out[*layouts.begin()].insert({(*it)[1], (*it)[2]});
-    }
-    return out;
+engine::ui::WidgetPtr buildLayout(const std::string& name) {
+    auto j = engine::ui::LayoutLoader::parse(readFile(kRoot / name), name);
+    engine::ui::LayoutLoader::validate(j, name);
+    return engine::ui::LayoutLoader::build(j);
+}
+
+std::string paramName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string n = info.param;
+    for (auto& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
 }
 
 class LayoutFile : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(LayoutFile, LoadsAndHoldsEveryWidgetTheCodeLooksUp) {
+TEST_P(LayoutFile, Loads) {
     const std::string name = GetParam();
     engine::ui::WidgetPtr root;
-    ASSERT_NO_THROW({
-        auto j = engine::ui::LayoutLoader::parse(readFile(kRoot / name), name);
-        engine::ui::LayoutLoader::validate(j, name);
-        root = engine::ui::LayoutLoader::build(j);
-    }) << name;
-    ASSERT_TRUE(root);
-
-    game::UiDelegate ui(root);
-    const std::map<std::string, std::function<void(const std::string&)>> accessors = {
-        {"widget", [&](const std::string& n) { ui.widget(n); }},
-        {"button", [&](const std::string& n) { ui.button(n); }},
-        {"label", [&](const std::string& n) { ui.label(n); }},
-        {"image", [&](const std::string& n) { ui.image(n); }},
-        {"layout", [&](const std::string& n) { ui.layout(n); }},
-        {"listView", [&](const std::string& n) { ui.listView(n); }},
-        {"scrollView", [&](const std::string& n) { ui.scrollView(n); }},
-        {"loadingBar", [&](const std::string& n) { ui.loadingBar(n); }},
-        {"textField", [&](const std::string& n) { ui.textField(n); }},
-        {"editBox", [&](const std::string& n) { ui.editBox(n); }},
-        {"checkBox", [&](const std::string& n) { ui.checkBox(n); }},
-        {"richText", [&](const std::string& n) { ui.richText(n); }},
-    };
-    static const auto lookups = lookupsByLayout();
-    auto it = lookups.find(name);
-    if (it == lookups.end()) return;
-    for (const auto& [kind, widget] : it->second)
-        EXPECT_NO_THROW(accessors.at(kind)(widget)) << name << ": the code looks up " << kind << " '" << widget << "'";
+    ASSERT_NO_THROW(root = buildLayout(name)) << name;
+    EXPECT_TRUE(root);
 }
 
-INSTANTIATE_TEST_SUITE_P(ResUi, LayoutFile, ::testing::ValuesIn(layoutFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string n = info.param;
-                             for (auto& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(ResUi, LayoutFile, ::testing::ValuesIn(layoutFiles()), paramName);
+
+// --- the scan
+
+// A typed read by kind: the accessor's name or the widget class's.
+using Read = std::function<void(game::UiDelegate&, const std::string&)>;
+const std::map<std::string, Read>& reads() {
+    static const std::map<std::string, Read> r = {
+        {"widget", [](auto& ui, const auto& n) { ui.widget(n); }},
+        {"button", [](auto& ui, const auto& n) { ui.button(n); }},
+        {"label", [](auto& ui, const auto& n) { ui.label(n); }},
+        {"bmLabel", [](auto& ui, const auto& n) { ui.bmLabel(n); }},
+        {"image", [](auto& ui, const auto& n) { ui.image(n); }},
+        {"layout", [](auto& ui, const auto& n) { ui.layout(n); }},
+        {"listView", [](auto& ui, const auto& n) { ui.listView(n); }},
+        {"scrollView", [](auto& ui, const auto& n) { ui.scrollView(n); }},
+        {"loadingBar", [](auto& ui, const auto& n) { ui.loadingBar(n); }},
+        {"slider", [](auto& ui, const auto& n) { ui.slider(n); }},
+        {"textField", [](auto& ui, const auto& n) { ui.textField(n); }},
+        {"editBox", [](auto& ui, const auto& n) { ui.editBox(n); }},
+        {"checkBox", [](auto& ui, const auto& n) { ui.checkBox(n); }},
+        {"richText", [](auto& ui, const auto& n) { ui.richText(n); }},
+        // get<T> by the class name
+        {"Widget", [](auto& ui, const auto& n) { ui.widget(n); }},
+        {"Button", [](auto& ui, const auto& n) { ui.button(n); }},
+        {"Text", [](auto& ui, const auto& n) { ui.label(n); }},
+        {"TextBMFont", [](auto& ui, const auto& n) { ui.bmLabel(n); }},
+        {"ImageView", [](auto& ui, const auto& n) { ui.image(n); }},
+        {"Layout", [](auto& ui, const auto& n) { ui.layout(n); }},
+        {"ListView", [](auto& ui, const auto& n) { ui.listView(n); }},
+        {"ScrollView", [](auto& ui, const auto& n) { ui.scrollView(n); }},
+        {"LoadingBar", [](auto& ui, const auto& n) { ui.loadingBar(n); }},
+        {"Slider", [](auto& ui, const auto& n) { ui.slider(n); }},
+        {"TextField", [](auto& ui, const auto& n) { ui.textField(n); }},
+        {"EditBox", [](auto& ui, const auto& n) { ui.editBox(n); }},
+        {"CheckBox", [](auto& ui, const auto& n) { ui.checkBox(n); }},
+        {"RichText", [](auto& ui, const auto& n) { ui.richText(n); }},
+    };
+    return r;
+}
+
+struct Lookup {
+    std::string kind;  // a key of reads()
+    std::string widget;
+    bool operator<(const Lookup& o) const { return std::tie(kind, widget) < std::tie(o.kind, o.widget); }
+};
+
+struct SourceFile {
+    std::set<std::string> layouts;
+    std::set<Lookup> lookups;
+};
+
+// Every source file with a look-up by a literal name, with the layouts it names.
+const std::map<std::string, SourceFile>& scannedSources() {
+    static const std::map<std::string, SourceFile> files = [] {
+        static const std::regex layoutRe(R"re("(res/ui/[A-Za-z0-9_\-/]+\.json)")re");
+        static const std::regex accessorRe(
+            R"re(\bui\.(widget|button|label|bmLabel|image|layout|listView|scrollView|loadingBar|slider|textField|editBox|checkBox|richText)\(\s*"([^"]+)")re");
+        static const std::regex getRe(R"re(\bui\.get<\s*(?:[A-Za-z_:]*::)?([A-Za-z]+)\s*>\(\s*"([^"]+)")re");
+        static const std::regex clickRe(R"re(\bonClick\(\s*"([^"]+)")re");
+        std::map<std::string, SourceFile> out;
+        for (const auto& e : fs::recursive_directory_iterator(kRoot / "src")) {
+            if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
+            std::string text = codeOf(e.path());
+            SourceFile f;
+            for (std::sregex_iterator it(text.begin(), text.end(), layoutRe), end; it != end; ++it)
+                f.layouts.insert((*it)[1]);
+            for (std::sregex_iterator it(text.begin(), text.end(), accessorRe), end; it != end; ++it)
+                f.lookups.insert({(*it)[1], (*it)[2]});
+            for (std::sregex_iterator it(text.begin(), text.end(), getRe), end; it != end; ++it)
+                f.lookups.insert({(*it)[1], (*it)[2]});
+            for (std::sregex_iterator it(text.begin(), text.end(), clickRe), end; it != end; ++it)
+                f.lookups.insert({"widget", (*it)[1]});
+            if (f.lookups.empty()) continue;
+            // A view's .cpp reads the layouts its header names.
+            fs::path header = e.path();
+            header.replace_extension(".h");
+            if (e.path().extension() == ".cpp" && fs::exists(header)) {
+                std::string h = codeOf(header);
+                for (std::sregex_iterator it(h.begin(), h.end(), layoutRe), end; it != end; ++it)
+                    f.layouts.insert((*it)[1]);
+            }
+            out[fs::relative(e.path(), kRoot).generic_string()] = std::move(f);
+        }
+        return out;
+    }();
+    return files;
+}
+
+std::vector<std::string> scannedNames() {
+    std::vector<std::string> out;
+    for (const auto& [name, f] : scannedSources()) out.push_back(name);
+    return out;
+}
+
+class SourceLookups : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SourceLookups, EveryNameIsInALayoutTheFileNamesWithTheKindItAsksFor) {
+    const SourceFile& f = scannedSources().at(GetParam());
+    ASSERT_FALSE(f.layouts.empty()) << GetParam() << " looks widgets up but names no layout";
+    std::map<std::string, engine::ui::WidgetPtr> roots;
+    for (const auto& l : f.layouts) ASSERT_NO_THROW(roots[l] = buildLayout(l)) << l;
+    for (const auto& [kind, widget] : f.lookups) {
+        auto read = reads().find(kind);
+        ASSERT_NE(read, reads().end()) << "unknown kind " << kind;
+        bool found = false;
+        std::string why;
+        for (const auto& [layout, root] : roots) {
+            game::UiDelegate ui(root);
+            try {
+                read->second(ui, widget);
+                found = true;
+                break;
+            } catch (const std::exception& e) {
+                why += "\n  " + layout + ": " + e.what();
+            }
+        }
+        EXPECT_TRUE(found) << GetParam() << " reads " << kind << " '" << widget << "'" << why;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Src, SourceLookups, ::testing::ValuesIn(scannedNames()), paramName);
+
+// The scan sees every form of look-up, in a file that names several layouts.
+TEST(SourceScan, SeesTypedAndGenericLookUpsAndClicks) {
+    const auto& files = scannedSources();
+    auto yesno = files.find("src/UI/Alert/YesNoOK.cpp");
+    ASSERT_NE(yesno, files.end());
+    EXPECT_TRUE(yesno->second.layouts.count("res/ui/alert-yesnook.json")) << "the header's kLayout";
+    EXPECT_TRUE(yesno->second.lookups.count({"button", "btn_yes"}));
+    auto login = files.find("src/UI/LoginUI.cpp");
+    ASSERT_NE(login, files.end());
+    EXPECT_TRUE(login->second.lookups.count({"label", "lbl_loginname"}));
+}
 
 // Every image a layout file names, and every image path the client's code
 // spells out, is in the packaged art set (tools/artgen draws them).

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
+#include "src/Main.h"
+#include "tests/support/Fixtures.h"
 
 namespace testing_support {
 
@@ -172,7 +174,7 @@ TestClient::~TestClient() {
 
 void TestClient::startClient() {
     client_ = std::make_unique<game::Client>(*engine_, options_.settings);
-    client_->start();
+    game::start(*client_);
 }
 
 void TestClient::frame(float dt) {
@@ -240,17 +242,9 @@ std::optional<std::string> TestClient::text(const std::string& name) const {
         n = scene ? scene->getChildByName(name) : nullptr;
     }
     if (!n) return std::nullopt;
-    if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(n)) return t->getString();
-    if (auto b = std::dynamic_pointer_cast<engine::ui::Button>(n)) return b->getTitleText();
-    if (auto f = std::dynamic_pointer_cast<engine::ui::TextField>(n)) return f->getString();
-    if (auto r = std::dynamic_pointer_cast<engine::ui::RichText>(n)) {
-        std::string all;
-        for (const auto& e : r->getElements()) {
-            if (auto t = std::dynamic_pointer_cast<engine::ui::RichElementText>(e)) all += t->getText();
-            if (std::dynamic_pointer_cast<engine::ui::RichElementNewLine>(e)) all += "\n";
-        }
-        return all;
-    }
+    if (std::dynamic_pointer_cast<engine::ui::Text>(n) || std::dynamic_pointer_cast<engine::ui::Button>(n) ||
+        std::dynamic_pointer_cast<engine::ui::TextField>(n) || std::dynamic_pointer_cast<engine::ui::RichText>(n))
+        return plainText(n);
     return std::nullopt;
 }
 

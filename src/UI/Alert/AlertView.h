@@ -1,34 +1,25 @@
 #pragma once
-// Base of the alert views. A view is made once, on its first use, and kept for
-// the whole run; each showing fills it again through the view's own `onShow`.
+// Base of the alert views (a View). The alert manager makes each kind once,
+// on its first use, keeps it for the whole run and fills it again on each
+// showing through the view's own `onShow(...)`. Registered in src/UI/Views.cpp
+// as `alert<T>()`.
 
+#include <memory>
 #include <string_view>
 
-#include "engine/core/Node.h"
-#include "src/Functions.h"
+#include "src/UI/View.h"
 
 namespace game {
 
-class Client;
-
-class AlertView {
+class AlertView : public View {
 public:
-    explicit AlertView(Client& client) : client_(client) {}
-    virtual ~AlertView() = default;
-    AlertView(const AlertView&) = delete;
-    AlertView& operator=(const AlertView&) = delete;
-
-    // Loads the layout into `ui`, binds its widgets and returns the root.
-    virtual engine::NodePtr create() = 0;
-
-    UiDelegate ui;
-
-protected:
-    Client& client_;
+    using View::View;
 };
 
-// Shows a message (one block of rich text) in `panel`: wrapped at the
-// panel's width and centred vertically in it. Replaces `previous`.
+// Shows a message (one block of rich text) in `panel`: wrapped at the panel's
+// width and centred vertically in it; a message taller than the panel
+// scrolls inside it, from its first line, so it never runs over the title or
+// the buttons. Replaces `previous`.
 std::shared_ptr<engine::ui::RichText> layoutAlertMessage(const std::shared_ptr<engine::ui::Widget>& panel,
                                                          const std::shared_ptr<engine::ui::RichText>& previous,
                                                          const RichElements& message);

@@ -12,14 +12,17 @@ namespace game {
 class Message : public AlertView {
 public:
     static constexpr std::string_view kName = "Message";
+    static constexpr std::string_view kLayout = "res/ui/alert-message.json";
 
-    using AlertView::AlertView;
+    explicit Message(Client& c) : AlertView(c, kName, kLayout) {}
 
-    engine::NodePtr create() override;
     void onShow(bool closeable, const RichElements& message);
 
 private:
+    void onCreate() override;
+
     bool closeable_ = false;
+    std::shared_ptr<engine::ui::Widget> panel_;
     std::shared_ptr<engine::ui::RichText> text_;
 };
 

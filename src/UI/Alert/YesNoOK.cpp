@@ -2,7 +2,6 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "src/Client.h"
 #include "src/UI/AlertManager.h"
 
 namespace game {
@@ -17,49 +16,43 @@ void showButton(engine::ui::Button& b, bool shown) {
 
 }  // namespace
 
-engine::NodePtr YesNoOK::create() {
-    ui = UiDelegate(client_.engine().layouts().load("res/ui/alert-yesnook.json"));
-    using engine::ui::TouchEventType;
-    using engine::ui::Widget;
-    ui_add_click_listener(client_, ui.button("btn_yes"), [this](Widget&, TouchEventType) { press(Press::Yes); });
-    ui_add_click_listener(client_, ui.button("btn_cancel"), [this](Widget&, TouchEventType) { press(Press::Cancel); });
-    ui_add_click_listener(client_, ui.button("btn_close"), [this](Widget&, TouchEventType) { press(Press::Close); });
-    return ui.nativeUI;
+void YesNoOK::onCreate() {
+    title_ = ui.label("lbl_title");
+    panel_ = ui.widget("pnl_message");
+    yes_ = ui.button("btn_yes");
+    cancel_ = ui.button("btn_cancel");
+    close_ = ui.button("btn_close");
+    text_.reset();
+    onClick(yes_, [this] { press(Press::Yes); });
+    onClick(cancel_, [this] { press(Press::Cancel); });
+    onClick(close_, [this] { press(Press::Close); });
 }
 
-void YesNoOK::onShow(const std::string& title, const RichElements& message, const std::string& mode,
+void YesNoOK::onShow(const std::string& title, const RichElements& message, AlertMode mode,
                      std::function<void()> confirmFn, const std::string& confirmTitle, const std::string& cancelTitle,
                      std::function<void()> cancelFn, const std::string& closeTitle, std::function<void()> closeFn) {
     // A new showing: the functions of an earlier one are dropped, while a
     // button of the earlier one that is running keeps its own.
     showing_ = std::make_shared<Showing>(Showing{std::move(confirmFn), std::move(cancelFn), std::move(closeFn)});
 
-    ui.label("lbl_title")->setString(title);
-    text_ = layoutAlertMessage(ui.widget("pnl_message"), text_, message);
+    title_->setString(title);
+    text_ = layoutAlertMessage(panel_, text_, message);
 
-    auto yes = ui.button("btn_yes");
-    auto cancel = ui.button("btn_cancel");
-    auto close = ui.button("btn_close");
-    if (mode == "yesno") {
-        showButton(*cancel, true);
-        showButton(*yes, true);
-        showButton(*close, false);
-        cancel->setPosition(161, 68);
-        yes->setPosition(402, 68);
-    } else if (mode == "yesnook") {
-        showButton(*cancel, true);
-        showButton(*yes, true);
-        showButton(*close, true);
-        cancel->setPosition(111, 68);
-        yes->setPosition(452, 68);
-    } else {
-        showButton(*cancel, false);
-        showButton(*yes, false);
-        showButton(*close, true);
+    // Which buttons a mode shows; the middle one stays where the layout puts it.
+    const bool sides = mode != AlertMode::Ok;
+    showButton(*cancel_, sides);
+    showButton(*yes_, sides);
+    showButton(*close_, mode != AlertMode::YesNo);
+    if (mode == AlertMode::YesNo) {
+        cancel_->setPosition(kYesNoCancelPos);
+        yes_->setPosition(kYesNoYesPos);
+    } else if (mode == AlertMode::YesNoOk) {
+        cancel_->setPosition(kYesNoOkCancelPos);
+        yes_->setPosition(kYesNoOkYesPos);
     }
-    yes->setTitleText(confirmTitle.empty() ? "Confirm" : confirmTitle);
-    cancel->setTitleText(cancelTitle.empty() ? "Cancel" : cancelTitle);
-    close->setTitleText(closeTitle.empty() ? "Confirm" : closeTitle);
+    yes_->setTitleText(confirmTitle.empty() ? "Confirm" : confirmTitle);
+    cancel_->setTitleText(cancelTitle.empty() ? "Cancel" : cancelTitle);
+    close_->setTitleText(closeTitle.empty() ? "Confirm" : closeTitle);
 }
 
 void YesNoOK::press(Press which) {

@@ -5,8 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "src/Client.h"
-#include "src/UI/DialogManager.h"
+#include "src/UI/ZOrder.h"
 
 namespace game {
 
@@ -17,7 +16,7 @@ std::shared_ptr<engine::ui::RichText> newInfoReport(engine::ui::ScrollView& view
     report->setAnchorPoint({0, 1});
     report->setContentSize(visible);
     report->setTouchEnabled(false);
-    view.addChild(report, 10);
+    view.addChild(report, zorder::kMessageText);
     return report;
 }
 
@@ -29,28 +28,23 @@ void fitInfoReport(engine::ui::ScrollView& view, engine::ui::RichText& report) {
     report.setPosition(0, top);
 }
 
-void InfoDialog::create() {
-    ui = UiDelegate(client_.engine().layouts().load("res/ui/dialog-info.json"));
-    ui_add_click_listener(client_, ui.button("btn_close"), [this](engine::ui::Widget&, engine::ui::TouchEventType) {
-        client_.dialogManager().closeDialog(*this);
+void InfoDialog::onCreate() {
+    title_ = ui.label("lbl_title");
+    view_ = ui.scrollView("sv_report");
+    onClick("btn_close", [this] {
+        close();
         if (callback) callback();
     });
-    ui.scrollView("sv_report")->jumpToTop();
+    view_->jumpToTop();
 }
 
 void InfoDialog::onShow(const std::string& title, const RichElements& elements, std::function<void()> onClose) {
     callback = std::move(onClose);
-    ui.label("lbl_title")->setString(title);
-    auto view = ui.scrollView("sv_report");
-    report = newInfoReport(*view);
+    title_->setString(title);
+    report = newInfoReport(*view_);
     for (const auto& e : elements) report->pushBackElement(e);
-    fitInfoReport(*view, *report);
-    view->jumpToTop();
-}
-
-void InfoDialog::releaseTree() {
-    report.reset();
-    Dialog::releaseTree();
+    fitInfoReport(*view_, *report);
+    view_->jumpToTop();
 }
 
 }  // namespace game

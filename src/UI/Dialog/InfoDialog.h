@@ -14,17 +14,23 @@ namespace game {
 class InfoDialog : public Dialog {
 public:
     static constexpr std::string_view kName = "InfoDialog";
+    static constexpr std::string_view kLayout = "res/ui/dialog-info.json";
 
-    using Dialog::Dialog;
+    explicit InfoDialog(Client& c) : Dialog(c, kName, kLayout) {}
 
-    void create() override;
     // onClose runs after a close, with the dialog already detached; a show
     // without one clears the earlier one.
     void onShow(const std::string& title, const RichElements& elements, std::function<void()> onClose = {});
-    void releaseTree() override;
 
     std::function<void()> callback;
     std::shared_ptr<engine::ui::RichText> report;
+
+private:
+    void onCreate() override;
+    void onReleaseTree() override { report.reset(); }
+
+    std::shared_ptr<engine::ui::Text> title_;
+    std::shared_ptr<engine::ui::ScrollView> view_;
 };
 
 // Builds the empty text of an info view: wraps at the scroll view's visible

@@ -5,70 +5,56 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "src/Client.h"
-#include "src/Scheduler.h"
 #include "src/UI/Dialog/InfoDialog.h"
-#include "src/UI/DialogManager.h"
 
 namespace game {
 
-void InfoDialogDelay::create() {
-    ui = UiDelegate(client_.engine().layouts().load("res/ui/dialog-info.json"));
-    ui_add_click_listener(client_, ui.button("btn_close"), [this](engine::ui::Widget&, engine::ui::TouchEventType) {
-        client_.dialogManager().closeDialog(*this);
+void InfoDialogDelay::onCreate() {
+    title_ = ui.label("lbl_title");
+    view_ = ui.scrollView("sv_report");
+    close_ = ui.button("btn_close");
+    onClick(close_, [this] {
+        close();
         // Groups not revealed yet are dropped with the timer.
-        stopReveal();
+        handle.reset();
         if (callback) callback();
     });
-    ui.scrollView("sv_report")->jumpToTop();
+    view_->jumpToTop();
 }
 
 void InfoDialogDelay::onShow(const std::string& title, const std::vector<RichElements>& groups,
                              std::function<void()> onClose, std::optional<double> interval,
                              std::optional<std::string> caption) {
-    auto close = ui.button("btn_close");
-    close->setVisible(true);
+    close_->setVisible(true);
     contents = groups;
     callback = std::move(onClose);
     double every = interval && *interval != 0 ? *interval : 0.5;
-    close->setTitleText(caption ? *caption : "Confirm");
+    // An empty caption is as good as none: the button never goes blank.
+    close_->setTitleText(caption && !caption->empty() ? *caption : "Confirm");
 
-    ui.label("lbl_title")->setString(title);
-    report = newInfoReport(*ui.scrollView("sv_report"));
+    title_->setString(title);
+    report = newInfoReport(*view_);
 
     // One reveal at a time: a show during a reveal starts over on its own groups.
-    stopReveal();
+    handle.reset();
     i = 1;
     if (contents.empty()) return;
-    handle = client_.scheduler().scheduleGlobalWithTime([this](int) { revealNext(); }, every,
-                                                        static_cast<int>(contents.size()), [this] { handle = 0; });
+    handle = countdown(every, static_cast<int>(contents.size()), [this](int) { revealNext(); });
 }
 
 void InfoDialogDelay::revealNext() {
     if (i > contents.size() || !report) return;
-    auto view = ui.scrollView("sv_report");
     RichElements& group = contents[i - 1];
     for (const auto& e : group) report->pushBackElement(e);
     report->formatText();
-    engine::Size visible = view->getContentSize();
+    engine::Size visible = view_->getContentSize();
     float h = report->getContentSize().height;
-    if (h > visible.height) view->setInnerContainerSize(report->getContentSize());
+    if (h > visible.height) view_->setInnerContainerSize(report->getContentSize());
     report->setPosition(0, std::max(h, visible.height));
-    view->jumpToBottom();
+    view_->jumpToBottom();
     // The text holds the group's elements now.
     group.clear();
     ++i;
-}
-
-void InfoDialogDelay::stopReveal() {
-    if (handle != 0) client_.scheduler().unscheduleGlobal(handle);
-    handle = 0;
-}
-
-void InfoDialogDelay::releaseTree() {
-    stopReveal();
-    report.reset();
-    Dialog::releaseTree();
 }
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/FrameScheduler.h"
 #include "src/UI/Dialog.h"
 
 namespace game {
@@ -19,16 +18,15 @@ namespace game {
 class InfoDialogDelay : public Dialog {
 public:
     static constexpr std::string_view kName = "InfoDialogDelay";
+    static constexpr std::string_view kLayout = "res/ui/dialog-info.json";
 
-    using Dialog::Dialog;
+    explicit InfoDialogDelay(Client& c) : Dialog(c, kName, kLayout) {}
 
-    void create() override;
     // interval: seconds between groups, none or 0 meaning 0.5; caption: the
-    // close button's, none meaning "Confirm". A show during a reveal starts
-    // over on the new groups.
+    // close button's, none or empty meaning "Confirm". A show during a reveal
+    // starts over on the new groups.
     void onShow(const std::string& title, const std::vector<RichElements>& groups, std::function<void()> onClose = {},
                 std::optional<double> interval = std::nullopt, std::optional<std::string> caption = std::nullopt);
-    void releaseTree() override;
 
     std::function<void()> callback;
     std::shared_ptr<engine::ui::RichText> report;
@@ -36,12 +34,17 @@ public:
     std::vector<RichElements> contents;
     // The next group to reveal, from 1.
     std::size_t i = 1;
-    // The reveal timer, 0 when none runs.
-    engine::TimerHandle handle = 0;
+    // The reveal timer; empty when none runs.
+    Timer handle;
 
 private:
+    void onCreate() override;
+    void onReleaseTree() override { report.reset(); }
     void revealNext();
-    void stopReveal();
+
+    std::shared_ptr<engine::ui::Text> title_;
+    std::shared_ptr<engine::ui::ScrollView> view_;
+    std::shared_ptr<engine::ui::Button> close_;
 };
 
 }  // namespace game

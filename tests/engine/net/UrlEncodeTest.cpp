@@ -29,6 +29,9 @@ TEST(UrlEncode, EncodesEveryReservedByteAndRoundTrips) {
         EXPECT_EQ(urlDecode(encoded), plain) << encoded;
         EXPECT_EQ(urlDecode(encoded, true), plain) << encoded;
     }
+    // Bytes to keep as written stay; the rest is encoded as before.
+    EXPECT_EQ(urlEncode("0,0,0&x=1", ","), "0,0,0%26x%3D1");
+    EXPECT_EQ(urlEncode("\xC3\xA9,", "\xC3,"), "%C3%A9,") << "only ASCII bytes can be kept";
 }
 
 TEST(UrlEncode, DecodeKeepsMalformedEscapesAndPlusOnlyInForms) {

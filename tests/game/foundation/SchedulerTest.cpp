@@ -4,7 +4,6 @@
 #include "src/ErrorTrap.h"
 #include "src/Scheduler.h"
 #include "src/ScriptError.h"
-#include "src/UI/GameUI.h"
 #include "tests/support/TestClient.h"
 
 using testing_support::TestClient;
@@ -102,14 +101,14 @@ TEST_F(SchedulerTest, CountdownWhoseFunctionFailsStillEndsOnTime) {
 }
 
 TEST_F(SchedulerTest, PreGlobalCountdownStopsSilentlyAfterLeavingTheGame) {
-    auto& gameUI = tc.client().gameUI();
-    gameUI.num = 0;
+    auto& stay = tc.client().stay();
+    stay.enter();
     std::vector<int> calls;
     bool ended = false;
     sched().schedulePreGlobalWithTime([&](int n) { calls.push_back(n); }, 1, 5, [&] { ended = true; });
     tc.advance(2.01);
     EXPECT_EQ(calls, (std::vector<int>{4, 3}));
-    gameUI.num = 1;
+    stay.leave();
     tc.advance(5);
     EXPECT_EQ(calls.size(), 2u);
     EXPECT_FALSE(ended);

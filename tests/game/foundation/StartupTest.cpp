@@ -4,6 +4,7 @@
 
 #include "src/Client.h"
 #include "src/Config.h"
+#include "src/Main.h"
 #include "src/Platform.h"
 #include "tests/support/TestClient.h"
 
@@ -124,7 +125,7 @@ TEST(Startup, SplashStaysThenFadesThenTheUpdaterAsksForTheConfiguration) {
 TEST(Startup, BackKeyWithNobodySignedInAsksToExit) {
     TestClient tc;
     tc.advance(1.2);
-    tc.client().escapeKeyPressed();
+    game::escapeKeyPressed(tc.client());
     tc.frame();
     EXPECT_EQ(tc.text("lbl_title").value_or(""), "Hint");
     tc.tap("btn_yes");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,7 @@ TEST(Updater, CurrentVersionGoesStraightToLogin) {
     EXPECT_EQ(q[0].query["ver"], "3.4.0");
     EXPECT_EQ(q[0].query["installedVersion"], "3.4.0");
     EXPECT_EQ(q[0].query["recsid"], "0,0,0");
+    EXPECT_NE(q[0].url.find("&recsid=0,0,0"), std::string::npos) << "written as the format gives it: " << q[0].url;
     EXPECT_TRUE(onLoginScreen(tc));
     EXPECT_FALSE(updaterViewUp(tc));
     EXPECT_EQ(alertTitle(tc), "");
@@ -113,6 +115,7 @@ TEST(Updater, RecentServersSentWithTheFirstFetch) {
         auto q = tc.server().received("serverlist");
         ASSERT_EQ(q.size(), 1u);
         EXPECT_EQ(q[0].query["recsid"], c.recsid);
+        EXPECT_NE(q[0].url.find(std::string("&recsid=") + c.recsid), std::string::npos) << q[0].url;
     }
 }
 
@@ -158,7 +161,6 @@ TEST(Updater, NewPackageDownloadedInstalledThenRestart) {
     tc.advance(3);
     EXPECT_EQ(gets(tc, "http://cdn.test/version1"), 0u) << "nothing until the player presses";
 
-    game::Client* before = &tc.client();
     tc.tap("btn_close");
     tc.advance(0.2);
     EXPECT_EQ(gets(tc, "http://cdn.test/version1"), 1u);
@@ -175,10 +177,19 @@ TEST(Updater, NewPackageDownloadedInstalledThenRestart) {
     EXPECT_EQ(tc.client().config().getCurVersion(), "3.4.1");
     EXPECT_FALSE(onLoginScreen(tc));
 
-    // The button restarts the client; the fresh start-up's fetch goes straight to login.
+    // The button restarts the client: a new start-up runs on fresh state, and
+    // its fetch goes straight to login.
+    auto startUps = [&] {
+        return std::count_if(tc.log().begin(), tc.log().end(),
+                             [](const std::string& l) { return l.rfind("realpath: ", 0) == 0; });
+    };
+    ASSERT_EQ(startUps(), 1);
+    EXPECT_EQ(tc.client().autoUpdate().packagesInstalled(), 1);
     tc.tap("btn_close");
     tc.advance(0.1);
-    EXPECT_NE(&tc.client(), before);
+    EXPECT_EQ(startUps(), 2) << "a second start-up ran";
+    EXPECT_EQ(tc.client().autoUpdate().packagesInstalled(), 0) << "with a fresh updater";
+    EXPECT_EQ(alertTitle(tc), "") << "and none of the old client's alerts";
     // Checked before the hand-over: the desktop channel's login screen clears the downloads.
     EXPECT_TRUE(fs::exists(downloads(tc) / "res/ui/hello.txt")) << "kept across the restart";
     tc.advance(1.2);

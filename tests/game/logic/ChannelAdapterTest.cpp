@@ -15,19 +15,14 @@ using namespace logictest;
 
 namespace {
 
-// Stands in for the account dialog: counts its openings.
-class AccountDialogProbe : public game::Dialog {
-public:
-    static constexpr std::string_view kName = "LoginAccount";
-    using Dialog::Dialog;
-    void create() override {
-        auto root = engine::ui::Layout::create();
-        root->setName("pnl_account_probe");
-        ui = game::UiDelegate(root);
-    }
-    void onShow() { ++shows; }
-    int shows = 0;
-};
+// How often the account dialog was asked for by its name. It is not a
+// registered view yet, so each request ends at the clear error of an unknown
+// dialog, which names it.
+std::size_t accountDialogRequests(TestClient& tc) {
+    std::size_t n = 0;
+    for (const auto& line : tc.log()) n += line == "ERROR: unknown dialog LoginAccount";
+    return n;
+}
 
 // A client on the channel "gangtaien", at the login screen.
 struct Gangtaien {
@@ -213,14 +208,11 @@ struct Local {
 
 TEST(LocalAdapter, ChannelLoginOpensTheAccountDialogAndLogoutOpensItAgain) {
     Local l;
-    l.tc.client().dialogManager().registerDialog<AccountDialogProbe>();
     l.tc.client().platform().doLogin();
     l.tc.frame();
-    auto* d = l.tc.client().dialogManager().findDialog<AccountDialogProbe>();
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->shows, 1);
-    l.adapter().doLogout();
-    EXPECT_EQ(d->shows, 2);
+    EXPECT_EQ(accountDialogRequests(l.tc), 1u);
+    l.tc.client().guarded([&] { l.adapter().doLogout(); });
+    EXPECT_EQ(accountDialogRequests(l.tc), 2u);
 }
 
 TEST(LocalAdapter, GameLogin) {
@@ -305,14 +297,11 @@ TEST(LocalAdapter, WithoutACredentialStoreThePasswordIsNotRememberedAndNeverWrit
 
 TEST(LocalAdapter, AfterAnAccountSwitchTheNextLoginPressOpensTheDialog) {
     Local l;
-    l.tc.client().dialogManager().registerDialog<AccountDialogProbe>();
     l.adapter().login_id = "alice";
     l.adapter().login_session = "pw";
     l.tc.client().platform().switchAccount();
-    l.adapter().doGameLogin([] { ADD_FAILURE(); });
-    auto* d = l.tc.client().dialogManager().findDialog<AccountDialogProbe>();
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->shows, 1);
+    l.tc.client().guarded([&] { l.adapter().doGameLogin([] { ADD_FAILURE(); }); });
+    EXPECT_EQ(accountDialogRequests(l.tc), 1u);
     EXPECT_TRUE(l.tc.server().received("loginAccount").empty());
 }
 

@@ -300,7 +300,7 @@ TEST_F(CommandLink, ReplyOfALeftGameStayIsDroppedButLogoutRuns) {
     int logouts = 0;
     tc.client().sendCommand("getBag", out.cb(), {}, out.err());
     tc.client().sendCommand("logout", [&](const json&) { ++logouts; });
-    tc.client().nextGameSession();
+    tc.client().stay().leave();
     tc.server().release("getBag");
     tc.server().release("logout");
     tc.frame();

@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "src/Functions.h"
+#include "src/UI/Alert/AlertView.h"
+#include "src/UI/Alert/YesNoOK.h"
 #include "src/UI/AlertManager.h"
 #include "tests/game/ui/UiTestUtil.h"
 
@@ -213,6 +216,64 @@ TEST_F(AlertTest, MessageClosesOnABackgroundTapOnlyWhenCloseable) {
     EXPECT_EQ(message(), "tap me");
     s.tc.tap("pnl_back");
     EXPECT_EQ(alerts().curAlert(), nullptr);
+}
+
+TEST_F(AlertTest, AlertsAndTheLoadingIndicatorAreModal) {
+    // A button of the screen below, well beside the alert's frame.
+    int presses = 0;
+    auto below = s.button("btn_below", {60, 60});
+    game::ui_add_click_listener(s.c(), below, [&](engine::ui::Widget&, engine::ui::TouchEventType) { ++presses; });
+    s.tc.tapAt({60, 60});
+    ASSERT_EQ(presses, 1);
+
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"yes/no alert", [&] { alerts().yesno("Hint", {game::alertText("Sure?")}); }},
+        {"ok alert", [&] { alerts().ok("Hint", {game::alertText("Done")}); }},
+        {"loading indicator", [&] { alerts().loading(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        s.tc.tapAt({60, 60});
+        s.tc.tapAt({620, 940});
+        EXPECT_EQ(presses, 1) << "a tap beside the alert reaches nothing below";
+        EXPECT_NE(alerts().curAlert(), nullptr) << "nor closes the alert";
+        alerts().closeAlert();
+        s.tc.tapAt({60, 60});
+        EXPECT_EQ(presses, 2) << "closing the alert frees the screen below";
+        presses = 1;
+    }
+}
+
+TEST_F(AlertTest, ALongMessageScrollsInsideItsPanelFromItsFirstLine) {
+    game::RichElements lines;
+    for (int i = 1; i <= 40; ++i)
+        lines.push_back(game::alertText("A long line of the message, number " + std::to_string(i) + ".\n"));
+    alerts().ok("Notice", lines);
+    auto panel = s.tc.find("pnl_message");
+    auto text = richTextIn(panel);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(runsText(*text).substr(0, 36), "A long line of the message, number 1");
+    EXPECT_EQ(text->getScale(), 1) << "legible: not shrunk";
+    auto* scroll = dynamic_cast<engine::ui::ScrollView*>(text->getParent()->getParent());
+    ASSERT_TRUE(scroll) << "the text scrolls";
+    EXPECT_EQ(scroll->getParent(), panel.get());
+    EXPECT_EQ(scroll->getBoundingBox().origin, (engine::Vec2{0, 0}));
+    EXPECT_EQ(scroll->getContentSize(), panel->getContentSize())
+        << "the view is the panel: title and buttons stay clear";
+    EXPECT_TRUE(scroll->isClippingEnabled());
+    float h = text->getContentSize().height;
+    EXPECT_GT(h, panel->getContentSize().height);
+    EXPECT_EQ(scroll->getInnerContainerSize().height, h);
+    EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y, panel->getContentSize().height - h) << "from the first line";
+
+    alerts().ok("Notice", {game::alertText("short")});
+    EXPECT_EQ(panel->getChildrenCount(), 1u) << "the scrolling message is gone";
+    EXPECT_EQ(richTextIn(panel)->getParent(), panel.get());
 }
 
 }  // namespace

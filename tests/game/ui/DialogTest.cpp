@@ -3,6 +3,7 @@
 #include "engine/ui/Layout.h"
 #include "src/Scheduler.h"
 #include "src/ScriptError.h"
+#include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/DialogManager.h"
 #include "tests/game/ui/UiTestUtil.h"
 
@@ -14,32 +15,28 @@ namespace {
 class ProbeDialog : public game::Dialog {
 public:
     static constexpr std::string_view kName = "ProbeDialog";
-    using Dialog::Dialog;
+    static constexpr std::string_view kLayout = "res/ui/dialog-info.json";
+    explicit ProbeDialog(game::Client& c) : Dialog(c, kName, kLayout) {}
 
-    void create() override {
-        ++creates;
-        auto root = engine::ui::Layout::create();
-        root->setName("pnl_probe");
-        root->setContentSize({640, 960});
-        ui = game::UiDelegate(root);
-    }
     void onShow(int n, const std::string& text) { shows.push_back(std::to_string(n) + text); }
 
     int creates = 0;
     std::vector<std::string> shows;
     int kept = 0;  // set by callers, never by create
+
+private:
+    void onCreate() override { ++creates; }
 };
 
+// Its root is "alert_message".
 class ChildDialog : public game::Dialog {
 public:
     static constexpr std::string_view kName = "ChildDialog";
-    using Dialog::Dialog;
-    void create() override {
-        auto root = engine::ui::Layout::create();
-        root->setName("pnl_child");
-        root->setContentSize({100, 100});
-        ui = game::UiDelegate(root);
-    }
+    static constexpr std::string_view kLayout = "res/ui/alert-message.json";
+    explicit ChildDialog(game::Client& c) : Dialog(c, kName, kLayout) {}
+
+private:
+    void onCreate() override {}
 };
 
 struct DialogTest : ::testing::Test {
@@ -99,15 +96,15 @@ TEST_F(DialogTest, ASubDialogGoesAndComesBackWithItsParent) {
     auto& child = dm().showSubDialog<ChildDialog>(parent.ui.nativeUI);
     EXPECT_EQ(child.ui.nativeUI->getParent(), parent.ui.nativeUI.get());
     EXPECT_EQ(child.ui.nativeUI->getPosition(), (engine::Vec2{0, 0}));
-    EXPECT_TRUE(s.tc.visible("pnl_child"));
+    EXPECT_TRUE(s.tc.visible("alert_message"));
     parent.close();
-    EXPECT_FALSE(s.tc.visible("pnl_child"));
+    EXPECT_FALSE(s.tc.visible("alert_message"));
     dm().showDialog<ProbeDialog>(2, "");
-    EXPECT_TRUE(s.tc.visible("pnl_child"));
+    EXPECT_TRUE(s.tc.visible("alert_message"));
     child.close();
     parent.close();
     dm().showDialog<ProbeDialog>(3, "");
-    EXPECT_FALSE(s.tc.visible("pnl_child")) << "closed itself, it stays closed";
+    EXPECT_FALSE(s.tc.visible("alert_message")) << "closed itself, it stays closed";
 }
 
 TEST_F(DialogTest, AutoCloseEndsTwoAndAHalfSecondsAfterTheFirstCall) {
@@ -156,16 +153,27 @@ TEST_F(DialogTest, CleanupDropsTreesAndTheNextShowCreatesAgainOnTheSameObject) {
     EXPECT_EQ(dm().findDialog<ProbeDialog>(), &d);
 }
 
-TEST_F(DialogTest, ShownByARegisteredName) {
-    dm().registerDialog<ChildDialog>();
-    auto& d = dm().showDialog("ChildDialog");
-    EXPECT_EQ(d.dialogName(), "ChildDialog");
-    EXPECT_TRUE(s.tc.visible("pnl_child"));
-    EXPECT_EQ(&d, dm().findDialog<ChildDialog>());
-    EXPECT_THROW(dm().showDialog("NoSuchDialog"), game::ScriptError);
-    EXPECT_NE(dm().findDialog("InfoDialog"), &d);
-    dm().showDialog("InfoDialog");
-    EXPECT_EQ(dm().getVisibleDialogs().size(), 2u) << "the info dialogs are registered";
+TEST_F(DialogTest, ShownByARegisteredNameAndAnUnknownNameIsAClearError) {
+    auto& d = dm().showDialog("InfoDialog");
+    EXPECT_EQ(d.dialogName(), "InfoDialog");
+    EXPECT_EQ(&d, dm().findDialog<game::InfoDialog>());
+    EXPECT_TRUE(s.tc.visible("sv_report"));
+    EXPECT_EQ(&dm().showDialog<game::InfoDialog>("Notice", game::RichElements{}), &d) << "one object per name";
+
+    struct Case {
+        const char* name;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{"NoSuchDialog", "unknown dialog NoSuchDialog"}, Case{"YesNoOK", "YesNoOK is an alert, not a dialog"}}) {
+        try {
+            dm().showDialog(c.name);
+            ADD_FAILURE() << c.name << " was shown";
+        } catch (const game::ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+    EXPECT_EQ(dm().getVisibleDialogs(), std::vector<std::string>{"InfoDialog"});
 }
 
 }  // namespace

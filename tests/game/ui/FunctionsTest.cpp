@@ -5,6 +5,7 @@
 
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "src/Config.h"
 #include "src/Functions.h"
 #include "src/Gotye.h"
 #include "src/Log.h"
@@ -242,12 +243,13 @@ TEST(SafePrint, CutsTextsOf1024BytesOrMore) {
     }
 }
 
-TEST(RichTextRun, DefaultsToSize25BlackInTheGameFont) {
+TEST(RichTextRun, DefaultsToSize25BlackInTheFontOfConfig) {
     auto plain = std::dynamic_pointer_cast<engine::ui::RichElementText>(game::RTE("hello"));
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->getText(), "hello");
     EXPECT_EQ(plain->getFontSize(), 25);
     EXPECT_EQ(plain->getColor(), (engine::Color3B{0, 0, 0}));
+    EXPECT_EQ(plain->getFontName(), game::Config::font);
     EXPECT_EQ(plain->getFontName(), "Calibri");
     EXPECT_EQ(plain->getTag(), 1);
     EXPECT_EQ(plain->getOpacity(), 255);
@@ -256,6 +258,33 @@ TEST(RichTextRun, DefaultsToSize25BlackInTheGameFont) {
     ASSERT_TRUE(styled);
     EXPECT_EQ(styled->getFontSize(), 30);
     EXPECT_EQ(styled->getColor(), (engine::Color3B{255, 255, 255}));
+
+    // Every alert message is white, size 25, in the same font.
+    auto alert = std::dynamic_pointer_cast<engine::ui::RichElementText>(game::alertText("Sure?"));
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->getFontSize(), 25);
+    EXPECT_EQ(alert->getColor(), (engine::Color3B{255, 255, 255}));
+    EXPECT_EQ(alert->getFontName(), game::Config::font);
+}
+
+TEST(QueryValue, EncodesOnlyWhatAQueryValueCannotHold) {
+    struct Case {
+        const char* value;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"0,0,0", "0,0,0"},
+        {"12,5,7", "12,5,7"},
+        {"3.4.0", "3.4.0"},
+        {"a-b_c~d", "a-b_c~d"},
+        {"http://x/y", "http://x/y"},
+        {"a&b=c", "a%26b%3Dc"},
+        {"one two+three", "one%20two%2Bthree"},
+        {"50%#", "50%25%23"},
+        {"\xC3\xA9", "%C3%A9"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(game::urlQueryValue(c.value), c.sent) << c.value;
 }
 
 TEST(AppHelpers, ClockExitAndDownloadDirectory) {

@@ -100,7 +100,7 @@ TEST_F(DelayTest, RevealsOneGroupPerIntervalAndFollowsTheNewestDown) {
             seen.push_back(shown(d));
         }
         EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2, 3, 3}));
-        EXPECT_EQ(d.handle, 0) << "the timer ends after its last tick";
+        EXPECT_FALSE(d.handle.active()) << "the timer ends after its last tick";
         d.close();
     }
 
@@ -114,6 +114,17 @@ TEST_F(DelayTest, RevealsOneGroupPerIntervalAndFollowsTheNewestDown) {
     EXPECT_EQ(sv.getInnerContainerSize().height, H);
     EXPECT_EQ(d.report->getPositionY(), H);
     EXPECT_FLOAT_EQ(sv.getInnerContainerPosition().y, 0) << "the newest line is in view";
+}
+
+TEST_F(DelayTest, AMissingOrEmptyCaptionShowsConfirm) {
+    struct Case {
+        std::optional<std::string> caption;
+        const char* shown;
+    };
+    for (const Case& c : {Case{std::nullopt, "Confirm"}, Case{std::string(), "Confirm"}, Case{"Pass", "Pass"}}) {
+        dm().showDialog<game::InfoDialogDelay>("Sweep", groups(1), nullptr, std::nullopt, c.caption);
+        EXPECT_EQ(s.tc.text("btn_close"), c.shown) << c.caption.value_or("(none)");
+    }
 }
 
 TEST_F(DelayTest, AShowDuringARevealStartsOverOnTheNewListWithOneTimer) {
@@ -142,7 +153,7 @@ TEST_F(DelayTest, ClosingStopsTheRevealAndRunsTheCallbackOnceAfterDetaching) {
     s.tc.tap("btn_close");
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(shownInCallback);
-    EXPECT_EQ(d.handle, 0);
+    EXPECT_FALSE(d.handle.active());
     s.advance(3);
     EXPECT_EQ(shown(d), 2u) << "the groups not shown yet are dropped";
     EXPECT_EQ(calls, 1);

@@ -4,6 +4,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "src/Functions.h"
+#include "src/UI/GameUI.h"
 #include "src/UI/MessageManager.h"
 #include "tests/game/ui/UiTestUtil.h"
 
@@ -213,6 +214,47 @@ TEST_F(BannerTest, QueuedBroadcastsFollowWhenTheShownOneEndsByTimeOrByTap) {
     s.advance(5.6);
     EXPECT_EQ(mm().broadcastBanner(), nullptr);
     EXPECT_TRUE(mm().systemBroadcastList().empty());
+}
+
+TEST(Broadcasts, WaitForTheGameAreaAndLeavingTheGameEndsTheBannerInShow) {
+    Shell s;
+    auto& mm = s.c().messageManager();
+    ASSERT_EQ(s.c().gameRoot, nullptr);
+    mm.showSystemBroadcast(broadcastOfWidth(100));
+    mm.showSystemBroadcast(broadcastOfWidth(200));
+    EXPECT_EQ(mm.broadcastBanner(), nullptr);
+    EXPECT_EQ(mm.systemBroadcastList().size(), 2u) << "kept, not dropped, while there is no game area";
+    EXPECT_TRUE(s.tc.logged("broadcast waits for the game area"));
+
+    // The game area comes: the first waiting one shows, the next follows it.
+    s.c().gameRoot = engine::ui::Widget::create();
+    s.scene->addChild(s.c().gameRoot);
+    mm.resumeBroadcasts();
+    ASSERT_TRUE(mm.broadcastBanner());
+    EXPECT_FLOAT_EQ(mm.broadcastBanner()->getChildren().front()->getContentSize().width, 100);
+    mm.resumeBroadcasts();  // one banner at a time
+    EXPECT_EQ(mm.systemBroadcastList().size(), 2u);
+
+    // Leaving the game ends the banner in show; the rest waits for the next stay.
+    s.c().stay().enter();
+    s.c().gameUI().leaveGame();
+    EXPECT_EQ(mm.broadcastBanner(), nullptr);
+    EXPECT_EQ(mm.systemBroadcastList().size(), 1u);
+    s.c().gameRoot->removeFromParent();
+    s.c().gameRoot.reset();
+    s.advance(6);  // the old banner's life ends: it finishes nothing
+    EXPECT_EQ(mm.systemBroadcastList().size(), 1u);
+    mm.showSystemBroadcast(broadcastOfWidth(300));
+    EXPECT_EQ(mm.systemBroadcastList().size(), 2u) << "the queue does not stall: it waits";
+
+    s.c().gameRoot = engine::ui::Widget::create();
+    s.scene->addChild(s.c().gameRoot);
+    mm.resumeBroadcasts();
+    ASSERT_TRUE(mm.broadcastBanner());
+    EXPECT_FLOAT_EQ(mm.broadcastBanner()->getChildren().front()->getContentSize().width, 200);
+    s.advance(5.6);
+    ASSERT_TRUE(mm.broadcastBanner());
+    EXPECT_FLOAT_EQ(mm.broadcastBanner()->getChildren().front()->getContentSize().width, 300);
 }
 
 }  // namespace

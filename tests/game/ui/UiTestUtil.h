@@ -70,11 +70,13 @@ inline std::string runsText(const engine::ui::RichText& r) {
     return out;
 }
 
-// The rich text inside a widget, or null.
+// The first rich text below a widget (depth-first), or null.
 inline std::shared_ptr<engine::ui::RichText> richTextIn(const engine::NodePtr& parent) {
     if (!parent) return nullptr;
-    for (const auto& c : parent->getChildren())
+    for (const auto& c : parent->getChildren()) {
         if (auto r = std::dynamic_pointer_cast<engine::ui::RichText>(c)) return r;
+        if (auto r = richTextIn(c)) return r;
+    }
     return nullptr;
 }
 

@@ -1,0 +1,143 @@
+#pragma once
+// Base of every screen, dialog and alert.
+//
+// A view class names itself and its layout:
+//
+//     class ShopDialog : public Dialog {
+//     public:
+//         static constexpr std::string_view kName = "ShopDialog";           // its registry name
+//         static constexpr std::string_view kLayout = "res/ui/dialog-shop.json";
+//         explicit ShopDialog(Client& c) : Dialog(c, kName, kLayout) {}
+//         void onShow(int tab);                                              // the show's typed arguments
+//     private:
+//         void onCreate() override;                                          // every look-up and binding
+//         std::shared_ptr<engine::ui::Text> title_;
+//         Timer countdown_;
+//     };
+//
+// and gets one line in src/UI/Views.cpp. The object lives for the whole run;
+// its widget tree lives from `create()` until `releaseTree()` (leaving the
+// game, `doCleanup`), after which the next show calls `create()` again on the
+// same object, so fields that `onCreate` does not set keep their value.
+//
+// `create()` loads kLayout into `ui` and runs `onCreate()`, which looks up
+// every widget the view uses (`ui.button("btn_buy")`, typed, cached) and binds
+// its clicks, so building the view checks them all: an error names the view,
+// the layout and the widget. The test over every registered view calls it.
+//
+// What calls back later is owned by the view:
+// - clicks: `onClick("btn_buy", [this] { buy(); })`, with the click sound and
+//   the error guard; rows bind through `onClickEach` (never by comparing names);
+// - timers: `countdown_ = every(1, [this] { tick(); })`; a Timer member cancels
+//   itself when reset, reassigned or destroyed, and every timer made here is
+//   cancelled when the tree is released. A timer that must outlive the tree
+//   is started on `client_.scheduler()`, on purpose and visibly;
+// - requests whose reply writes widgets: `send("getBag", params, [this](const json& p) { ... })`;
+//   such a reply arriving after the tree was released is dropped with a log line.
+//
+// `releaseTree()` is not virtual: it cancels the view's timers and requests,
+// runs the optional `onReleaseTree()` hook, detaches the root with clean-up
+// and drops the tree.
+//
+// Rows and cells: a view that fills a list from a row layout builds each row
+// with one function of its own (load the row layout, look up its widgets, bind
+// them with `onClick(rowWidget, [this, i] { ... })`) and overrides
+// `onCheckRows()` to build one of each with it, so that the test over every
+// view checks the row layouts as well.
+//
+// Testing: tests/support/Fixtures.h gives `InGame` (a signed-in client in the
+// game) and the readers of what the player sees; a test shows the view as the
+// game does (`showDialog<ShopDialog>(2)`, `switchTo("mapUI")`), taps by
+// widget name (`tc.tap("btn_buy")`), answers requests on the scripted server
+// and checks what the server received.
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Node.h"
+#include "src/Client.h"
+#include "src/Functions.h"
+#include "src/Scheduler.h"
+
+namespace game {
+
+class View {
+public:
+    View(Client& client, std::string_view name, std::string_view layout);
+    // Cancels its timers and detaches a tree still shown, so that nothing of
+    // this client stays on a scene. Views are dropped before the client's
+    // timer service (they belong to modules built after it).
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    // Builds the widget tree: loads the layout into `ui`, then runs onCreate()
+    // (a tree that stands is released first). Any failure throws ScriptError
+    // naming the view and the layout (and the widget, for a look-up), and
+    // leaves the view without a tree.
+    void create();
+    // Cancels the view's timers and requests, runs onReleaseTree(), detaches
+    // the root with clean-up and drops the tree. Nothing when there is none.
+    void releaseTree();
+
+    bool hasTree() const { return ui.nativeUI != nullptr; }
+    // Attached to a parent.
+    bool isShown() const;
+    const engine::NodePtr& root() const { return ui.nativeUI; }
+    std::string_view viewName() const { return name_; }
+    std::string_view layoutName() const { return layout_; }
+
+    // Builds one of every row or cell the view fills lists with, through its
+    // own row builder (onCheckRows), so that the test over every view checks
+    // their layouts and widgets too; failures are named as in create().
+    void checkRows();
+
+    // The widget proxy of the tree.
+    UiDelegate ui;
+
+protected:
+    // Looks up every widget the view uses and binds its clicks.
+    virtual void onCreate() = 0;
+    // The rare extra clean-up when the tree goes (the tree is still there).
+    virtual void onReleaseTree() {}
+    // Builds one of each row or cell with the view's own row builder; views
+    // without rows keep the default.
+    virtual void onCheckRows() {}
+
+    // --- clicks: click sound ("res/sound/main.mp3", or `sound`; "0" silent) and the error guard
+    void onClick(std::string_view widget, std::function<void()> fn, std::optional<std::string> sound = std::nullopt);
+    void onClick(const std::shared_ptr<engine::ui::Widget>& widget, std::function<void()> fn,
+                 std::optional<std::string> sound = std::nullopt);
+    // Binds the widgets named by `format` for i = first..last, each to fn(i):
+    // onClickEach("btn_tab{}", 1, 4, [this](int i) { showTab(i); }).
+    void onClickEach(std::string_view format, int first, int last, std::function<void(int)> fn,
+                     std::optional<std::string> sound = std::nullopt);
+
+    // --- timers owned by the view (callbacks run inside the error trap)
+    Timer after(double delay, std::function<void()> fn);
+    Timer every(double interval, std::function<void()> fn);
+    // Calls fn with count-1, count-2, ..., 0, one interval apart, then onEnd.
+    Timer countdown(double interval, int count, std::function<void(int)> fn, std::function<void()> onEnd = {});
+
+    // --- a request whose reply writes this view's widgets
+    void send(const std::string& func, nlohmann::json params, ReplyCallback onReply, ErrorCallback onError = {},
+              bool silent = false);
+
+    Client& client_;
+
+private:
+    Timer own(Timer timer);
+
+    std::string name_;
+    std::string layout_;
+    std::set<TimerHandle> timers_;
+    // Lives as long as the tree; replies of requests check it.
+    std::shared_ptr<char> treeToken_;
+};
+
+}  // namespace game

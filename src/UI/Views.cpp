@@ -1,0 +1,97 @@
+// The one list of every screen, dialog and alert of the client. A new view is
+// one line here; the test over every view builds each one.
+
+#include "src/UI/Views.h"
+
+#include <string>
+
+#include "src/AutoUpdate.h"
+#include "src/ScriptError.h"
+#include "src/UI/Alert/Loading.h"
+#include "src/UI/Alert/Message.h"
+#include "src/UI/Alert/YesNoOK.h"
+#include "src/UI/Dialog/InfoDialog.h"
+#include "src/UI/Dialog/InfoDialogDelay.h"
+#include "src/UI/LoginUI.h"
+
+namespace game {
+
+namespace {
+
+// A start-up screen is a module of the client: the registry names the
+// client's own object.
+template <class T>
+ViewEntry startScreen(T& (Client::*accessor)()) {
+    return viewEntry<T>(ViewKind::StartScreen, [accessor](Client& c) -> View& { return (c.*accessor)(); });
+}
+template <class T>
+[[maybe_unused]] ViewEntry mainScreen() {
+    return viewEntry<T>(ViewKind::MainScreen);
+}
+template <class T>
+ViewEntry dialog() {
+    return viewEntry<T>(ViewKind::Dialog);
+}
+template <class T>
+ViewEntry alert() {
+    return viewEntry<T>(ViewKind::Alert);
+}
+
+const char* kindName(ViewKind kind) {
+    switch (kind) {
+        case ViewKind::StartScreen:
+            return "start-up screen";
+        case ViewKind::MainScreen:
+            return "screen";
+        case ViewKind::Dialog:
+            return "dialog";
+        case ViewKind::Alert:
+            return "alert";
+    }
+    return "view";
+}
+
+std::string withArticle(ViewKind kind) {
+    return (kind == ViewKind::Alert ? "an " : "a ") + std::string(kindName(kind));
+}
+
+}  // namespace
+
+const std::vector<ViewEntry>& registeredViews() {
+    static const std::vector<ViewEntry> views = {
+        // start-up screens
+        startScreen(&Client::autoUpdate),
+        startScreen(&Client::loginUI),
+        // main screens
+        // dialogs
+        dialog<InfoDialog>(),
+        dialog<InfoDialogDelay>(),
+        // alerts
+        alert<YesNoOK>(),
+        alert<Loading>(),
+        alert<Message>(),
+    };
+    return views;
+}
+
+View& viewOf(const ViewEntry& entry, Client& client, std::unique_ptr<View>& holder) {
+    if (entry.member) return entry.member(client);
+    holder = entry.make(client);
+    return *holder;
+}
+
+const ViewEntry* findView(std::string_view name) {
+    for (const auto& e : registeredViews())
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+const ViewEntry& requireView(std::string_view name, ViewKind kind) {
+    const ViewEntry* e = findView(name);
+    if (!e) throw ScriptError(std::string("unknown ") + kindName(kind) + " " + std::string(name));
+    if (e->kind != kind)
+        throw ScriptError(std::string(name) + " is " + withArticle(e->kind) + ", not " + withArticle(kind));
+    return *e;
+}
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#include "tests/support/Fixtures.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/Widget.h"
+#include "src/UI/GameUI.h"
+#include "src/UI/ZOrder.h"
+#include "src/User.h"
+
+namespace testing_support {
+
+void toLogin(TestClient& tc, const json& serverConfig) {
+    tc.server().replyQuery("serverlist", serverConfig);
+    tc.advance(1.2);
+}
+
+void signIn(TestClient& tc, long long uid, const std::string& key) {
+    auto& user = tc.client().user();
+    user.uid = uid;
+    user.uidkey = key;
+    user.server.index = 3;
+    user.server.url = kGameUrl;
+}
+
+void queueEntryReplies(TestClient& tc) {
+    auto& s = tc.server();
+    s.reply("getBag", json::array({1, json::array()}));
+    s.reply("getEquip", json::array({1, json::object()}));
+    s.reply("getUinfo", json::array({1, json::object()}));
+}
+
+InGame::InGame(TestClientOptions options) : tc(std::move(options)) {
+    toLogin(tc);
+    signIn(tc);
+    queueEntryReplies(tc);
+    auto& c = tc.client();
+    c.stay().enter();
+    // The game scene over the login scene, as the entry builds it.
+    auto scene = engine::Scene::create();
+    tc.engine().director().pushScene(scene);
+    c.gameRoot = engine::ui::Widget::create();
+    c.gameRoot->setPosition(c.globalOrigin);
+    scene->addChild(c.gameRoot);
+    c.gameRoot->addChild(c.gameUI().initMainUI(), game::zorder::kMainBack);
+    tc.frame();
+}
+
+namespace {
+
+std::shared_ptr<engine::ui::RichText> firstRichText(const engine::NodePtr& n) {
+    for (const auto& c : n->getChildren()) {
+        if (auto r = std::dynamic_pointer_cast<engine::ui::RichText>(c)) return r;
+        if (auto r = firstRichText(c)) return r;
+    }
+    return nullptr;
+}
+
+std::string richPlain(const engine::ui::RichText& r) {
+    std::string all;
+    for (const auto& e : r.getElements()) {
+        if (auto t = std::dynamic_pointer_cast<engine::ui::RichElementText>(e)) all += t->getText();
+        if (std::dynamic_pointer_cast<engine::ui::RichElementNewLine>(e)) all += "\n";
+    }
+    return all;
+}
+
+}  // namespace
+
+std::string plainText(const engine::NodePtr& n) {
+    if (!n) return "";
+    if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(n)) return t->getString();
+    if (auto b = std::dynamic_pointer_cast<engine::ui::Button>(n)) return b->getTitleText();
+    if (auto f = std::dynamic_pointer_cast<engine::ui::TextField>(n)) return f->getString();
+    if (auto r = std::dynamic_pointer_cast<engine::ui::RichText>(n)) return richPlain(*r);
+    if (auto r = firstRichText(n)) return richPlain(*r);
+    return "";
+}
+
+std::optional<std::string> alertText(TestClient& tc) {
+    auto panel = tc.find("pnl_message");
+    if (!panel || !firstRichText(panel)) return std::nullopt;
+    return plainText(panel);
+}
+
+std::string alertTitle(TestClient& tc) { return tc.text("lbl_title").value_or(""); }
+
+bool loadingShown(TestClient& tc) { return tc.visible("img_circle"); }
+
+}  // namespace testing_support

@@ -1,0 +1,50 @@
+#pragma once
+// Steps and readers shared by the client's tests, on top of TestClient:
+// start-up to the login screen, a signed-in player, the in-game fixture, and
+// the plain text of what an alert, a label or a rich text shows.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/core/Node.h"
+#include "tests/support/TestClient.h"
+
+namespace testing_support {
+
+// The game server every signed-in test player is on.
+inline constexpr const char* kGameUrl = "http://game.test/cmd";
+
+// Start-up with a configuration that needs no update (by default): the client
+// ends on the login screen with no request in flight and no alert.
+void toLogin(TestClient& tc, const json& serverConfig = json{{"currentVersion", "3.4.0"}});
+
+// A signed-in player on the chosen server (what the sign-in sequence leaves).
+void signIn(TestClient& tc, long long uid = 42, const std::string& key = "k&y=1");
+
+// The replies the game entry asks for, queued on the scripted server, so a
+// test that enters the game needs none of its own.
+void queueEntryReplies(TestClient& tc);
+
+// A client in the game: past the login screen, signed in, the entry replies
+// queued, the stay entered, and a game scene pushed over the login scene with
+// the game area (`gameRoot` holding `mainBackUI`). It grows as the game entry
+// lands.
+struct InGame {
+    explicit InGame(TestClientOptions options = {});
+    TestClient tc;
+    game::Client& client() { return tc.client(); }
+};
+
+// The plain text a widget shows: a label's or text field's string, a
+// button's title, or a rich text's text runs in order ("\n" for a line
+// break), also for a widget that holds a rich text further down (an alert's
+// message panel: the first one, depth-first). Empty for anything else.
+std::string plainText(const engine::NodePtr& node);
+
+// The current alert's message, title, and whether the loading indicator shows.
+std::optional<std::string> alertText(TestClient& tc);
+std::string alertTitle(TestClient& tc);
+bool loadingShown(TestClient& tc);
+
+}  // namespace testing_support
