@@ -204,7 +204,7 @@ int DesktopApp::run(std::optional<DriveScript> drive) {
     if (drive) {
         DriveHost host;
         host.back = [this] {
-            if (client_) client_->escapeKeyPressed();
+            if (client_) game::escapeKeyPressed(*client_);
         };
         host.shot = [this](const std::filesystem::path& file) { return screenshotTo(file); };
         driver_ = std::make_unique<Driver>(std::move(*drive), *engine_, std::move(host));
