@@ -22,6 +22,7 @@
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/UICommon.h"
 #include "src/User.h"
 
 namespace game {
@@ -40,6 +41,7 @@ Client::Client(engine::Engine& engine, Settings settings) : engine_(engine), set
     platform_ = std::make_unique<Platform>(*this);
     alertManager_ = std::make_unique<AlertManager>(*this);
     messageManager_ = std::make_unique<MessageManager>(*this);
+    uiCommon_ = std::make_unique<UICommon>(*this);
     dialogManager_ = std::make_unique<DialogManager>(*this);
     autoUpdate_ = std::make_unique<AutoUpdate>(*this);
     gameUI_ = std::make_unique<GameUI>(*this);
@@ -64,6 +66,7 @@ Client::~Client() {
     gameUI_.reset();
     autoUpdate_.reset();
     dialogManager_.reset();
+    uiCommon_.reset();
     messageManager_.reset();
     alertManager_.reset();
     platform_.reset();

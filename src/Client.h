@@ -28,6 +28,7 @@ class ErrorTrap;
 class GameUI;
 class Gotye;
 class TalkingData;
+class UICommon;
 class UMeng;
 class LoginUI;
 class MessageManager;
@@ -61,6 +62,7 @@ public:
     GameUI& gameUI() { return *gameUI_; }
     Gotye& gotye() { return *gotye_; }
     TalkingData& talkingData() { return *talkingData_; }
+    UICommon& uiCommon() { return *uiCommon_; }
     UMeng& uMeng() { return *uMeng_; }
     LoginUI& loginUI() { return *loginUI_; }
     MessageManager& messageManager() { return *messageManager_; }
@@ -125,6 +127,7 @@ private:
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<AlertManager> alertManager_;
     std::unique_ptr<MessageManager> messageManager_;
+    std::unique_ptr<UICommon> uiCommon_;
     std::unique_ptr<DialogManager> dialogManager_;
     std::unique_ptr<AutoUpdate> autoUpdate_;
     std::unique_ptr<GameUI> gameUI_;
