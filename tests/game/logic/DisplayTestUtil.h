@@ -26,8 +26,8 @@ inline const char* kDisplayTables = R"({
     {"itemid": 11, "name": "Boss Ticket", "type": 1, "imgs": 11},
     {"itemid": 201, "name": "Topaz Lv5", "type": 2, "imgs": 201},
     {"itemid": 202, "name": "Topaz: 12", "type": 2, "imgs": "202"},
-    {"itemid": 301, "name": "Ruby 4 Jewel", "type": 2, "imgs": 301},
-    {"itemid": 302, "name": "Level 10 Ruby Jewel", "type": 2, "imgs": 302},
+    {"itemid": 301, "name": "Ruby: 4", "type": 2, "imgs": 301},
+    {"itemid": 302, "name": "12级 Power Jewel", "type": 2, "imgs": 302},
     {"itemid": 1013, "name": "Cleave Rune", "type": 3, "imgs": 101},
     {"itemid": 2015, "name": "Aimed Shot Rune", "type": "3", "imgs": 201}
   ]
