@@ -44,7 +44,11 @@ constexpr const char* kGlowImage = "res/effects/main-equip.png";
 constexpr const char* kGlow3Sheet = "res/effects/main-equip3.plist";
 constexpr const char* kGlow3Image = "res/effects/main-equip3.png";
 
-std::string frameImage(long long n) { return fmt::format("res/ui/images/img_{}.png", n); }
+// The quality frame of a grade: 0..4 white to orange, 5 red (suit pieces and
+// top runes); a grade outside them is drawn with the nearest one.
+std::string frameImage(long long grade) {
+    return fmt::format("res/ui/images/img_{}.png", 36 + std::clamp(grade, 0LL, 5LL));
+}
 
 std::shared_ptr<ImageView> iconOf(const std::shared_ptr<ImageView>& tile) {
     if (!tile) throw ScriptError("tile is missing");
@@ -72,7 +76,8 @@ std::shared_ptr<Text> overlayLabel(const std::shared_ptr<ImageView>& tile, int t
 
 // The first decimal digit of a whole number, and its fourth (0 when it has fewer).
 std::pair<int, int> runeDigits(long long itemid) {
-    std::string digits = std::to_string(itemid < 0 ? -itemid : itemid);
+    std::string digits = std::to_string(itemid);
+    if (digits[0] == '-') digits.erase(0, 1);
     return {digits[0] - '0', digits.size() >= 4 ? digits[3] - '0' : 0};
 }
 
@@ -108,7 +113,7 @@ void UICommon::setEquipImg(const std::shared_ptr<ImageView>& tile, const GearRec
     auto icon = iconOf(tile);
     if (!gear) {
         for (int tag = kTagTier; tag <= kTagLock; ++tag) tile->removeChildByTag(tag);
-        tile->loadTexture(frameImage(36));
+        tile->loadTexture(frameImage(0));
         icon->loadTexture(emptyAlt ? "res/equip/0.png" : "res/ui/icon/icon_18.png");
         return;
     }
@@ -116,7 +121,7 @@ void UICommon::setEquipImg(const std::shared_ptr<ImageView>& tile, const GearRec
     const auto& user = client_.user();
     const engine::Size size = tile->getContentSize();
 
-    tile->loadTexture(frameImage(g.issuit == 1 ? 41 : 36 + g.star));
+    tile->loadTexture(frameImage(g.issuit == 1 ? 5 : g.star));
     const EquipRow* tmpl = findRow(client_.configData().cfg_equip, g.ceid);
     icon->loadTexture(tmpl ? "res/equip/" + std::to_string(tmpl->picindex) + ".png" : "res/equip/0.png");
 
@@ -198,7 +203,7 @@ void UICommon::setItemImg(const std::shared_ptr<ImageView>& tile, long long item
                           long long starOffset) {
     auto icon = iconOf(tile);
     const engine::Size size = tile->getContentSize();
-    tile->loadTexture(frameImage(36 + starOffset));
+    tile->loadTexture(frameImage(starOffset));
     if (itemid == 0) {
         tile->removeChildByTag(kTagCount);
         tile->removeChildByTag(kTagName);
@@ -210,7 +215,7 @@ void UICommon::setItemImg(const std::shared_ptr<ImageView>& tile, long long item
     const ItemRow* row = findRow(client_.configData().cfg_item, itemid);
     if (row && row->type == kSkillRuneType) {
         auto [d1, d4] = runeDigits(itemid);
-        tile->loadTexture(frameImage(36 + d4));
+        tile->loadTexture(frameImage(d4));
         loadExternalTexture(icon, fmt::format("res/skill/1{}0{}.png", d1, d4));
         auto glow = tile->getChildByTag(kTagRuneGlow);
         if (!glow) {

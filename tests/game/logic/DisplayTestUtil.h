@@ -33,15 +33,8 @@ inline const char* kDisplayTables = R"({
   ]
 })";
 
-struct Display {
-    TestClient tc;
-    Display() {
-        toLogin(tc);
-        signIn(tc);
-        tc.client().configData().loadCfgText(kDisplayTables);
-        tc.client().user().ujob = 1;
-    }
-    game::User& user() { return tc.client().user(); }
+struct Display : Inventory {
+    Display() : Inventory(kDisplayTables) {}
 };
 
 }  // namespace logictest

@@ -1,9 +1,6 @@
-#include "src/UI/UICommon.h"
-
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-
-#include <fmt/format.h>
 
 #include <filesystem>
 
@@ -15,6 +12,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "src/Platform.h"
+#include "src/UI/UICommon.h"
 #include "tests/game/logic/DisplayTestUtil.h"
 
 using namespace logictest;
@@ -115,7 +113,8 @@ constexpr int kGearTags[] = {9994, 9995, 9996, 9997, 9998, 9999, 10000, 10001};
 TEST(UICommonTiles, GearTileShowsGradeLevelEnhancementSocketsAndLockAndClearsToAnEmptySlot) {
     Tiles t;
     auto tile = t.tile();
-    auto g = gear({{"eid", 1}, {"ceid", 5001}, {"star", 4}, {"uplv", 12}, {"lock", 1}, {"sock", 2}, {"gemstr", "302,0"}});
+    auto g =
+        gear({{"eid", 1}, {"ceid", 5001}, {"star", 4}, {"uplv", 12}, {"lock", 1}, {"sock", 2}, {"gemstr", "302,0"}});
     t.ui.setEquipImg(tile, &g);
     EXPECT_EQ(tile->getTexturePath(), "res/ui/images/img_40.png");
     EXPECT_EQ(t.icon(tile)->getTexturePath(), "res/equip/101.png");
@@ -184,6 +183,13 @@ TEST(UICommonTiles, ArtifactGlowsSuitFrameAndTheDevourTier) {
     t.ui.setEquipImg(tile, &plain);
     EXPECT_FALSE(tile->getChildByTag(10000));
     EXPECT_EQ(t.icon(tile)->getTexturePath(), "res/equip/0.png") << "a gear without a template";
+
+    // Out-of-range values from the server draw the nearest frame and a bounded socket row.
+    auto odd = gear({{"eid", 4}, {"ceid", 5001}, {"star", 9.2e18}, {"sock", 1e12}, {"gemstr", "-5,99999999999"}});
+    t.ui.setEquipImg(tile, &odd);
+    EXPECT_EQ(tile->getTexturePath(), "res/ui/images/img_41.png");
+    ASSERT_TRUE(tile->getChildByTag(9996));
+    EXPECT_EQ(tile->getChildByTag(9996)->getChildrenCount(), 8u);
 }
 
 TEST(UICommonTiles, ItemTileCountRunesAndEmptyTile) {
@@ -236,8 +242,8 @@ TEST(UICommonTiles, JewelNamesShowTheirLevelByChannel) {
         long long itemid;
         const char* name;
     } cases[] = {
-        {game::Platform::platform_gangtaien, 202, "Lv.12"},    // "Topaz" and two characters before the level
-        {game::Platform::platform_asianenios, 201, "Lv.v5"},   // the rule counts characters, whatever they are
+        {game::Platform::platform_gangtaien, 202, "Lv.12"},   // "Topaz" and two characters before the level
+        {game::Platform::platform_asianenios, 201, "Lv.v5"},  // the rule counts characters, whatever they are
         {game::Platform::platform_gangtaiiosen, 301, "Lv.4"},
         {game::Platform::platform_asianen, 11, ""},
         {"local", 302, "Lv.12级"},  // the name less its last 12 characters, not bytes
@@ -317,8 +323,8 @@ TEST(UICommonText, RichTextBuildersPlaceTheirTextInTheParent) {
 TEST(UICommonAnimation, CountedLoopsRemoveTheSpriteAndEndlessOnesStay) {
     Tiles t;
     auto scene = t.tc.engine().director().getRunningScene();
-    auto twice = t.ui.createAnimation("res/effects/main-equip.plist", "res/effects/main-equip.png", "_%03d.png", 25,
-                                      12, engine::Vec2{0.5f, 0.5f}, 0.9f, 2);
+    auto twice = t.ui.createAnimation("res/effects/main-equip.plist", "res/effects/main-equip.png", "_%03d.png", 25, 12,
+                                      engine::Vec2{0.5f, 0.5f}, 0.9f, 2);
     auto badge = t.ui.createNewAnimation();
     EXPECT_TRUE(twice->isBlendAdditive());
     EXPECT_EQ(badge->getAnchorPoint(), (engine::Vec2{0.5f, 0.5f}));
@@ -378,8 +384,8 @@ TEST(UICommonRender, TilesAndTextOnAPanel) {
         panel->addChild(tile);
         return tile;
     };
-    auto orange = gear({{"eid", 1}, {"ceid", 5001}, {"star", 4}, {"uplv", 12}, {"lock", 1}, {"sock", 2},
-                        {"gemstr", "302,0"}});
+    auto orange =
+        gear({{"eid", 1}, {"ceid", 5001}, {"star", 4}, {"uplv", 12}, {"lock", 1}, {"sock", 2}, {"gemstr", "302,0"}});
     auto suit = gear({{"eid", 2}, {"ceid", 5002}, {"star", 3}, {"issuit", 1}, {"uplv", 5}, {"sock", 3}});
     auto twin = gear({{"eid", 3}, {"ceid", 5001}, {"star", 2}, {"advp", 39040}, {"advlv", 3}});
     t.ui.setEquipImg(place(20, 390), nullptr);
@@ -406,9 +412,9 @@ TEST(UICommonRender, TilesAndTextOnAPanel) {
     panel->addChild(centre);
     t.ui.createRichText3(centre, {game::RTE(UICommon::timeFormatNumber(90061), 30, UICommon::Red)});
 
-    auto image = engine::render::renderToImage(scene.get(), {640, 520}, [&](const std::string& n) {
-        return t.tc.engine().files().fullPathForFilename(n);
-    }, t.tc.engine().fonts());
+    auto image = engine::render::renderToImage(
+        scene.get(), {640, 520}, [&](const std::string& n) { return t.tc.engine().files().fullPathForFilename(n); },
+        t.tc.engine().fonts());
     fs::path out = fs::path(::testing::TempDir()) / "uicommon-tiles.png";
     ASSERT_EQ(engine::render::writePng(out, image), "");
     RecordProperty("screenshot", out.string());
