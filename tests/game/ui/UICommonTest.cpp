@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "engine/render/Png.h"
 #include "engine/render/Screenshot.h"
@@ -82,6 +86,35 @@ struct Tiles : Display {
     void image(const std::string& name, engine::Color4B fill, int size = 16) {
         engine::render::RgbaImage img{size, size, {}};
         for (int i = 0; i < size * size; ++i) img.pixels.insert(img.pixels.end(), {fill.r, fill.g, fill.b, fill.a});
+        fs::create_directories((art / name).parent_path());
+        ASSERT_EQ(engine::render::writePng(art / name, img), "");
+    }
+
+    // A sheet of `count` frames "<prefix>001.png".. side by side in one image of frames `size` wide.
+    void sheet(const std::string& plist, const std::string& prefix, int count, int size,
+               const std::string& texture = "elsewhere.png") {
+        std::string frames;
+        for (int i = 1; i <= count; ++i)
+            frames += fmt::format(
+                "<key>{}{:03d}.png</key><dict><key>frame</key><string>{{{{{},0}},{{{},{}}}}}</string>"
+                "<key>offset</key><string>{{0,0}}</string><key>rotated</key><false/>"
+                "<key>sourceSize</key><string>{{{},{}}}</string></dict>",
+                prefix, i, (i - 1) * size, size, size, size, size);
+        fs::create_directories((art / plist).parent_path());
+        std::ofstream(art / plist) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+                                   << frames << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                                   << "<key>textureFileName</key><string>" << texture
+                                   << "</string></dict></dict></plist>";
+    }
+    // A soft round glow, repeated once per frame.
+    void glowImage(const std::string& name, engine::Color3B c, int frames, int size) {
+        engine::render::RgbaImage img{frames * size, size, {}};
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < frames * size; ++x) {
+                float dx = static_cast<float>(x % size) - size / 2.0f, dy = static_cast<float>(y) - size / 2.0f;
+                float k = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy) / (size / 2.0f));
+                img.pixels.insert(img.pixels.end(), {c.r, c.g, c.b, static_cast<std::uint8_t>(255 * k)});
+            }
         fs::create_directories((art / name).parent_path());
         ASSERT_EQ(engine::render::writePng(art / name, img), "");
     }
@@ -338,6 +371,27 @@ TEST(UICommonAnimation, CountedLoopsRemoveTheSpriteAndEndlessOnesStay) {
     EXPECT_EQ(badge->getParent(), scene.get());
 }
 
+TEST(UICommonAnimation, FramesComeFromTheSheetAndAreDrawnFromTheImageNamed) {
+    Tiles t;
+    t.sheet("res/effects/main-equip.plist", "_", 25, 4);
+    t.image("res/effects/main-equip.png", {255, 200, 0, 255}, 100);
+
+    auto glow = t.ui.createAnimation("res/effects/main-equip.plist", "res/effects/main-equip.png", "_%03d.png", 25, 12,
+                                     engine::Vec2{0.5f, 0.5f}, 0.9f, 0);
+    EXPECT_EQ(glow->getSpriteFrameName(), "_001.png");
+    EXPECT_EQ(glow->getTexturePath(), "res/effects/main-equip.png");
+    t.tc.engine().director().getRunningScene()->addChild(glow);
+    t.tc.advance(1.0 / 12 + 0.02);
+    EXPECT_EQ(glow->getSpriteFrameName(), "_002.png");
+    std::set<std::string> seen;
+    for (int i = 0; i < 60 * 5; ++i) {  // two passes and more
+        t.tc.frame();
+        seen.insert(glow->getSpriteFrameName());
+    }
+    EXPECT_EQ(seen.size(), 25u);
+    EXPECT_EQ(glow->getParent(), t.tc.engine().director().getRunningScene().get()) << "loops 0 plays on";
+}
+
 }  // namespace
 
 namespace {
@@ -370,6 +424,11 @@ TEST(UICommonRender, TilesAndTextOnAPanel) {
     t.image("res/ui/icon/icon_31.png", {0, 120, 255, 255});
     t.image("res/ui/images/img_340.png", {240, 240, 240, 255}, 24);
 
+    t.sheet("res/effects/main-equip.plist", "_", 25, 120);
+    t.glowImage("res/effects/main-equip.png", {255, 160, 40}, 25, 120);
+    t.sheet("res/effects/main-equip3.plist", "adv3_", 30, 120);
+    t.glowImage("res/effects/main-equip3.png", {120, 60, 255}, 30, 120);
+
     auto scene = engine::Scene::create();
     auto panel = engine::ui::Layout::create();
     panel->setBackGroundColorType(engine::ui::BackGroundColorType::Solid);
@@ -392,6 +451,8 @@ TEST(UICommonRender, TilesAndTextOnAPanel) {
     t.ui.setEquipImg(place(140, 390), &orange);
     t.ui.setEquipImg(place(260, 390), &suit);
     t.ui.setEquipImg(place(380, 390), &twin, false, "tunshi");
+    auto single = gear({{"eid", 4}, {"ceid", 5002}, {"star", 0}, {"advp", 39}});
+    t.ui.setEquipImg(place(500, 390), &single);
     t.ui.setItemImg(place(20, 250), 11, 4);
     t.ui.setItemImg(place(140, 250), 2015, 1);
     t.ui.setItemImg(place(260, 250), 302, 3);
