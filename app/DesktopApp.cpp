@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
-#include "engine/render/SceneSignature.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/DesktopNativeBridge.h"
 #include "engine/sdl/SdlAudio.h"
@@ -21,7 +19,7 @@ namespace app {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-// Nothing animates: wake this often anyway, for timers and sockets.
+// Nothing animates: wake this often anyway (timers wake on time, input and sockets at once).
 constexpr double kIdleWait = 0.1;
 // Frames keep the full rate this long after the last input.
 constexpr double kInputGrace = 0.5;
@@ -91,6 +89,7 @@ DesktopApp::DesktopApp(Options options, game::Settings settings, StartupTrace& t
 
     engine_ = std::make_unique<engine::Engine>(std::move(eo), std::move(services));
     *files = &engine_->files();
+    trace_.mark("engine-ready");
 
     if (!options_.headless) {
         engine::InputHandlers h;
@@ -111,6 +110,7 @@ DesktopApp::DesktopApp(Options options, game::Settings settings, StartupTrace& t
         window_ = engine::SdlWindow::open("idleclient", engine_->director().getWinSize(),
                                           engine_->director().getWinSize(), resolve, engine_->fonts(), std::move(h));
         if (!window_) engine::logLine("no window: running headless");
+        trace_.mark("window-open");
     }
     engine_->addBeforeFrame([this](float) {
         if (window_ && window_->pumpEvents(engine_->touches())) {
@@ -145,10 +145,13 @@ void DesktopApp::restartClient() {
 void DesktopApp::afterFrame() {
     engine::ScenePtr scene = engine_->director().getRunningScene();
     if (window_) {
-        std::uint64_t sig = engine::render::sceneSignature(scene.get());
-        if (redraw_ || sig != shownSignature_) {
+        // Dirty marks: nothing drawn changed since the picture on screen, no redraw.
+        if (redraw_ || engine::Node::drawRevision() != shownRevision_ || scene.get() != shownScene_) {
             window_->draw(scene.get());
-            shownSignature_ = sig;
+            trace_.mark("first-draw");
+            // Laying out rich text while drawing counts as drawn.
+            shownRevision_ = engine::Node::drawRevision();
+            shownScene_ = scene.get();
             redraw_ = false;
         }
     }
@@ -160,12 +163,14 @@ void DesktopApp::afterFrame() {
         const auto& login = client_->loginUI().ui.nativeUI;
         if (login && login->isRunning()) trace_.mark("login-screen");
     }
+    if (driver_) driver_->afterFrame();
 }
 
 double DesktopApp::idleWait(double frameStart) const {
     const double now = engine_->clock().now();
-    bool busy = engine_->actions().trackedNodes() > 0 || engine_->http().pending() > 0 ||
-                (window_ && window_->input().touching()) || (lastInput_ >= 0 && now - lastInput_ < kInputGrace);
+    // A pending request needs no frames: the wait wakes when its socket has news.
+    bool busy = engine_->actions().trackedNodes() > 0 || (window_ && window_->input().touching()) ||
+                (driver_ && !driver_->finished()) || (lastInput_ >= 0 && now - lastInput_ < kInputGrace);
     double wait = busy ? kFrame : kIdleWait;
     // Wake for the next timer on time, not up to kIdleWait late.
     double due = engine_->scheduler().nextDueIn();
@@ -173,23 +178,36 @@ double DesktopApp::idleWait(double frameStart) const {
     return std::max(0.0, frameStart + wait - now);
 }
 
-void DesktopApp::writeScreenshot() {
-    if (options_.screenshot.empty()) return;
+std::string DesktopApp::screenshotTo(const std::filesystem::path& file) {
     engine::ScenePtr scene = engine_->director().getRunningScene();
     auto resolve = [this](const std::string& name) { return engine_->files().fullPathForFilename(name); };
-    std::string err = engine::render::writeScreenshot(options_.screenshot, scene.get(),
-                                                      engine_->director().getWinSize(), resolve, engine_->fonts());
+    return engine::render::writeScreenshot(file, scene.get(), engine_->director().getWinSize(), resolve,
+                                           engine_->fonts());
+}
+
+void DesktopApp::writeScreenshot() {
+    if (options_.screenshot.empty()) return;
+    std::string err = screenshotTo(options_.screenshot);
     if (err.empty())
         engine::logLine(fmt::format("screenshot: {}", options_.screenshot.string()));
     else
         engine::logLine(fmt::format("screenshot {} failed: {}", options_.screenshot.string(), err));
 }
 
-int DesktopApp::run() {
+int DesktopApp::run(std::optional<DriveScript> drive) {
     engine::Clock& clock = engine_->clock();
     const double start = clock.now();
     double last = start;
     startClient();
+    trace_.mark("client-started");
+    if (drive) {
+        DriveHost host;
+        host.back = [this] {
+            if (client_) client_->escapeKeyPressed();
+        };
+        host.shot = [this](const std::filesystem::path& file) { return screenshotTo(file); };
+        driver_ = std::make_unique<Driver>(std::move(*drive), *engine_, std::move(host));
+    }
     while (true) {
         const double frameStart = clock.now();
         const float dt = static_cast<float>(std::clamp(frameStart - last, 0.0, kMaxFrame));
@@ -197,18 +215,24 @@ int DesktopApp::run() {
         engine_->tick(dt);
         // A restart drops the client between frames, never inside one of its callbacks.
         if (client_ && client_->restartRequested()) restartClient();
-        if (quit_ || stopRequested || engine_->isEnded()) break;
+        if (quit_ || stopRequested || engine_->isEnded() || (driver_ && driver_->finished())) break;
         double remaining = options_.seconds > 0 ? start + options_.seconds - clock.now() : 1e9;
         if (remaining <= 0) break;
         double wait = std::min(idleWait(frameStart), remaining);
         if (wait <= 0) continue;
+        // Wakes early for input and for HTTP news, so a reply is handled as it arrives.
+        const int ms = static_cast<int>(wait * 1000 + 0.5);
         if (window_)
-            window_->waitEvent(static_cast<int>(wait * 1000 + 0.5));
+            window_->waitEvent(ms, engine_->http());
         else
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            engine_->http().wait(std::chrono::milliseconds(ms));
     }
     writeScreenshot();
-    return 0;
+    if (driver_ && !driver_->finished()) {
+        engine::logLine("drive: the program ended before the script did");
+        return 3;
+    }
+    return driver_ ? driver_->status().value_or(3) : 0;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/Drive.h"
 #include "app/Options.h"
 #include "app/StartupTrace.h"
 #include "engine/Engine.h"
@@ -22,8 +23,9 @@ public:
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // Runs until the game ends, the window closes or the time is up; the exit status.
-    int run();
+    // Runs until the game ends, the window closes, the time is up or the
+    // drive script (when given) has run; the exit status.
+    int run(std::optional<DriveScript> drive = std::nullopt);
 
 private:
     void startClient();
@@ -32,6 +34,8 @@ private:
     // Seconds to sleep before the next frame.
     double idleWait(double frameStart) const;
     void writeScreenshot();
+    // Empty on success, else why it failed.
+    std::string screenshotTo(const std::filesystem::path& file);
 
     Options options_;
     game::Settings settings_;
@@ -39,10 +43,12 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<game::Client> client_;
+    std::unique_ptr<Driver> driver_;
     bool quit_ = false;
     bool redraw_ = true;
     bool drewOnce_ = false;
-    std::uint64_t shownSignature_ = 0;
+    std::uint64_t shownRevision_ = 0;  // engine::Node::drawRevision() of the picture on screen
+    const engine::Node* shownScene_ = nullptr;
     double lastInput_ = -1;
 };
 

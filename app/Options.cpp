@@ -27,7 +27,11 @@ std::string usage() {
            "  --seconds N          end after N seconds\n"
            "  --screenshot FILE    write a PNG of the screen when the run ends\n"
            "  --writable DIR       writable directory (default ~/.local/share/idleclient)\n"
-           "  --trace-startup      log the moments of the first frame and of the login screen\n";
+           "  --trace-startup      log the moments of the first frame and of the login screen\n"
+           "  --drive FILE         run a script of player actions, then end (one a line: tap NAME,\n"
+           "                       type TEXT, key back, wait SECONDS, expect NAME, shot FILE,\n"
+           "                       text NAME, # comment); status 0 when every line ran, 3 when one\n"
+           "                       failed, 2 for a bad script\n";
 }
 
 std::filesystem::path defaultWritableDir() {
@@ -94,6 +98,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--writable") {
             if (!value(v)) break;
             o.writable = v;
+        } else if (a == "--drive") {
+            if (!value(v)) break;
+            o.drive = v;
         } else {
             out.error = "unknown option " + a;
             break;

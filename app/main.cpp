@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "app/DesktopApp.h"
+#include "app/Drive.h"
 #include "app/Options.h"
 #include "app/StartupTrace.h"
 
@@ -36,12 +37,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     trace.setEnabled(parsed.options.traceStartup);
+    std::optional<app::DriveScript> drive;
+    if (!parsed.options.drive.empty()) {
+        app::ParsedDrive script = app::loadDriveScript(parsed.options.drive);
+        if (!script.script) {
+            std::fputs(fmt::format("idleclient: {}\n", script.error).c_str(), stderr);
+            return 2;
+        }
+        drive = std::move(script.script);
+    }
     try {
         game::Settings settings = app::loadSettings(parsed.options, app::resourceRoot());
         int status;
         {
             app::DesktopApp desktop(parsed.options, std::move(settings), trace);
-            status = desktop.run();
+            status = desktop.run(std::move(drive));
         }
         // What SDL set up on the side (the session bus among others) goes too.
         SDL_Quit();

@@ -1,15 +1,13 @@
 // One headless frame over a scene of 2,000 widgets with 200 running actions.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchEngine.h"
 #include "engine/Engine.h"
 #include "engine/core/Action.h"
 #include "engine/ui/Widget.h"
 
 static void BM_HeadlessFrame2000Widgets200Actions(benchmark::State& state) {
-    engine::EngineOptions options;
-    options.resourceRoot = IDLE_RESOURCE_ROOT;
-    options.writableDir = "/tmp";
-    engine::Engine eng(options, {});
+    engine::Engine eng(bench::engineOptions(), {});
     auto scene = engine::Scene::create();
     eng.director().runWithScene(scene);
     // 40 panels of 50 widgets each, like a few screens kept in the tree.

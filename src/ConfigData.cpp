@@ -91,10 +91,9 @@ struct Field {
     void (*set)(Row&, El);
 };
 // The member's name is the file's field name.
-#define CFG_FIELD(Row, f)                         \
-    Field<Row> {                                  \
-#f, [](Row & r, El v) { assign(r.f, v); } \
-    }
+// clang-format off
+#define CFG_FIELD(Row, f) Field<Row>{#f, [](Row& r, El v) { assign(r.f, v); }}
+// clang-format on
 
 // The fields of a row kept by the client, found by name through a small hash
 // table: rows carry many fields the client skips, and a skipped name mostly
@@ -506,7 +505,9 @@ int ConfigData::isFirst(long long n, long long m) const {
         const MapRow* row = findRow(cfg_map, id);
         return row ? std::optional<long long>(row->wid) : std::nullopt;
     };
-    return firstOfWorld(n, m, world(m - 1), world(m), world(m + 1));
+    auto before = m > INT64_MIN ? world(m - 1) : std::nullopt;
+    auto after = m < INT64_MAX ? world(m + 1) : std::nullopt;
+    return firstOfWorld(n, m, before, world(m), after);
 }
 
 void ConfigData::fill(const char* data, std::size_t size, bool padded) {
@@ -537,14 +538,16 @@ void ConfigData::fill(const char* data, std::size_t size, bool padded) {
         long long n = 0;
         while (cfg_map.count(n + 1)) ++n;
         for (auto it = cfg_map.begin(); it != cfg_map.end(); ++it) {
-            // The table is ordered, so the neighbours are beside the row.
+            // The table is ordered, so the neighbours are beside the row (and
+            // comparing that way cannot overflow at the ends of the key range).
             auto prev = it == cfg_map.begin() ? cfg_map.end() : std::prev(it);
             auto next = std::next(it);
-            long long m = it->first;
-            auto worldAt = [&](decltype(it) at, long long id) {
-                return at != cfg_map.end() && at->first == id ? std::optional<long long>(at->second.wid) : std::nullopt;
-            };
-            it->second.isFirst = firstOfWorld(n, m, worldAt(prev, m - 1), it->second.wid, worldAt(next, m + 1));
+            auto wid = [](const MapRow& r) { return std::optional<long long>(r.wid); };
+            std::optional<long long> before =
+                prev != cfg_map.end() && prev->first + 1 == it->first ? wid(prev->second) : std::nullopt;
+            std::optional<long long> after =
+                next != cfg_map.end() && next->first - 1 == it->first ? wid(next->second) : std::nullopt;
+            it->second.isFirst = firstOfWorld(n, it->first, before, it->second.wid, after);
         }
 
         auto& user = client_.user();

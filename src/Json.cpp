@@ -4,8 +4,11 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace game {
@@ -115,12 +118,58 @@ std::vector<std::string> splitText(std::string_view text, char sep) {
 
 bool holdsNoValue(std::string_view text) { return text.find_first_not_of(" \t\n\r") == std::string_view::npos; }
 
+namespace {
+
+// How many arrays and objects are open at the deepest point of the text,
+// brackets inside strings not counted. One pass over the bytes, before the
+// plain parse: the parser's per-value callback would cost a third more.
+bool nestsDeeperThan(const std::string& text, int limit) {
+    // What each byte means to the scan: most mean nothing.
+    enum : std::uint8_t { kOther, kQuote, kOpen, kClose };
+    static constexpr auto kKind = [] {
+        std::array<std::uint8_t, 256> k{};
+        k['"'] = kQuote;
+        k['['] = k['{'] = kOpen;
+        k[']'] = k['}'] = kClose;
+        return k;
+    }();
+    int depth = 0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        switch (kKind[static_cast<unsigned char>(*p++)]) {
+            case kQuote: {
+                // To the closing quote: the next quote not escaped by an odd
+                // run of backslashes. An unterminated string ends the text.
+                const char* content = p;
+                while (true) {
+                    const auto* q = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+                    if (!q) return false;
+                    const char* b = q;
+                    while (b > content && b[-1] == '\\') --b;
+                    p = q + 1;
+                    if ((q - b) % 2 == 0) break;
+                }
+                break;
+            }
+            case kOpen:
+                if (++depth > limit) return true;
+                break;
+            case kClose:
+                if (depth > 0) --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 json parseBounded(const std::string& text) {
-    json::parser_callback_t limit = [](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxDepth) throw std::runtime_error("JSON nested too deeply");
-        return true;
-    };
-    return json::parse(text, limit);
+    if (nestsDeeperThan(text, kMaxDepth)) throw std::runtime_error("JSON nested too deeply");
+    return json::parse(text);
 }
 
 }  // namespace game

@@ -23,7 +23,9 @@ std::uint8_t Node::getDisplayedOpacity() const {
 }
 
 void Node::setLocalZOrder(int z) {
+    if (z_ == z) return;
     z_ = z;
+    markDrawChanged();
     if (parent_) parent_->childrenDirty_ = true;
 }
 
@@ -51,6 +53,7 @@ void Node::insertChild(const NodePtr& child, int z) {
     child->order_ = nextChildOrder_++;
     children_.push_back(child);
     childrenDirty_ = true;
+    markDrawChanged();
     if (running_) {
         child->actionManager_ = actionManager_;
         child->onEnter();
@@ -71,6 +74,7 @@ void Node::removeChild(const NodePtr& child, bool cleanupChild) {
     if (child->parent_ != this) return;
     child->parent_ = nullptr;
     if (auto it = std::find(children_.begin(), children_.end(), child); it != children_.end()) children_.erase(it);
+    markDrawChanged();
 }
 
 void Node::removeChildByTag(int tag, bool cleanupChild) {
@@ -80,6 +84,7 @@ void Node::removeChildByTag(int tag, bool cleanupChild) {
 void Node::removeAllChildren(bool cleanupChild) {
     auto old = std::move(children_);
     children_.clear();
+    markDrawChanged();
     for (auto& c : old) {
         if (c->running_) c->onExit();
         if (cleanupChild) c->cleanup();

@@ -42,35 +42,38 @@ public:
 
     // --- geometry (position is where the anchor point sits in the parent)
     Vec2 getPosition() const { return position_; }
-    void setPosition(Vec2 p) { position_ = p; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(Vec2 p) { change(position_, p); }
+    void setPosition(float x, float y) { change(position_, Vec2{x, y}); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setPositionX(float x) { position_.x = x; }
-    void setPositionY(float y) { position_.y = y; }
+    void setPositionX(float x) { change(position_.x, x); }
+    void setPositionY(float y) { change(position_.y, y); }
     Vec2 getAnchorPoint() const { return anchor_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) { change(anchor_, a); }
     Size getContentSize() const { return size_; }
-    virtual void setContentSize(Size s) { size_ = s; }
+    virtual void setContentSize(Size s) { change(size_, s); }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     float getScale() const { return scaleX_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s) {
+        change(scaleX_, s);
+        change(scaleY_, s);
+    }
+    void setScaleX(float s) { change(scaleX_, s); }
+    void setScaleY(float s) { change(scaleY_, s); }
     // Degrees, clockwise.
     float getRotation() const { return rotation_; }
-    void setRotation(float deg) { rotation_ = deg; }
+    void setRotation(float deg) { change(rotation_, deg); }
 
     // --- appearance
     std::uint8_t getOpacity() const { return opacity_; }
-    virtual void setOpacity(std::uint8_t o) { opacity_ = o; }
+    virtual void setOpacity(std::uint8_t o) { change(opacity_, o); }
     // Own opacity times every ancestor's: a fade of a parent fades its children.
     std::uint8_t getDisplayedOpacity() const;
     Color3B getColor() const { return color_; }
-    virtual void setColor(Color3B c) { color_ = c; }
+    virtual void setColor(Color3B c) { change(color_, c); }
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool v) { visible_ = v; }
+    virtual void setVisible(bool v) { change(visible_, v); }
     int getLocalZOrder() const { return z_; }
     void setLocalZOrder(int z);
 
@@ -130,7 +133,22 @@ public:
     void stepActions(float dt);
     bool hasActions() const { return !actions_.empty(); }
 
+    // Grows whenever anything a renderer draws changes, in any tree: a node's
+    // geometry, look, visibility, order or children, or a widget's content.
+    // A window whose picture shows one value need not draw until it grows;
+    // an idle frame costs one comparison, not a walk of the scene.
+    static std::uint64_t drawRevision() { return drawRevision_; }
+
 protected:
+    // Call after changing anything drawn that the setters here do not cover.
+    static void markDrawChanged() { ++drawRevision_; }
+    template <class T, class V>
+    void change(T& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        markDrawChanged();
+    }
+
     // Scenes give their descendants the manager that advances their actions.
     ActionManager* actionManager_ = nullptr;
     bool running_ = false;
@@ -164,6 +182,8 @@ private:
 
     std::vector<ActionPtr> actions_;
     bool inManager_ = false;
+
+    inline static std::uint64_t drawRevision_ = 0;
 
     friend class ActionManager;
 };

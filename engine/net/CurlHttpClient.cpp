@@ -202,6 +202,10 @@ HttpClient::RequestId CurlHttpClient::start(bool isPost, std::string url, std::s
         return refuse("cannot start transfer");
     }
     active_.emplace(id, std::move(t));
+    // On the wire now, not at the next frame. Nothing calls back from here:
+    // a transfer this finishes waits in curl's queue for poll().
+    int running = 0;
+    curl_multi_perform(multiOf(multi_), &running);
     return id;
 }
 
@@ -301,5 +305,33 @@ void CurlHttpClient::poll() {
 }
 
 std::size_t CurlHttpClient::pending() const { return active_.size() + ready_.size(); }
+
+bool CurlHttpClient::wait(std::chrono::milliseconds timeout, std::span<const int> wakeFds) {
+    if (!ready_.empty()) return true;  // a callback is due: no sleep at all
+    if (!multi_ || active_.empty()) return HttpClient::wait(timeout, wakeFds);
+    std::vector<curl_waitfd> extra;
+    extra.reserve(wakeFds.size());
+    for (int fd : wakeFds)
+        if (fd >= 0) extra.push_back({fd, CURL_WAIT_POLLIN, 0});
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    // Drives the transfers while it sleeps (connect, send, read: curl's own
+    // callbacks only record), and returns as soon as one finishes or reports
+    // progress, so the frame loop handles it at once. A transfer that
+    // finished before the call (a refused connection) ends it at once too.
+    while (true) {
+        int running = 0;
+        curl_multi_perform(multiOf(multi_), &running);
+        if (running < static_cast<int>(active_.size())) return true;  // poll() reads what finished
+        for (const auto& [id, t] : active_)
+            if (t->progress && (t->now != t->reportedNow || t->total != t->reportedTotal)) return true;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        for (auto& w : extra) w.revents = 0;
+        curl_multi_poll(multiOf(multi_), extra.data(), static_cast<unsigned>(extra.size()),
+                        static_cast<int>(std::min<long long>(left.count(), 60'000)), nullptr);
+        for (const auto& w : extra)
+            if (w.revents) return true;
+    }
+}
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,16 @@ public:
     virtual void poll() = 0;
     // Requests started and not yet called back or cancelled.
     virtual std::size_t pending() const = 0;
+    // Sleeps until a transfer's socket has news, one of `wakeFds` is readable
+    // (a window's event connection) or `timeout` passes; true when woken by
+    // news. Calls back nothing: the next poll() handles what arrived. This
+    // one only watches `wakeFds`.
+    virtual bool wait(std::chrono::milliseconds timeout, std::span<const int> wakeFds = {});
 };
 
-// libcurl's multi interface, driven by poll(): no threads of its own.
+// libcurl's multi interface, driven by poll(): no threads of its own. A
+// request goes on the wire as it is made (its connection opened, its bytes
+// sent as far as the socket takes them); its reply is read by poll().
 class CurlHttpClient final : public HttpClient {
 public:
     struct Options {
@@ -90,6 +98,7 @@ public:
     void cancel(RequestId id) override;
     void poll() override;
     std::size_t pending() const override;
+    bool wait(std::chrono::milliseconds timeout, std::span<const int> wakeFds = {}) override;
 
 private:
     struct Target {

@@ -34,6 +34,7 @@ constexpr std::uint64_t kTextIdleFrames = 600;
 // so that a dialog drawn over a screen still reads.
 constexpr Color4B kPlaceholderFill{62, 62, 66, 235};
 constexpr Color4B kPlaceholderRim{150, 150, 156, 255};
+constexpr Color4B kPlaceholderText{225, 225, 232, 255};
 
 std::uint8_t mul(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
 
@@ -88,7 +89,9 @@ public:
         ++r_.stats_.quads;
     }
 
-    void placeholder(const Ctx& ctx, const Rect& rect, Color4B fillColour = kPlaceholderFill) {
+    // A missing image's stand-in; labelled with the file's name when `name` is given and there is room.
+    void placeholder(const Ctx& ctx, const Rect& rect, Color4B fillColour = kPlaceholderFill,
+                     std::string_view name = {}) {
         if (rect.size.width <= 0 || rect.size.height <= 0) return;
         fill(ctx, rect, fillColour);
         float t = std::min({1.0f, rect.size.width / 2, rect.size.height / 2});
@@ -96,6 +99,17 @@ public:
         fill(ctx, {rect.minX(), rect.minY(), rect.size.width, t}, kPlaceholderRim);
         fill(ctx, {rect.minX(), rect.minY() + t, t, rect.size.height - 2 * t}, kPlaceholderRim);
         fill(ctx, {rect.maxX() - t, rect.minY() + t, t, rect.size.height - 2 * t}, kPlaceholderRim);
+        if (name.empty() || rect.size.width < 24 || rect.size.height < 12) return;
+        std::string_view file =
+            name.substr(name.find_last_of('/') == std::string_view::npos ? 0 : name.find_last_of('/') + 1);
+        TextStyle st;
+        st.size = std::min(14.0f, rect.size.height * 0.6f);
+        st.colour = kPlaceholderText;
+        float lh = r_.fonts_.lineSkip("", st.size);
+        std::vector<std::string> lines{std::string(file)};
+        ClipScope clip(*this, ctx, rect);
+        drawLines(ctx, lines, {r_.fonts_.lineWidth(file, "", st.size)}, st, lh, rect, ui::TextHAlignment::Center,
+                  ui::TextVAlignment::Center);
     }
 
     // The image of a resource name; null when missing or unreadable.
@@ -119,6 +133,8 @@ public:
             } else {
                 logLine(fmt::format("render: cannot read image {} ({})", name, IMG_GetError()));
             }
+        } else {
+            ui::Assets::active().reportMissing(name);
         }
         r_.images_[name] = tex;
         return tex;
@@ -190,9 +206,12 @@ public:
                      {dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]}, plain);
     }
 
-    // A texture of one text line, made once per distinct look.
-    const SceneRenderer::TextEntry* textLine(std::string_view line, const TextStyle& st, float lineHeight) {
+    // A texture of one text line, made once per distinct look, at `k` pixels a point.
+    const SceneRenderer::TextEntry* textLine(std::string_view line, TextStyle st, float lineHeight, float k) {
         if (line.empty()) return nullptr;
+        st.size *= k;
+        st.outline *= k;
+        lineHeight *= k;
         std::string key = keyOf(line, st, lineHeight);
         auto it = r_.texts_.find(key);
         if (it == r_.texts_.end()) {
@@ -212,7 +231,9 @@ public:
     // One line with its box's top-left at (x, top), node space.
     void drawLine(const Ctx& ctx, std::string_view line, const TextStyle& st, float lineHeight, float x, float top) {
         if (line.empty()) return;
-        const SceneRenderer::TextEntry* e = textLine(line, st, lineHeight);
+        // Rasterised at the size it is shown in pixels, so it stays sharp at every window scale.
+        const float k = r_.textScale_;
+        const SceneRenderer::TextEntry* e = textLine(line, st, lineHeight, k);
         if (!e) return;
         if (!e->texture) {
             // Estimated fonts: a bar where the text goes, so the layout still shows.
@@ -221,9 +242,9 @@ public:
             return;
         }
         const Texture& tex = *e->texture;
-        float pad = static_cast<float>(e->pad);
-        Rect dst{x - pad, top + pad - static_cast<float>(tex.height()), static_cast<float>(tex.width()),
-                 static_cast<float>(tex.height())};
+        float pad = static_cast<float>(e->pad) / k;
+        float tw = static_cast<float>(tex.width()) / k, th = static_cast<float>(tex.height()) / k;
+        Rect dst{x - pad, top + pad - th, tw, th};
         r_.canvas_.draw(tex, {0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())},
                         quadOf(ctx.m, dst), shade(ctx, {255, 255, 255, 255}), Blend::Alpha);
         ++r_.stats_.quads;
@@ -297,14 +318,20 @@ void drawLayoutBackground(DrawOps& ops, const Ctx& ctx, const ui::Layout& l) {
         ImageParams p;
         p.scale9 = l.isBackGroundImageScale9Enabled();
         p.capInsets = l.getBackGroundImageCapInsets();
-        if (!ops.drawImage(ctx, l.getBackGroundImage(), box, p)) ops.placeholder(ctx, box);
+        if (!ops.drawImage(ctx, l.getBackGroundImage(), box, p))
+            ops.placeholder(ctx, box, kPlaceholderFill, l.getBackGroundImage());
     }
 }
 
 void drawImageView(DrawOps& ops, const Ctx& ctx, const ui::ImageView& v) {
     Rect box = boxOf(v);
-    if (!v.isTextureFound() || v.getTexturePath().empty()) {
+    if (v.getTexturePath().empty()) {
         ops.placeholder(ctx, box);
+        return;
+    }
+    if (!v.isTextureFound()) {
+        ops.image(v.getTexturePath());  // logs the name, once
+        ops.placeholder(ctx, box, kPlaceholderFill, v.getTexturePath());
         return;
     }
     ImageParams p;
@@ -329,7 +356,8 @@ void drawImageView(DrawOps& ops, const Ctx& ctx, const ui::ImageView& v) {
                 }
             }
     }
-    if (!ops.drawImage(ctx, v.getTexturePath(), dst, p)) ops.placeholder(ctx, box);
+    if (!ops.drawImage(ctx, v.getTexturePath(), dst, p))
+        ops.placeholder(ctx, box, kPlaceholderFill, v.getTexturePath());
 }
 
 void drawButton(DrawOps& ops, Ctx& ctx, const ui::Button& b, ui::FontCache& fonts) {
@@ -436,7 +464,8 @@ void drawRichText(DrawOps& ops, const Ctx& ctx, ui::RichText& rt) {
         } else if (run.kind == ui::RichElementType::Image && !run.imagePath.empty()) {
             ImageParams p;
             p.tint = run.color;
-            if (!ops.drawImage(c, run.imagePath, run.rect, p)) ops.placeholder(c, run.rect);
+            if (!ops.drawImage(c, run.imagePath, run.rect, p))
+                ops.placeholder(c, run.rect, kPlaceholderFill, run.imagePath);
         }
     }
 }
@@ -469,7 +498,7 @@ void drawSlider(DrawOps& ops, const Ctx& ctx, const ui::Slider& s) {
     ImageParams p;
     p.scale9 = s.isScale9Enabled();
     p.capInsets = s.getCapInsets();
-    if (!ops.drawImage(ctx, s.getBarTexture(), box, p)) ops.placeholder(ctx, box);
+    if (!ops.drawImage(ctx, s.getBarTexture(), box, p)) ops.placeholder(ctx, box, kPlaceholderFill, s.getBarTexture());
     Rect done{0, 0, box.size.width * k, box.size.height};
     if (TexturePtr tex = ops.image(s.getProgressBarTexture())) {
         ImageParams pp = p;
@@ -504,7 +533,7 @@ void drawLoadingBar(DrawOps& ops, const Ctx& ctx, const ui::LoadingBar& bar) {
     bool fromLeft = bar.getDirection() == ui::LoadingBarDirection::Left;
     Rect part = fromLeft ? Rect(0, 0, box.size.width * k, box.size.height)
                          : Rect(box.size.width * (1 - k), 0, box.size.width * k, box.size.height);
-    TexturePtr tex = bar.isTextureFound() ? ops.image(bar.getTexture()) : nullptr;
+    TexturePtr tex = ops.image(bar.getTexture());
     if (!tex) {
         ops.placeholder(ctx, box, {60, 60, 60, 90});
         ops.fill(ctx, part, {90, 180, 100, 230});
@@ -552,7 +581,8 @@ void drawEditBox(DrawOps& ops, const Ctx& ctx, const ui::EditBox& e) {
     ImageParams p;
     p.scale9 = true;
     p.capInsets = e.getCapInsets();
-    if (!ops.drawImage(ctx, e.getBackgroundImage(), box, p)) ops.placeholder(ctx, box, {40, 40, 40, 150});
+    if (!ops.drawImage(ctx, e.getBackgroundImage(), box, p))
+        ops.placeholder(ctx, box, {40, 40, 40, 150}, e.getBackgroundImage());
     constexpr float kPad = 6;
     Rect inner{kPad, 0, std::max(0.0f, box.size.width - 2 * kPad), box.size.height};
     bool empty = e.isShowingPlaceholder();
@@ -591,6 +621,8 @@ void SceneRenderer::render(Node* scene, Size points) {
 void SceneRenderer::draw(Node& scene, const Viewport& vp) {
     ++frame_;
     stats_.quads = 0;
+    // In hundredths, so that float noise in the scale does not make new textures.
+    textScale_ = std::clamp(std::round(vp.scale * 100) / 100, 0.1f, 8.0f);
     clips_.clear();
     Vec2 a = vp.toPixels({0, vp.points.height}), b = vp.toPixels({vp.points.width, 0});
     clips_.push_back(PixelRect{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),

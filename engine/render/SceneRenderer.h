@@ -2,10 +2,12 @@
 // Draws a running scene onto a canvas: one walk over the tree in draw order
 // (children below z 0, the node, the rest), every widget kind by its state.
 // Opacity and colour cascade from parents; rotation and scale come from the
-// node transforms. Images missing on disk are drawn as plain placeholder
-// rectangles; nothing the scene holds makes drawing fail.
+// node transforms. An image missing on disk is logged once by name and drawn
+// as a placeholder rectangle labelled with its file name; nothing the scene
+// holds makes drawing fail.
 //
-// Text lines are rendered once and kept as textures keyed by what they show
+// Text lines are rasterised at the size they are shown in pixels (the
+// viewport's scale), rendered once and kept as textures keyed by what they show
 // (text, font, size, colours, outline): a label keeps its texture until one
 // of those (or its wrap width, which changes its lines) changes. Textures not
 // drawn for a while are dropped.
@@ -79,6 +81,7 @@ private:
     std::map<std::string, TextEntry> texts_;
     std::vector<PixelRect> clips_;
     std::uint64_t frame_ = 0;
+    float textScale_ = 1;  // pixels a point of this frame's viewport
     Stats stats_;
 };
 

@@ -24,6 +24,13 @@ struct Viewport {
         return v;
     }
 
+    // The scale, at most 1, at which a window of `points` fits a usable area
+    // of `usableWidth` x `usableHeight` pixels (non-positive: unknown, 1).
+    static float windowScale(Size points, float usableWidth, float usableHeight) {
+        if (points.width <= 0 || points.height <= 0 || usableWidth <= 0 || usableHeight <= 0) return 1;
+        return std::min({1.0f, usableWidth / points.width, usableHeight / points.height});
+    }
+
     // Points to pixels.
     AffineTransform transform() const { return {scale, 0, 0, -scale, offsetX, offsetY + points.height * scale}; }
     Vec2 toPixels(Vec2 p) const { return transform().apply(p); }

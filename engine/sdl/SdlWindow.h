@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/net/HttpClient.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/sdl/SdlInput.h"
@@ -27,8 +28,8 @@ public:
 
     // Handles every queued event; true when one of them asks for a redraw.
     bool pumpEvents(ui::TouchDispatcher& touches);
-    // Sleeps until an event arrives or `ms` pass.
-    void waitEvent(int ms);
+    // Sleeps until an event arrives, an HTTP transfer has news or `ms` pass.
+    void waitEvent(int ms, HttpClient& http);
     // Draws the scene and shows it.
     void draw(Node* scene);
     void purge() { renderer_->purge(); }
@@ -44,6 +45,7 @@ private:
 
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
+    int eventFd_ = -1;  // the display connection, where the system has one to watch
     Size points_;
     std::unique_ptr<render::SdlCanvas> canvas_;
     std::unique_ptr<render::SceneRenderer> renderer_;

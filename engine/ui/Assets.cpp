@@ -1,6 +1,7 @@
 #include "engine/ui/Assets.h"
 
 #include <SDL_image.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/BMFont.h"
 
@@ -88,10 +90,15 @@ std::string Assets::fullPath(const std::string& name) const {
 
 std::optional<std::string> Assets::read(const std::string& name) const { return readPath(fullPath(name)); }
 
+void Assets::reportMissing(const std::string& name) {
+    if (!name.empty() && missingLogged_.insert(name).second) logLine(fmt::format("image missing: {}", name));
+}
+
 std::optional<Size> Assets::imageSize(const std::string& name) {
     if (auto it = imageSizes_.find(name); it != imageSizes_.end()) return it->second;
     std::optional<Size> size;
     std::string path = fullPath(name);
+    if (path.empty()) reportMissing(name);
     if (!path.empty()) {
         size = pngSize(path);
         if (!size) {

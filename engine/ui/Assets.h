@@ -1,12 +1,13 @@
 #pragma once
 // The resource side of widgets: resolving names to files, natural image
 // sizes, bitmap fonts and sprite-sheet frames, each read once and cached.
-// A missing file is never an error here: the widget keeps its size and the
-// renderer draws a placeholder.
+// A missing file is never an error here: its name is logged once, the widget
+// keeps its size and the renderer draws a labelled placeholder.
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/Types.h"
@@ -34,7 +35,9 @@ public:
     bool exists(const std::string& name) const { return !fullPath(name).empty(); }
     std::optional<std::string> read(const std::string& name) const;
 
-    // Pixel size of an image file; nullopt when missing or unreadable.
+    // Logs "image missing: NAME", once per name for the life of these assets.
+    void reportMissing(const std::string& name);
+    // Pixel size of an image file; nullopt when missing (reported) or unreadable.
     std::optional<Size> imageSize(const std::string& name);
     // Parsed bitmap font; null when the file is missing or malformed.
     std::shared_ptr<const BMFontData> bmFont(const std::string& name);
@@ -50,6 +53,7 @@ private:
     PathResolver resolver_;
     bool registered_ = false;
     std::map<std::string, std::optional<Size>> imageSizes_;
+    std::set<std::string> missingLogged_;  // kept by purge(): one line per name
     std::map<std::string, std::shared_ptr<const BMFontData>> bmFonts_;
     std::unique_ptr<SpriteFrameCache> frames_;
 };

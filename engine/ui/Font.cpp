@@ -95,7 +95,14 @@ TTF_Font* FontCache::font(FontFace face, float size) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = nullptr;
     std::string path = facePath(face);
-    if (!path.empty()) f = TTF_OpenFont(path.c_str(), key.second);
+    if (!path.empty()) {
+        // Every size of a face reads the one open file: SDL_ttf seeks before
+        // each read, so the sizes share it safely on this one thread.
+        auto file = files_.find(path);
+        if (file == files_.end()) file = files_.emplace(path, SDL_RWFromFile(path.c_str(), "rb")).first;
+        if (file->second && SDL_RWseek(file->second, 0, RW_SEEK_SET) == 0)
+            f = TTF_OpenFontRW(file->second, 0, key.second);
+    }
     if (!f && !warned_) {
         warned_ = true;
         logLine(fmt::format("fonts: cannot open the {} face ({}), text sizes are estimated",
@@ -111,6 +118,9 @@ void FontCache::purge() {
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
     fonts_.clear();
+    for (auto& [path, file] : files_)
+        if (file) SDL_RWclose(file);
+    files_.clear();
 }
 
 bool FontCache::provides(FontFace face, float size, char32_t cp) {

@@ -21,6 +21,7 @@
 #include "engine/core/Types.h"
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_RWops;
 
 namespace engine::ui {
 
@@ -78,7 +79,7 @@ public:
     // The SDL_ttf font of a face at a size (whole points); null when estimating.
     TTF_Font* font(FontFace face, float size);
     bool isEstimating() const { return !ttfReady_; }
-    // Closes every open font (they reopen on demand).
+    // Closes every open font and font file (they reopen on demand).
     void purge();
 
 private:
@@ -94,6 +95,8 @@ private:
     bool registered_ = false;
     bool warned_ = false;
     std::map<std::pair<FontFace, int>, TTF_Font*> fonts_;
+    // One open file per font file, shared by all its sizes (null: did not open).
+    std::map<std::string, SDL_RWops*> files_;
     // Widths already measured, by face, size and text: labels are measured
     // whenever they are built or changed, and wrapping measures prefixes
     // again and again. Bounded; cleared when full.

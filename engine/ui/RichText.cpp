@@ -39,6 +39,7 @@ void RichText::insertElement(const RichElementPtr& element, std::size_t index) {
     if (!element) return;
     elements_.insert(elements_.begin() + static_cast<long>(std::min(index, elements_.size())), element);
     dirty_ = true;
+    bumpRevision();
 }
 
 void RichText::removeElement(std::size_t index) {
@@ -47,6 +48,7 @@ void RichText::removeElement(std::size_t index) {
     elements_.erase(elements_.begin() + static_cast<long>(index));
     detachNode(el);
     dirty_ = true;
+    bumpRevision();
 }
 
 void RichText::removeElement(const RichElementPtr& element) {
@@ -59,6 +61,7 @@ void RichText::removeAllElements() {
     elements_.clear();
     for (auto& el : old) detachNode(el);
     dirty_ = true;
+    bumpRevision();
 }
 
 void RichText::detachNode(const RichElementPtr& element) {
@@ -77,11 +80,13 @@ void RichText::detachNode(const RichElementPtr& element) {
 void RichText::setContentSize(Size size) {
     Widget::setContentSize(size);
     dirty_ = true;
+    bumpRevision();
 }
 
 void RichText::ignoreContentAdaptWithSize(bool ignore) {
     Widget::ignoreContentAdaptWithSize(ignore);
     dirty_ = true;
+    bumpRevision();
 }
 
 Size RichText::getVirtualRendererSize() {
@@ -246,6 +251,7 @@ void RichText::copySpecialProperties(const Widget& from) {
             elements_.push_back(RichElementCustomNode::create(c.getTag(), c.getColor(), c.getOpacity(), copy));
     }
     dirty_ = true;
+    bumpRevision();
 }
 
 }  // namespace engine::ui

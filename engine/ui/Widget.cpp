@@ -20,6 +20,7 @@ Widget::Widget() { setAnchorPoint({0.5f, 0.5f}); }
 WidgetPtr Widget::create() { return std::make_shared<Widget>(); }
 
 void Widget::setEnabled(bool enabled) {
+    if (enabled_ != enabled) bumpRevision();  // a check box or slider draws its disabled look
     enabled_ = enabled;
     setBright(enabled);
 }

@@ -149,7 +149,10 @@ protected:
     virtual void releaseUpEvent();
     virtual void cancelUpEvent();
     void fireTouchEvent(TouchEventType type);
-    void bumpRevision() { ++revision_; }
+    void bumpRevision() {
+        ++revision_;
+        markDrawChanged();
+    }
 
     bool touchEnabled_ = false;
 

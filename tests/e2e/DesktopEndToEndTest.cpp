@@ -98,9 +98,16 @@ TEST(DesktopEndToEnd, HeadlessClientFetchesTheServerListAndShowsTheLoginScreen) 
     ASSERT_NE(at, std::string::npos) << "server did not start: " << readFile(dir / "server.log");
     std::string port = ports.substr(at + 5, ports.find('\n', at) - at - 5);
 
-    Process client({IDLE_CLIENT_EXE, "--headless", "--seconds", "3", "--trace-startup", "--server-config",
+    // Driven as a player would: wait for the login screen, read it, photograph it.
+    std::ofstream(dir / "drive.txt") << "# the login screen\n"
+                                        "expect login_button\n"
+                                        "text login_button\n"
+                                        "text lbl_qq\n"
+                                        "shot "
+                                     << (dir / "drive.png").string() << "\nwait 0.5\n";
+    Process client({IDLE_CLIENT_EXE, "--headless", "--seconds", "15", "--trace-startup", "--server-config",
                     "http://127.0.0.1:" + port + "/config", "--writable", (dir / "writable").string(), "--screenshot",
-                    (dir / "shot.png").string()},
+                    (dir / "shot.png").string(), "--drive", (dir / "drive.txt").string()},
                    dir / "client.log");
     ASSERT_TRUE(client.started());
     std::optional<int> status = client.wait(15s);
@@ -117,6 +124,10 @@ TEST(DesktopEndToEnd, HeadlessClientFetchesTheServerListAndShowsTheLoginScreen) 
     // What the client did and shows.
     EXPECT_NE(clientLog.find("trace-startup: first-frame"), std::string::npos) << clientLog;
     EXPECT_NE(clientLog.find("trace-startup: login-screen"), std::string::npos) << clientLog;
+    EXPECT_NE(clientLog.find("text login_button: Login\n"), std::string::npos) << clientLog;
+    EXPECT_NE(clientLog.find("text lbl_qq: Contact our support.\n"), std::string::npos) << clientLog;
+    EXPECT_NE(clientLog.find("every line ran"), std::string::npos) << clientLog;
+    EXPECT_TRUE(engine::render::readPng(dir / "drive.png")) << clientLog;
     auto shot = engine::render::readPng(dir / "shot.png");
     ASSERT_TRUE(shot) << clientLog;
     EXPECT_EQ(shot->width, 640);
@@ -130,6 +141,52 @@ TEST(DesktopEndToEnd, HeadlessClientFetchesTheServerListAndShowsTheLoginScreen) 
     auto store = engine::SqliteKeyValueStore::open(dir / "writable" / "store.sqlite");
     EXPECT_TRUE(store->persistent());
     EXPECT_FALSE(store->getStringForKey("installedVersion").empty());
+    fs::remove_all(dir);
+#endif
+}
+
+// A script that cannot run says where and why: a bad line before anything
+// starts (status 2), a step the screen does not allow with what is shown
+// (status 3).
+TEST(DesktopEndToEnd, DriveScriptsWithABadLineOrAMissingWidgetEndWithAClearError) {
+#if !defined(IDLE_CLIENT_EXE)
+    GTEST_SKIP() << "built without the desktop program";
+#else
+    fs::path dir = fs::path(::testing::TempDir()) / ("e2e-drive-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "writable");
+    struct Case {
+        const char* script;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"expect img_bg\njump login_button\n", 2, "drive.txt:2: unknown command \"jump\""},
+        {"tap\n", 2, "drive.txt:1: tap needs a widget name"},
+        {"wait soon\n", 2, "drive.txt:1: wait needs a number of seconds"},
+        {"key home\n", 2, "drive.txt:1: unknown key \"home\""},
+        {"text two names\n", 2, "drive.txt:1: text takes one widget name"},
+        // No server answers: the updater's screen and its alert stay.
+        {"expect img_bg\ntap no_such_button\n", 3,
+         "drive.txt:2: no visible widget named no_such_button to tap; shown: "},
+        {"# no field has the keyboard\nexpect img_bg\ntype hello\n", 3, "drive.txt:3: no text field has the keyboard"},
+        {"expect img_bg\ntext img_bg\n", 3, "drive.txt:2: img_bg shows no text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ofstream(dir / "drive.txt") << c.script;
+        Process client(
+            {IDLE_CLIENT_EXE, "--headless", "--seconds", "20", "--server-config", "http://127.0.0.1:1/config",
+             "--writable", (dir / "writable").string(), "--drive", (dir / "drive.txt").string()},
+            dir / "client.log");
+        ASSERT_TRUE(client.started());
+        std::optional<int> status = client.wait(20s);
+        std::string log = readFile(dir / "client.log");
+        EXPECT_EQ(status, c.status) << log;
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        if (c.status == 3) {
+            EXPECT_NE(log.find("img_bg"), std::string::npos) << "what is shown: " << log;
+        }
+    }
     fs::remove_all(dir);
 #endif
 }

@@ -99,4 +99,35 @@ INSTANTIATE_TEST_SUITE_P(ResUi, LayoutFile, ::testing::ValuesIn(layoutFiles()),
                              return n;
                          });
 
+// Every image a layout file names, and every image path the client's code
+// spells out, is in the packaged art set (tools/artgen draws them).
+std::set<std::string> imagesNamedIn(const nlohmann::json& node) {
+    std::set<std::string> out;
+    if (node.is_object() || node.is_array())
+        for (const auto& v : node) out.merge(imagesNamedIn(v));
+    else if (node.is_string()) {
+        const std::string& s = node.get_ref<const std::string&>();
+        if (s.rfind("res/", 0) == 0 && (s.ends_with(".png") || s.ends_with(".jpg"))) out.insert(s);
+    }
+    return out;
+}
+
+TEST(ArtSet, EveryImageALayoutOrTheCodeNamesExists) {
+    std::map<std::string, std::string> named;  // image -> where it is named
+    for (const std::string& layout : layoutFiles())
+        for (const std::string& image : imagesNamedIn(nlohmann::json::parse(readFile(kRoot / layout))))
+            named.emplace(image, layout);
+    static const std::regex imageRe(R"re("(res/[A-Za-z0-9_\-/]+\.(png|jpg))")re");
+    for (const char* dir : {"src", "engine", "app"})
+        for (const auto& e : fs::recursive_directory_iterator(kRoot / dir)) {
+            if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
+            std::string text = readFile(e.path());
+            for (std::sregex_iterator it(text.begin(), text.end(), imageRe), end; it != end; ++it)
+                named.emplace((*it)[1], fs::relative(e.path(), kRoot).generic_string());
+        }
+    EXPECT_GE(named.size(), 20u) << "the walk found too few images to be looking in the right places";
+    for (const auto& [image, where] : named)
+        EXPECT_TRUE(fs::is_regular_file(kRoot / image)) << where << " names " << image << ", which is not in res/";
+}
+
 }  // namespace

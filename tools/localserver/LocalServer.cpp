@@ -208,6 +208,9 @@ struct LocalServer::Impl {
             int yes = 1;
             ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         });
+        // A reply on a kept-alive connection goes out at once, not after the
+        // client's delayed acknowledgement of the one before (about 40 ms).
+        http.set_tcp_nodelay(true);
         http.set_payload_max_length(4u << 20);
         // stop() waits for idle keep-alive connections; keep that wait short.
         http.set_keep_alive_timeout(1);

@@ -1,10 +1,12 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
 
 #include "RenderTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SceneSignature.h"
 #include "engine/render/SdlCanvas.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
@@ -134,6 +137,43 @@ TEST_F(RendererTest, MissingFilesAndBrokenFontsDrawPlaceholdersWithoutFailing) {
     scene->addChild(label);
     RgbaImage img = render::renderToImage(scene.get(), {100, 100}, resolver(), broken);
     EXPECT_EQ(img.width, 100);
+}
+
+// A missing image is named once in the log, however often it is drawn, and
+// its stand-in carries the file's name so the gap is easy to trace.
+TEST_F(RendererTest, AMissingImageIsLoggedOnceAndDrawnAsALabelledPlaceholder) {
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    auto view = ImageView::create("res/ui/images/no_such_icon.png");
+    view->setContentSize({200, 60});
+    view->setAnchorPoint({0, 0});
+    scene->addChild(view);
+    RgbaImage first = render({200, 60});
+    render({200, 60});
+    setLogSink(previous);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "image missing: res/ui/images/no_such_icon.png"), 1)
+        << ::testing::PrintToString(lines);
+
+    // The label: light text on the dark stand-in, in its middle band only.
+    auto light = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += at(first, x, y)[0] > 180;
+        return n;
+    };
+    EXPECT_GT(light(20, 180, 20, 40), 40) << "no label";
+    EXPECT_EQ(light(2, 198, 2, 8), 0) << "the label runs past the middle";
+    // Without a name there is no label: the plain stand-in.
+    scene->removeAllChildren();
+    auto unnamed = ImageView::create();
+    unnamed->setContentSize({200, 60});
+    unnamed->setAnchorPoint({0, 0});
+    scene->addChild(unnamed);
+    RgbaImage plain = render({200, 60});
+    int lit = 0;
+    for (int y = 20; y < 40; ++y)
+        for (int x = 20; x < 180; ++x) lit += at(plain, x, y)[0] > 180;
+    EXPECT_EQ(lit, 0);
 }
 
 TEST_F(RendererTest, AnOutlineHugsItsTextOnEverySide) {
@@ -327,6 +367,101 @@ TEST_F(RendererTest, LetterboxFitsTheDesignAreaAndMapsPixelsBackToPoints) {
     Vec2 p = vp.toPixels({320, 480});
     EXPECT_NEAR(p.x, 384, 1e-3);
     EXPECT_NEAR(p.y, 512, 1e-3);
+}
+
+// Drawn into a window twice the size of its points, a 20-point label is
+// rasterised at 40 pixels: it looks as a 40-point label drawn at scale 1,
+// not as a 20-pixel one stretched.
+TEST_F(RendererTest, TextIsRasterisedAtThePixelSizeItIsShown) {
+    auto sceneWith = [](float size) {
+        auto s = Scene::create();
+        auto bg = Layout::create();
+        bg->setContentSize({400, 120});
+        bg->setBackGroundColor({255, 255, 255});
+        s->addChild(bg);
+        auto t = Text::create("Sharp text", "", size);
+        t->setTextColor({0, 0, 0, 255});
+        t->setAnchorPoint({0, 0});
+        t->setPosition(size / 4, size / 2);
+        s->addChild(t);
+        return s;
+    };
+    auto small = sceneWith(20), big = sceneWith(40);
+    SoftwareCanvas scaled(400, 120), plain(400, 120);
+    SceneRenderer(scaled, resolver(), fonts).render(small.get(), {200, 60});
+    SceneRenderer(plain, resolver(), fonts).render(big.get(), {400, 120});
+    auto d = compare(scaled.image(), plain.image(), 40);
+    // Stretched 20-pixel text differs in about 2,300 pixels here; sharp text in under 800.
+    EXPECT_LT(d.differing, 400u * 120 / 40) << "mean difference " << d.meanAbs;
+}
+
+// The idle window trusts the dirty marks instead of walking the scene: every
+// change the full fingerprint of the scene sees must move the mark, and
+// setting what a node already has must not (an idle screen stays idle).
+TEST_F(RendererTest, DirtyMarksMoveWithEveryChangeTheSceneFingerprintSees) {
+    auto panel = Layout::create();
+    auto label = Text::create("x", "", 12);
+    auto button = Button::create();
+    auto box = CheckBox::create();
+    auto bar = LoadingBar::create();
+    auto image = ImageView::create();
+    auto rich = RichText::create();
+    auto field = TextField::create();
+    for (NodePtr n : std::vector<NodePtr>{label, button, box, bar, image, rich, field}) panel->addChild(n);
+    scene->addChild(panel);
+    auto extra = Widget::create();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"position", [&] { label->setPosition(3, 4); }},
+        {"position x", [&] { label->setPositionX(9); }},
+        {"anchor",
+         [&] {
+             label->setAnchorPoint({0, 0});
+         }},
+        {"size",
+         [&] {
+             image->setContentSize({30, 30});
+         }},
+        {"scale", [&] { button->setScale(1.2f); }},
+        {"rotation", [&] { button->setRotation(15); }},
+        {"opacity", [&] { panel->setOpacity(100); }},
+        {"colour",
+         [&] {
+             panel->setColor({10, 20, 30});
+         }},
+        {"hidden", [&] { image->setVisible(false); }},
+        {"z-order", [&] { box->setLocalZOrder(5); }},
+        {"child added", [&] { panel->addChild(extra); }},
+        {"child removed", [&] { extra->removeFromParent(); }},
+        {"text", [&] { label->setString("y"); }},
+        {"button title", [&] { button->setTitleText("OK"); }},
+        {"button greyed", [&] { button->setBright(false); }},
+        {"check box chosen", [&] { box->setSelected(true); }},
+        {"check box disabled", [&] { box->setEnabled(false); }},
+        {"bar filled", [&] { bar->setPercent(40); }},
+        {"rich text grew",
+         [&] {
+             rich->pushBackElement(RichElementText::create(1, {0, 0, 0}, 255, "more", "", 20));
+         }},
+        {"field typed", [&] { field->setString("typed"); }},
+        {"all children dropped", [&] { panel->removeAllChildren(); }},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t sig = render::sceneSignature(scene.get()), mark = Node::drawRevision();
+        c.change();
+        EXPECT_NE(render::sceneSignature(scene.get()), sig) << c.what << ": not a visible change";
+        EXPECT_NE(Node::drawRevision(), mark) << c.what << ": the dirty mark missed it";
+    }
+    // Unchanged values leave the mark alone.
+    std::uint64_t mark = Node::drawRevision();
+    panel->setPosition(panel->getPosition());
+    panel->setOpacity(panel->getOpacity());
+    panel->setVisible(true);
+    panel->setScale(1);
+    panel->setLocalZOrder(panel->getLocalZOrder());
+    EXPECT_EQ(Node::drawRevision(), mark);
 }
 
 TEST_F(RendererTest, ScreenshotRoundTripsThroughPngAndSignatureSeesChanges) {

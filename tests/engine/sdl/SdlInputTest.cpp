@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -152,6 +153,71 @@ TEST_F(InputTest, KeysAndWindowEventsReachTheEntryPointsAndTheFocusedField) {
     EXPECT_EQ(field->getString(), "abPASTE");
     send(key(SDLK_RETURN));
     EXPECT_FALSE(field->isAttached());
+}
+
+}  // namespace
+
+namespace {
+
+// The window opens at the largest scale, at most 1, that fits the usable
+// area; whatever size it then has, a click maps through that letterbox, and
+// a click one pixel into the bar beside the game area touches nothing.
+TEST(WindowMapping, TheWholeAreaFitsAtEveryWindowSizeAndTheLetterboxEdgeIsExact) {
+    struct Case {
+        Size points;
+        float usableW, usableH;  // the display's usable area
+        float scale;             // the window's scale when it opens
+        float windowW, windowH;  // the size it has when clicked (resized or not)
+    } cases[] = {
+        {{640, 960}, 1366, 741, 741.0f / 960, 494, 741},  // a laptop: shrunk to the height
+        {{640, 960}, 1280, 720, 0.75f, 480, 720},
+        {{640, 960}, 2560, 1400, 1, 640, 960},               // big enough: never enlarged
+        {{768, 1024}, 1024, 700, 700.0f / 1024, 1200, 700},  // squat points, then widened by hand
+        {{640, 960}, 0, 0, 1, 300, 900},                     // usable area unknown; a tall narrow window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.points.width << "x" << c.points.height << " in " << c.usableW << "x"
+                                          << c.usableH << ", window " << c.windowW << "x" << c.windowH);
+        EXPECT_FLOAT_EQ(render::Viewport::windowScale(c.points, c.usableW, c.usableH), c.scale);
+        render::Viewport vp = render::Viewport::fit(c.points, c.windowW, c.windowH);
+        // The whole area is inside the window.
+        Vec2 topLeft = vp.toPixels({0, c.points.height}), bottomRight = vp.toPixels({c.points.width, 0});
+        EXPECT_GE(topLeft.x, -1e-3);
+        EXPECT_GE(topLeft.y, -1e-3);
+        EXPECT_LE(bottomRight.x, c.windowW + 1e-3);
+        EXPECT_LE(bottomRight.y, c.windowH + 1e-3);
+
+        // A 40-point button in the area's bottom-left corner.
+        ScenePtr scene = Scene::create();
+        auto b = Button::create();
+        b->setContentSize({40, 40});
+        b->setAnchorPoint({0, 0});
+        int hits = 0;
+        b->addTouchEventListener([&](Widget&, TouchEventType t) { hits += t == TouchEventType::Ended; });
+        scene->addChild(b);
+        scene->onEnter();
+        TouchDispatcher touches;
+        SdlInput input({});
+        auto click = [&](float x, float y) {
+            input.handle(mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(x), static_cast<int>(y)), vp,
+                         {c.windowW, c.windowH}, touches);
+            input.handle(mouse(SDL_MOUSEBUTTONUP, static_cast<int>(x), static_cast<int>(y)), vp, {c.windowW, c.windowH},
+                         touches);
+            touches.dispatch(*scene);
+        };
+        Vec2 corner = vp.toPixels({0, 0});  // the area's bottom-left pixel edge
+        float inside = std::ceil(corner.x), below = std::floor(corner.y) - 1;
+        click(inside, below);
+        EXPECT_EQ(hits, 1) << "a click on the first pixel column of the area";
+        if (vp.offsetX >= 1) {
+            click(inside - 1, below);
+            EXPECT_EQ(hits, 1) << "a click in the bar beside the area";
+        }
+        if (vp.offsetY >= 1) {
+            click(inside, std::floor(corner.y) + 1);
+            EXPECT_EQ(hits, 1) << "a click in the bar below the area";
+        }
+    }
 }
 
 }  // namespace

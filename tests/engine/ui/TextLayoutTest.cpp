@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,37 @@ TEST_F(TextLayoutTest, LabelSizesToItsTextOrWrapsInItsArea) {
     boxed->setContentSize({200, 50});
     EXPECT_EQ(boxed->getContentSize(), Size(200, 50));
     EXPECT_GT(boxed->getLines().size(), label->getLines().size());
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t openFileCount() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// Labels of many sizes keep one file open per font file, not one per size.
+TEST(FontFiles, EverySizeOfAFaceSharesOneOpenFile) {
+    engine::ui::FontCache fonts([](const std::string& name) {
+        auto p = std::filesystem::path(IDLE_RESOURCE_ROOT) / name;
+        return std::filesystem::is_regular_file(p) ? p.string() : std::string();
+    });
+    if (fonts.isEstimating()) GTEST_SKIP() << "no SDL_ttf";
+    const std::size_t before = openFileCount();
+    float width = 0;
+    for (int size = 10; size <= 40; ++size) {
+        width = fonts.lineWidth("Sharp text", "", static_cast<float>(size));
+        fonts.lineWidth("Bold text", "bold", static_cast<float>(size));
+    }
+    EXPECT_GT(width, fonts.lineWidth("Sharp text", "", 10));
+    EXPECT_LE(openFileCount(), before + 2) << "a file per size";
+    fonts.purge();
+    EXPECT_LE(openFileCount(), before);
+    // Reopened on demand after a purge, measuring as before.
+    EXPECT_FLOAT_EQ(fonts.lineWidth("Sharp text", "", 40), width);
 }
 
 }  // namespace

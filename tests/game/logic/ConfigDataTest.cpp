@@ -190,6 +190,18 @@ TEST_F(ConfigDataTest, IsFirstMarksTheFirstMapOfEachWorld) {
     cd.loadCfgText(json{{"cfg_map", gap}}.dump());
     EXPECT_EQ(cd.cfg_map.at(3).isFirst, 1);  // the last of maps 1..3
     EXPECT_EQ(cd.cfg_map.at(5).isFirst, 0);
+
+    // Ids at the ends of the key range have no neighbour beyond them: the
+    // lowest starts a world shared with the next id, the highest is alone.
+    cd.loadCfgText(json{{"cfg_map",
+                         {{"a", {{"mid", "-9223372036854775808"}, {"wid", 1}}},
+                          {"b", {{"mid", "-9223372036854775807"}, {"wid", 1}}},
+                          {"c", {{"mid", "9223372036854775807"}, {"wid", 1}}}}}}
+                       .dump());
+    EXPECT_EQ(cd.cfg_map.at(INT64_MIN).isFirst, 1);
+    EXPECT_EQ(cd.cfg_map.at(INT64_MAX).isFirst, 0);
+    EXPECT_EQ(cd.isFirst(0, INT64_MIN), 1);
+    EXPECT_EQ(cd.isFirst(0, INT64_MAX), 0);
 }
 
 TEST_F(ConfigDataTest, TwoLevelTablesListsAndPropRows) {

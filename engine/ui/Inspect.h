@@ -1,0 +1,27 @@
+#pragma once
+// What a player sees of a scene, by widget name: the front-most visible
+// widget of a name (as a tap would reach it), the text it shows, and the
+// names on screen. For scripts that drive the program and for diagnostics.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Node.h"
+
+namespace engine::ui {
+
+// The last one drawn of the nodes named `name` whose own and every
+// ancestor's visibility is on; null when none.
+NodePtr findFrontVisible(Node& scene, std::string_view name);
+
+// The text a node shows: a label's or a button's text, a rich text's plain
+// text (a line break as "\n"), a field's shown text (a password masked);
+// nullopt for a node that shows no text.
+std::optional<std::string> visibleText(const Node& node);
+
+// The names of the visible named nodes, in draw order (back to front).
+std::vector<std::string> visibleNames(Node& scene);
+
+}  // namespace engine::ui

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Inspect.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+// What a script reaches by name is what a player sees: the copy drawn last
+// (a dialog over a screen), never one inside a hidden panel.
+TEST(Inspect, TheFrontMostVisibleWidgetOfANameAndTheTextItShows) {
+    auto scene = Scene::create();
+    auto screen = Layout::create(), dialog = Layout::create(), hidden = Layout::create();
+    auto under = Button::create(), over = Button::create();
+    auto inHidden = Text::create("secret");
+    under->setName("btn_ok");
+    under->setTitleText("Screen");
+    over->setName("btn_ok");
+    over->setTitleText("Dialog");
+    inHidden->setName("lbl_secret");
+    screen->addChild(under);
+    dialog->addChild(over);
+    hidden->addChild(inHidden);
+    hidden->setVisible(false);
+    scene->addChild(dialog, 10);  // added first, drawn over the screen by its z-order
+    scene->addChild(screen, 0);
+    scene->addChild(hidden, 20);
+
+    ASSERT_EQ(findFrontVisible(*scene, "btn_ok"), over);
+    EXPECT_EQ(visibleText(*over), "Dialog");
+    EXPECT_EQ(findFrontVisible(*scene, "lbl_secret"), nullptr);
+    dialog->setVisible(false);
+    EXPECT_EQ(findFrontVisible(*scene, "btn_ok"), under);
+    EXPECT_EQ(visibleNames(*scene), (std::vector<std::string>{"btn_ok"}));
+
+    auto rich = RichText::create();
+    rich->pushBackElement(RichElementText::create(1, {0, 0, 0}, 255, "first", "", 20));
+    rich->pushBackElement(RichElementNewLine::create(2, {0, 0, 0}, 255));
+    rich->pushBackElement(RichElementText::create(3, {0, 0, 0}, 255, "second", "", 20));
+    EXPECT_EQ(visibleText(*rich), "first\nsecond");
+    EXPECT_EQ(visibleText(*Layout::create()), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Every image the client names, with the size its layout shows it at. A
+// nine-sliced image is drawn at the smallest size it is shown (its corners
+// stay, its middle stretches); other images at the size they are shown.
+#include <fmt/format.h>
+
+#include "tools/artgen/Art.h"
+
+namespace artgen {
+
+const Color3B kQualityColours[6] = {{96, 96, 96},  {71, 179, 56},  {0, 125, 247},
+                                    {184, 0, 239}, {227, 144, 60}, {227, 144, 60}};
+
+namespace {
+
+constexpr Color3B kBlue{52, 112, 196};
+constexpr Color3B kGreen{58, 150, 70};
+constexpr Color3B kRed{186, 62, 52};
+constexpr Color3B kOrange{214, 128, 40};
+
+// A button's three looks: path.png, path_pressed.png, path_disabled.png.
+void button(std::vector<ArtRow>& rows, const std::string& stem, int w, int h, Color3B colour) {
+    rows.push_back({stem + ".png", w, h, Theme::Button, 0, colour, ""});
+    rows.push_back({stem + "_pressed.png", w, h, Theme::Button, 1, colour, ""});
+    rows.push_back({stem + "_disabled.png", w, h, Theme::Button, 2, colour, ""});
+}
+
+std::vector<ArtRow> build() {
+    std::vector<ArtRow> r;
+    // Start-up: the splash and the squat-screen background behind the game area.
+    r.push_back({"res/ui/images/img_02.png", 640, 960, Theme::Splash, 0, {}, ""});
+    r.push_back({"res/ipad_img_02.jpg", 1440, 960, Theme::Backdrop, 1, {}, ""});
+    r.push_back({"res/ui/images/login_bg.jpg", 640, 960, Theme::Backdrop, 0, {}, ""});
+    // Alerts and dialogs.
+    // Alerts write white text; dialogs black text under a light title.
+    r.push_back({"res/ui/images/img_alert_bg.png", 563, 300, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_dialog_bg.png", 580, 720, Theme::DialogFrame, 84, {}, ""});
+    r.push_back({"res/ui/images/img_loading.png", 90, 90, Theme::Spinner, 0, {}, ""});
+    r.push_back({"res/ui/images/img_241.png", 640, 75, Theme::Banner, 0, {}, ""});
+    button(r, "res/ui/images/btn_alert_yes", 160, 70, kGreen);
+    button(r, "res/ui/images/btn_alert_cancel", 160, 70, kRed);
+    button(r, "res/ui/images/btn_common", 240, 72, kBlue);
+    // Login.
+    r.push_back({"res/ui/images/img_156.png", 480, 56, Theme::ListRow, 0, {}, ""});
+    r.push_back({"res/ui/images/img_157.png", 480, 56, Theme::ListRow, 1, {}, ""});
+    button(r, "res/ui/images/btn_choose", 240, 50, kBlue);
+    button(r, "res/ui/images/btn_login", 260, 80, kOrange);
+    button(r, "res/ui/images/btn_change_account", 240, 56, kBlue);
+    // The updater's bar.
+    r.push_back({"res/ui/images/img_update_bar.png", 520, 24, Theme::ProgressFill, 0, {}, ""});
+    // The player's portraits and heads by job and sex (sex 1, then the other),
+    // and the job and class icons.
+    const char* jobs[] = {"Warrior", "Hunter", "Mage"};
+    const int pictures[2][3] = {{5, 1, 3}, {6, 2, 4}};
+    for (int sex = 0; sex < 2; ++sex)
+        for (int job = 1; job <= 3; ++job) {
+            int n = pictures[sex][job - 1];
+            r.push_back({fmt::format("res/hero/imghero_{:03}.jpg", n),
+                         320,
+                         420,
+                         Theme::Portrait,
+                         job + 10 * sex,
+                         {},
+                         jobs[job - 1]});
+            r.push_back({fmt::format("res/hero/hero_{:03}.png", n), 100, 100, Theme::Portrait, job + 10 * sex, {}, ""});
+        }
+    r.push_back({"res/ui/images/img_08.png", 64, 64, Theme::Icon, Skill, {}, "War"});
+    r.push_back({"res/ui/images/img_07.png", 64, 64, Theme::Icon, Skill, {}, "Hunt"});
+    r.push_back({"res/ui/images/img_09.png", 64, 64, Theme::Icon, Skill, {}, "Mage"});
+    const char* classes[] = {"Bers", "Pal", "Beast", "Rang", "Arc", "Conj"};
+    for (int c = 0; c < 6; ++c)
+        r.push_back({fmt::format("res/ui/images/img_{}.png", 380 + c), 64, 64, Theme::Icon, Buff, {}, classes[c]});
+    // Title badges by title type 2, 3 and 4, in the quality colours of those grades.
+    r.push_back({"res/ui/images/img_232.png", 48, 48, Theme::QualityFrame, 2, {}, ""});
+    r.push_back({"res/ui/images/img_231.png", 48, 48, Theme::QualityFrame, 3, {}, ""});
+    r.push_back({"res/ui/images/img_275.png", 48, 48, Theme::QualityFrame, 4, {}, ""});
+    // Character creation: a portrait's plain and chosen frame.
+    r.push_back({"res/ui/images/img_148.png", 140, 140, Theme::QualityFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_153.png", 140, 140, Theme::QualityFrame, 4, {}, ""});
+    return r;
+}
+
+}  // namespace
+
+const std::vector<ArtRow>& artTable() {
+    static const std::vector<ArtRow> rows = build();
+    return rows;
+}
+
+}  // namespace artgen
