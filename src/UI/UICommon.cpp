@@ -264,8 +264,10 @@ void UICommon::setItemImg(const std::shared_ptr<ImageView>& tile, long long item
 void UICommon::setUserItemImg(const std::shared_ptr<ImageView>& tile, const json& player) {
     auto icon = iconOf(tile);
     const engine::Size size = tile->getContentSize();
-    loadExternalTexture(icon, User::getUserHeadImg(jint(field(player, "ujob")), jint(field(player, "sex")),
-                                                   jint(field(player, "senior"))));
+    // A job without a head image keeps the icon as it is.
+    std::string head =
+        User::getUserHeadImg(jint(field(player, "ujob")), jint(field(player, "sex")), jint(field(player, "senior")));
+    if (!head.empty()) loadExternalTexture(icon, head);
     overlayLabel(tile, kTagCount, jstr(field(player, "uname")), kLabelSize, {0.5f, 1}, {size.width / 2, -2});
     overlayLabel(tile, kTagName, "Lv." + std::to_string(jint(field(player, "ulv"))), kLabelSize, {1, 0},
                  {size.width - 4, 2});

@@ -295,6 +295,7 @@ TEST(UICommonTiles, JewelNamesShowTheirLevelByChannel) {
 TEST(UICommonTiles, PlayerTileAndGuardedTextures) {
     Tiles t;
     t.image("res/hero/hero_006.png", {250, 200, 150, 255});
+    t.image("res/hero/hero_003.png", {150, 200, 250, 255});
     auto tile = t.tile();
     t.ui.setUserItemImg(tile, json{{"ujob", "1"}, {"sex", 2}, {"senior", 5}, {"uname", "Aria"}, {"ulv", 33}});
     EXPECT_EQ(t.icon(tile)->getTexturePath(), "res/hero/hero_006.png");
@@ -305,8 +306,9 @@ TEST(UICommonTiles, PlayerTileAndGuardedTextures) {
     EXPECT_EQ(tile->getChildByTag(100), nameLabel) << "rewritten, not added again";
     EXPECT_EQ(t.label(tile, 100), "Bo");
     EXPECT_EQ(t.label(tile, 101), "Lv.7");
-    EXPECT_EQ(t.icon(tile)->getTexturePath(), "res/hero/hero_006.png") << "hero_003 has no file: unchanged";
-    EXPECT_TRUE(t.tc.logged("Texture file res/hero/hero_003.png does not exist"));
+    EXPECT_EQ(t.icon(tile)->getTexturePath(), "res/hero/hero_003.png");
+    t.ui.setUserItemImg(tile, json{{"ujob", 9}, {"sex", 1}, {"uname", "Cy"}, {"ulv", 1}});
+    EXPECT_EQ(t.icon(tile)->getTexturePath(), "res/hero/hero_003.png") << "a job without a head: unchanged";
 
     // Only files under res/ load.
     t.image("outside.png", {1, 2, 3, 255});
