@@ -119,9 +119,9 @@ void UICommon::setEquipImg(const std::shared_ptr<ImageView>& tile, const GearRec
     }
     const GearRecord& g = *gear;
     const auto& user = client_.user();
-    const engine::Size size = tile->getContentSize();
-
     tile->loadTexture(frameImage(g.issuit == 1 ? 5 : g.star));
+    // Overlays sit by the frame's size, which a tile adapting to its image takes from it.
+    const engine::Size size = tile->getContentSize();
     const EquipRow* tmpl = findRow(client_.configData().cfg_equip, g.ceid);
     icon->loadTexture(tmpl ? "res/equip/" + std::to_string(tmpl->picindex) + ".png" : "res/equip/0.png");
 
@@ -202,8 +202,8 @@ void UICommon::setEquipImg(const std::shared_ptr<ImageView>& tile, const GearRec
 void UICommon::setItemImg(const std::shared_ptr<ImageView>& tile, long long itemid, double count, bool showName,
                           long long starOffset) {
     auto icon = iconOf(tile);
-    const engine::Size size = tile->getContentSize();
     tile->loadTexture(frameImage(starOffset));
+    const engine::Size size = tile->getContentSize();
     if (itemid == 0) {
         tile->removeChildByTag(kTagCount);
         tile->removeChildByTag(kTagName);
