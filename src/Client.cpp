@@ -17,6 +17,7 @@
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/UICommon.h"
 #include "src/User.h"
 
 namespace game {
@@ -33,6 +34,7 @@ Client::Client(engine::Engine& engine, Settings settings)
       platform_(std::make_unique<Platform>(*this)),
       alertManager_(std::make_unique<AlertManager>(*this)),
       messageManager_(std::make_unique<MessageManager>(*this)),
+      uiCommon_(std::make_unique<UICommon>(*this)),
       dialogManager_(std::make_unique<DialogManager>(*this)),
       autoUpdate_(std::make_unique<AutoUpdate>(*this)),
       gameUI_(std::make_unique<GameUI>(*this)),

@@ -33,6 +33,7 @@ class ErrorTrap;
 class GameUI;
 class Gotye;
 class TalkingData;
+class UICommon;
 class UMeng;
 class LoginUI;
 class MessageManager;
@@ -66,6 +67,7 @@ public:
     GameUI& gameUI() { return *gameUI_; }
     Gotye& gotye() { return *gotye_; }
     TalkingData& talkingData() { return *talkingData_; }
+    UICommon& uiCommon() { return *uiCommon_; }
     UMeng& uMeng() { return *uMeng_; }
     LoginUI& loginUI() { return *loginUI_; }
     MessageManager& messageManager() { return *messageManager_; }
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<AlertManager> alertManager_;
     std::unique_ptr<MessageManager> messageManager_;
+    std::unique_ptr<UICommon> uiCommon_;
     std::unique_ptr<DialogManager> dialogManager_;
     std::unique_ptr<AutoUpdate> autoUpdate_;
     std::unique_ptr<GameUI> gameUI_;

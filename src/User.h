@@ -19,6 +19,7 @@ namespace game {
 
 class Client;
 struct BuffRow;
+struct ChenghaoRow;
 
 // One game server of the server configuration.
 struct ServerRecord {
@@ -109,7 +110,7 @@ public:
     json userPvpList = json::array();
     std::map<long long, long long> elementLevel;  // element 1..4 -> level
     std::map<std::string, long long> guide;       // guide id -> progress
-    std::map<std::string, double> saleInfo;       // sale id -> end time
+    std::map<long long, double> saleInfo;         // sale id -> end time (server seconds)
     std::vector<int> dmgAddTable{1, 2, 3};        // main attribute of each job
 
     // Set by the gear load; kept by init.
@@ -152,7 +153,7 @@ public:
     static double starFactor(long long star);
     static double slotFactor(long long slot);
 
-    // --- gear predicates and names
+    // --- gear predicates (absent fields read 0)
     static bool isEquiped(const GearRecord& g) { return g.euser != 0; }
     static bool isEquipedByPartner(const GearRecord& g) { return g.euser != 0 && g.euser != 1; }
     static bool isLocked(const GearRecord& g) { return g.lock != 0; }
@@ -163,10 +164,59 @@ public:
     static bool isSuitEquip(const GearRecord& g) { return g.issuit != 0; }
     static bool isGemEquip(const GearRecord& g) { return !g.gemstr.empty(); }
     static bool isJobFit(const GearRecord& g, long long job) { return g.ejob == 0 || g.ejob == job; }
+
+    // --- gear and display helpers (src/UserDisplay.cpp)
     // Whether a goes before b in gear lists: higher score, then artifact, then higher template level.
     bool equipCompare(const GearRecord& a, const GearRecord& b) const;
+    // The eids joined by ",", as gear lists are sent to the server.
+    static std::string equipToString(const std::vector<GearRecord>& list);
+
+    // Star grade 0..4 (white .. orange); anything else is "Unknown Color<n>" in red.
     static std::string starToText(long long star);
+    // The grade's colour; red when `red` is 1 (suit pieces).
     static engine::Color3B starToColor(long long star, long long red = 0);
+
+    struct ChengHao {
+        const ChenghaoRow* row = nullptr;  // null for an unknown title
+        engine::Color3B color;
+        std::string badge;  // "" when the grade has none
+    };
+    ChengHao getChengHao(long long chid) const;
+    engine::Color3B getChengHaoTipsColor(long long chid) const;
+    // mode 0: the player's class name when the record has one, else the job's
+    // name; mode 2: the job's name; mode 3: the class's name, or the job's
+    // when cls is 0.
+    std::string getJobName(long long job, long long mode = 0, long long cls = 0) const;
+    // The level a gear shows: its template's level rounded down to fives, at
+    // least 1; 0 when the template is unknown.
+    long long equipLevel(long long ceid) const;
+    // "Lv55 Blade+3"; `name` replaces the template's; "Wrong gear" without a template.
+    std::string getEquipName(const GearRecord& g, const std::string& name = "") const;
+
+    // A prop as text: "STR +12", "DMG Bonus +1.5%". `factors` is "prop|factor,..."
+    // (the first pair naming the prop counts). An unknown prop gives "".
+    std::string getPropStr(long long prop, double value, const std::string& factors = "", double multiplier = 1) const;
+    // The signed value alone: "+12", "+1.5%".
+    std::string getPropStr2(long long prop, double value) const;
+    // The value without a sign: "12", "1.5%".
+    std::string getPropStr3(long long prop, double value) const;
+    // One getPropStr line per prop, in ascending prop id, each ending in "\n".
+    std::string itemPropTableToText2(const PropsTable& props, const std::string& factors = "",
+                                     double multiplier = 1) const;
+
+    // Images of the player's (or another player's) character; "" for a job
+    // other than 1..3. The class changes neither.
+    static std::string getUserImg(long long job, long long sex, long long cls = 0);
+    static std::string getUserHeadImg(long long job, long long sex, long long cls = 0);
+    // The job's icon, or the advanced class's (4..9) when there is one.
+    static std::string getUserJobIcon(long long job, long long cls = 0);
+    // The head of a hero record, by its whole-number `picindex`.
+    static std::string getPartnerHead(const json& hero);
+
+    // Asks the server which sales run now; the reply replaces saleInfo.
+    void refreshSaleInfo();
+    // Whether the sale runs at the server's now; false for an unknown sale.
+    bool onSaleOrNot(long long saleId) const;
 
 private:
     Client& client_;

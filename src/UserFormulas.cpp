@@ -287,15 +287,6 @@ long long User::getEquipMinUpLvPvp(const std::map<long long, GearRecord>& bySlot
     return lowest;
 }
 
-bool User::equipCompare(const GearRecord& a, const GearRecord& b) const {
-    if (a.score != b.score) return a.score > b.score;
-    if (isAdvEquip(a) != isAdvEquip(b)) return isAdvEquip(a);
-    const auto& equip = client_.configData().cfg_equip;
-    const EquipRow* ta = findRow(equip, a.ceid);
-    const EquipRow* tb = findRow(equip, b.ceid);
-    return (ta ? ta->lv : 0) > (tb ? tb->lv : 0);
-}
-
 long long User::getRonglianValue(long long star) {
     switch (star) {
         case 0:
@@ -311,19 +302,6 @@ long long User::getRonglianValue(long long star) {
         default:
             return 0;
     }
-}
-
-std::string User::starToText(long long star) {
-    static constexpr const char* kNames[] = {"White", "Green", "Blue", "Purple", "Orange"};
-    if (star >= 0 && star <= 4) return kNames[star];
-    return "Unknown Color" + std::to_string(star);
-}
-
-engine::Color3B User::starToColor(long long star, long long red) {
-    static constexpr engine::Color3B kColors[] = {
-        {99, 99, 99}, {19, 255, 19}, {0, 153, 255}, {255, 51, 255}, {255, 204, 0}};
-    if (red == 1 || star < 0 || star > 4) return {255, 0, 0};
-    return kColors[star];
 }
 
 }  // namespace game

@@ -98,8 +98,11 @@ void GameUI::addUserUg(const json& amount) { client_.user().ug += jnum(amount); 
 void GameUI::addUserExp(const json& amount) {
     auto& u = client_.user();
     u.uexp += jnum(amount);
-    // The server decides the new level.
-    if (u.uexp >= u.ulvExpMax) loadUinfo();
+    // The server decides the new level; sales may depend on it.
+    if (u.uexp >= u.ulvExpMax) {
+        loadUinfo();
+        u.refreshSaleInfo();
+    }
 }
 
 void GameUI::addUserSeniorExp(const json& amount) { client_.user().seniorexp += jnum(amount); }

@@ -29,6 +29,8 @@ public:
     // Account id from the channel sign-in; "" when none.
     std::string loginUid;
     bool entered = false;
+    // Device seconds minus server seconds, taken at sign-in.
+    double timeDiff = 0;
 
 private:
     void onCreate() override;

@@ -76,6 +76,23 @@ std::vector<ArtRow> build() {
     // Character creation: a portrait's plain and chosen frame.
     r.push_back({"res/ui/images/img_148.png", 140, 140, Theme::QualityFrame, 0, {}, ""});
     r.push_back({"res/ui/images/img_153.png", 140, 140, Theme::QualityFrame, 4, {}, ""});
+    // Tiles: quality frames by grade (5: suit pieces and top runes), the empty
+    // slot, sockets and their gem marks by gem type 1..4, the lock; the glow
+    // and "new" sheets are one picture each (res/effects/*.plist name every
+    // frame on it).
+    for (int q = 0; q <= 5; ++q)
+        r.push_back({fmt::format("res/ui/images/img_{}.png", 36 + q), 100, 100, Theme::QualityFrame, q, {}, ""});
+    r.push_back({"res/ui/icon/icon_18.png", 80, 80, Theme::Icon, Gear, {}, ""});
+    r.push_back({"res/equip/0.png", 80, 80, Theme::Icon, Gear, {}, ""});
+    r.push_back({"res/ui/icon/icon_28.png", 16, 16, Theme::QualityFrame, 0, {}, ""});
+    const IconKind gemKinds[] = {Currency, Item, Skill, Buff};
+    for (int type = 1; type <= 4; ++type)
+        r.push_back(
+            {fmt::format("res/ui/icon/icon_{}.png", 28 + type), 16, 16, Theme::Icon, gemKinds[type - 1], {}, ""});
+    r.push_back({"res/ui/images/img_340.png", 24, 24, Theme::Icon, Building, {}, ""});
+    r.push_back({"res/effects/main-equip.png", 110, 110, Theme::QualityFrame, 5, {}, ""});
+    r.push_back({"res/effects/main-equip3.png", 110, 110, Theme::QualityFrame, 3, {}, ""});
+    r.push_back({"res/effects/new.png", 48, 24, Theme::Icon, Buff, {}, "new"});
     return r;
 }
 

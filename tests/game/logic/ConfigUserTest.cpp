@@ -165,7 +165,7 @@ TEST(PlayerRecord, ResetClearsThePlayerAndKeepsWhatTheNextSignInRewrites) {
     u.userPvpList.push_back(1);
     u.elementLevel[1] = 3;
     u.guide["boss"] = 1;
-    u.saleInfo["1"] = 100;
+    u.saleInfo[1] = 100;
     u.dmgAddTable = {3};
 
     u.init();

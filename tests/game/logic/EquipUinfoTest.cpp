@@ -188,9 +188,11 @@ TEST(CurrencyAdders, AddLocallyAndReReadTheRecordWhenTheLevelIsReached) {
     game.addUserExp(99);
     inv.tc.frame();
     EXPECT_TRUE(inv.tc.server().received("getUinfo").empty());
+    EXPECT_TRUE(inv.tc.server().received("getGiftActivity3").empty());
     game.addUserExp("1");
     inv.tc.frame();
     EXPECT_EQ(inv.tc.server().received("getUinfo").size(), 1u) << "the server decides the new level";
+    EXPECT_EQ(inv.tc.server().received("getGiftActivity3").size(), 1u) << "and the sales are asked for again";
     EXPECT_EQ(u.uexp, 100);
 }
 

@@ -148,28 +148,11 @@ TEST(Formulas, LowestEnhancementOverTheTenSlots) {
     EXPECT_EQ(u.getEquipMinUpLvPvp(bySlot), 0);
 }
 
-TEST(Formulas, SmeltingPointsGradesAndGearOrder) {
+TEST(Formulas, SmeltingPoints) {
     EXPECT_EQ(User::getRonglianValue(0), 5);
     EXPECT_EQ(User::getRonglianValue(3), 50);
     EXPECT_EQ(User::getRonglianValue(4), 150);
     EXPECT_EQ(User::getRonglianValue(5), 0);
-    EXPECT_EQ(User::starToText(7), "Unknown Color7");
-    EXPECT_EQ(User::starToColor(3, 1), (engine::Color3B{255, 0, 0}));
-    EXPECT_EQ(User::starToColor(2), (engine::Color3B{0, 153, 255}));
-
-    Inventory inv;
-    auto& u = inv.user();
-    auto a = gear({{"score", 0}, {"ceid", 5002}});
-    auto b = gear({{"ceid", 5003}});
-    a.score = 100;
-    b.score = 90;
-    EXPECT_TRUE(u.equipCompare(a, b));
-    EXPECT_FALSE(u.equipCompare(b, a));
-    b.score = 100;
-    EXPECT_TRUE(u.equipCompare(a, b)) << "level 60 before level 55";
-    b.advp = 5;
-    EXPECT_TRUE(u.equipCompare(b, a)) << "an artifact first";
-    EXPECT_FALSE(u.equipCompare(a, a));
 }
 
 }  // namespace

@@ -48,10 +48,10 @@ inline const char* kInventoryTables = R"({
 
 struct Inventory {
     TestClient tc;
-    Inventory() {
+    explicit Inventory(const char* tables = kInventoryTables) {
         toLogin(tc);
         signIn(tc);
-        tc.client().configData().loadCfgText(kInventoryTables);
+        tc.client().configData().loadCfgText(tables);
         tc.client().user().ujob = 1;
     }
     game::User& user() { return tc.client().user(); }
