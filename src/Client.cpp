@@ -5,6 +5,7 @@
 #include "src/AutoUpdate.h"
 #include "src/Command.h"
 #include "src/Config.h"
+#include "src/ConfigData.h"
 #include "src/ErrorTrap.h"
 #include "src/Functions.h"
 #include "src/Gotye.h"
@@ -15,7 +16,9 @@
 #include "src/ScriptError.h"
 #include "src/TalkingData.h"
 #include "src/UI/AlertManager.h"
+#include "src/UI/BagUI.h"
 #include "src/UI/DialogManager.h"
+#include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
@@ -36,12 +39,15 @@ Client::Client(engine::Engine& engine, Settings settings)
       commands_(std::make_unique<CommandRegistry>()),
       config_(std::make_unique<Config>(*this)),
       user_(std::make_unique<User>(*this)),
+      configData_(std::make_unique<ConfigData>(*this)),
       platform_(std::make_unique<Platform>(*this)),
       alertManager_(std::make_unique<AlertManager>(*this)),
       messageManager_(std::make_unique<MessageManager>(*this)),
       dialogManager_(std::make_unique<DialogManager>(*this)),
       autoUpdate_(std::make_unique<AutoUpdate>(*this)),
       gameUI_(std::make_unique<GameUI>(*this)),
+      bagUI_(std::make_unique<BagUI>(*this)),
+      equipUI_(std::make_unique<EquipUI>(*this)),
       gotye_(std::make_unique<Gotye>(*this)),
       talkingData_(std::make_unique<TalkingData>(*this)),
       uMeng_(std::make_unique<UMeng>()),

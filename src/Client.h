@@ -18,10 +18,13 @@ namespace game {
 
 class AlertManager;
 class AutoUpdate;
+class BagUI;
 class Command;
 class CommandRegistry;
 class Config;
+class ConfigData;
 class DialogManager;
+class EquipUI;
 class ErrorTrap;
 class GameUI;
 class Gotye;
@@ -50,8 +53,11 @@ public:
 
     AlertManager& alertManager() { return *alertManager_; }
     AutoUpdate& autoUpdate() { return *autoUpdate_; }
+    BagUI& bagUI() { return *bagUI_; }
     Config& config() { return *config_; }
+    ConfigData& configData() { return *configData_; }
     DialogManager& dialogManager() { return *dialogManager_; }
+    EquipUI& equipUI() { return *equipUI_; }
     ErrorTrap& errorTrap() { return *errorTrap_; }
     GameUI& gameUI() { return *gameUI_; }
     Gotye& gotye() { return *gotye_; }
@@ -117,12 +123,15 @@ private:
     std::unique_ptr<CommandRegistry> commands_;
     std::unique_ptr<Config> config_;
     std::unique_ptr<User> user_;
+    std::unique_ptr<ConfigData> configData_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<AlertManager> alertManager_;
     std::unique_ptr<MessageManager> messageManager_;
     std::unique_ptr<DialogManager> dialogManager_;
     std::unique_ptr<AutoUpdate> autoUpdate_;
     std::unique_ptr<GameUI> gameUI_;
+    std::unique_ptr<BagUI> bagUI_;
+    std::unique_ptr<EquipUI> equipUI_;
     std::unique_ptr<Gotye> gotye_;
     std::unique_ptr<TalkingData> talkingData_;
     std::unique_ptr<UMeng> uMeng_;

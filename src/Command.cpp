@@ -73,7 +73,7 @@ std::string Command::buildBody(Client& client, const std::string& func, const js
     body += "&ver=" + engine::urlEncode(client.config().getCurVersion());
     body += "&func=" + engine::urlEncode(func);
     body += "&uid=" + engine::urlEncode(std::to_string(user.uid));
-    body += "&uidkey=" + engine::urlEncode(user.uidkey);
+    body += "&uidkey=" + engine::urlEncode(user.uidkey.key());
     body += "&platform=" + engine::urlEncode(client.platform().platformType);
     body += "&param=" + engine::urlEncode(paramText(params));
     return body;

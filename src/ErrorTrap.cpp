@@ -38,7 +38,7 @@ void ErrorTrap::trackback(const std::string& message, const std::string& stackTr
         // session key. Before sign-in the error is only logged, and is not
         // counted as reported, so that it is reported if it comes back later.
         const User& user = client_.user();
-        if (user.uid != 0 && !user.uidkey.empty() && !user.server.url.empty()) {
+        if (user.uid != 0 && !user.uidkey.key().empty() && !user.server.url.empty()) {
             reported_.push_back(text);
             client_.sendCommand(
                 "logreport", [this](const json& payload) { onReportReply(payload); }, json::array({text}),

@@ -46,20 +46,21 @@ const json& field(const json& object, std::string_view key) {
 double jnum(const json& v) {
     if (v.is_number()) return v.get<double>();
     if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        std::size_t b = s.find_first_not_of(" \t\r\n");
-        std::size_t e = s.find_last_not_of(" \t\r\n");
-        if (b == std::string::npos) return 0;
-        double out = 0;
-        const char* first = s.data() + b;
-        const char* last = s.data() + e + 1;
-        if (*first == '+') ++first;
-        auto r = std::from_chars(first, last, out);
-        if (r.ec != std::errc() || r.ptr != last || !std::isfinite(out)) return 0;
-        return out;
-    }
+    if (v.is_string()) return textNum(v.get_ref<const std::string&>());
     return 0;
+}
+
+double textNum(std::string_view s) {
+    std::size_t b = s.find_first_not_of(" \t\r\n");
+    std::size_t e = s.find_last_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return 0;
+    double out = 0;
+    const char* first = s.data() + b;
+    const char* last = s.data() + e + 1;
+    if (*first == '+') ++first;
+    auto r = std::from_chars(first, last, out);
+    if (r.ec != std::errc() || r.ptr != last || !std::isfinite(out)) return 0;
+    return out;
 }
 
 long long whole(double v) {
@@ -97,6 +98,18 @@ bool absent(const json& v) {
     if (v.is_number()) return v.get<double>() == 0;
     if (v.is_string()) return v.get_ref<const std::string&>().empty();
     return false;
+}
+
+std::vector<std::string> splitText(std::string_view text, char sep) {
+    std::vector<std::string> out;
+    if (text.empty()) return out;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t at = text.find(sep, start);
+        out.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return out;
+        start = at + 1;
+    }
 }
 
 bool holdsNoValue(std::string_view text) { return text.find_first_not_of(" \t\n\r") == std::string_view::npos; }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -22,6 +23,8 @@ const json& field(const json& object, std::string_view key);
 
 // A number from a number, a numeric text or a truth value; anything else gives 0.
 double jnum(const json& v);
+// The number a numeric text holds (blanks around it and a leading '+' allowed); other text gives 0.
+double textNum(std::string_view text);
 // The one shared rounding to whole numbers: toward zero.
 long long whole(double v);
 // A whole number read: jnum then whole.
@@ -34,6 +37,9 @@ bool absent(const json& v);
 // A number written into a text: whole numbers without a decimal point, others
 // with up to 14 significant digits.
 std::string numText(double v);
+
+// The pieces of a text between separators ("a,,b" gives "a", "", "b"); "" gives none.
+std::vector<std::string> splitText(std::string_view text, char sep);
 
 // Only JSON whitespace (or nothing): the text holds no value at all.
 bool holdsNoValue(std::string_view text);

@@ -7,6 +7,7 @@
 #include "src/Functions.h"
 #include "src/Json.h"
 #include "src/Log.h"
+#include "src/Platform/PlatformGangtaien.h"
 #include "src/Platform/PlatformLocal.h"
 #include "src/Scheduler.h"
 #include "src/ScriptError.h"
@@ -37,6 +38,7 @@ std::string moduleName(const std::string& channel) {
 
 std::unique_ptr<PlatformAdapter> makeAdapter(const std::string& module, Client& client) {
     if (module == "PlatformLocal") return std::make_unique<PlatformLocal>(client);
+    if (module == "PlatformGangtaien") return std::make_unique<PlatformGangtaien>(client);
     return nullptr;
 }
 
@@ -215,6 +217,12 @@ void Platform::onLoginSuccess(const std::string& accountName) {
             client_.messageManager().show("Welcome to Varnhold!");
         },
         0);
+}
+
+void Platform::onChargeSuccess(const std::string& text, const std::string& orderId, double price, bool fromSdk) {
+    (void)text;
+    (void)fromSdk;
+    cclog("payment confirmed: order %s, price %s", orderId, numText(price));
 }
 
 // --- entry points of the native side

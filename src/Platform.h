@@ -56,6 +56,8 @@ public:
     static constexpr const char* platform_vietnam = "vietnam";
     static constexpr const char* platform_yxjd = "yxjd";
 
+    static constexpr const char* text_charge_success = "Gems will be sent to you in 30 seconds!";
+
     // The channel name, set once at start-up ("local" on the desktop).
     std::string platformType;
     // The loaded channel adapter; null until getPlatform.
@@ -90,6 +92,9 @@ public:
     void openUrl(const std::string& url);
     void startNewVersionUpdate(const std::string& url, long long force, std::function<void()> callback);
     void onLoginSuccess(const std::string& accountName);
+    // A channel SDK confirmed a payment. The purchase follow-up (message,
+    // record refresh) hangs here.
+    void onChargeSuccess(const std::string& text, const std::string& orderId, double price, bool fromSdk);
 
     // --- entry points of the native side
     void switchAccount();

@@ -43,7 +43,7 @@ void User::init() {
     gid = 0;
 
     userItems.clear();
-    userTimeItems = json::array();
+    userTimeItems.clear();
     userEquips.clear();
     userEquip.clear();
     userPartnerEquip.clear();

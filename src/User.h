@@ -10,9 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Types.h"
+#include "src/Model/Account.h"
+#include "src/Model/Gear.h"
+#include "src/Model/Props.h"
+
 namespace game {
 
 class Client;
+struct BuffRow;
 
 // One game server of the server configuration.
 struct ServerRecord {
@@ -23,9 +29,6 @@ struct ServerRecord {
     std::string chatserver;
 };
 
-// prop id -> value
-using PropsTable = std::map<int, double>;
-
 class User {
 public:
     using json = nlohmann::json;
@@ -34,7 +37,8 @@ public:
 
     // --- identity, session and progress
     long long uid = 0;
-    std::string uidkey;   // kept: the session key of the signed-in account
+    // kept: the session key of the signed-in account, or the characters to choose from
+    UidKey uidkey;
     ServerRecord server;  // kept
     std::string uname;
     long long ujob = 0;
@@ -83,9 +87,9 @@ public:
     json gid = 0;
 
     // --- collections
-    std::map<long long, double> userItems;                                 // item id -> count
-    json userTimeItems = json::array();                                    // timed-item records
-    std::map<long long, json> userEquips;                                  // gear id -> gear record
+    std::map<long long, double> userItems;  // item id -> count
+    std::vector<TimedItemRecord> userTimeItems;
+    std::map<long long, GearRecord> userEquips;                            // gear id -> gear record
     std::map<long long, long long> userEquip;                              // slot id -> gear id
     std::map<long long, std::map<long long, long long>> userPartnerEquip;  // hero -> slot -> gear id
     PropsTable userProps;
@@ -116,8 +120,56 @@ public:
     void init();
     long long getMaxUlv() const { return maxulv; }
 
+    // --- stat and gear formulas (shown values only; the server decides)
+    // Attributes 1..4 of a job at a level, and the base damage 10 = 5, 11 = 10.
+    static PropsTable getBaseProps(long long job, long long level);
+    // Adds the derived props to P, from its final attributes 1..4; j names the
+    // main attribute through dmgAddTable.
+    void updateSecondProps(PropsTable& P, long long j, long long level) const;
+    // Adds each "id|value" pair of a comma-separated text into the table.
+    static void equipPropsToTable(PropsTable& table, const std::string& pairs);
+    void onEquipProps(const std::string& pairs);
+    void onEleProps(const std::map<long long, long long>& levels);
+    double getSvalue(long long key, int prop) const;
+    void onSkillProps(const std::vector<long long>& skills);
+    static long long getBuffValueBySid(long long sid, const BuffRow& buff, std::size_t position);
+    void onSeniorProps(const std::vector<long long>& skills);
+    void onManorProps(const std::map<long long, long long>& research);
+    // The bonus of guild skill n in ten-thousandths, from the player's guild
+    // record (null while there is none).
+    double offsetByClubSkill(int n, const json& myclub) const;
+    static double getRealPvalue(double base, long long star, long long uplv, double m1 = 1, double m2 = 1);
+    // Writes ptable, score, old_ptable and oldscore.
+    void updateEquipInfo(GearRecord& gear) const;
+    struct UpInfo {
+        long long cost = 0;
+        long long bonus = 0;
+    };
+    static UpInfo getEquipUpInfo(long long star, long long uplv, long long lv, long long slot);
+    static long long getRonglianValue(long long star);
+    long long getEquipMinUpLv() const;
+    long long getEquipMinUpLvPvp(const std::map<long long, GearRecord>& bySlot) const;
+    static double starFactor(long long star);
+    static double slotFactor(long long slot);
+
+    // --- gear predicates and names
+    static bool isEquiped(const GearRecord& g) { return g.euser != 0; }
+    static bool isEquipedByPartner(const GearRecord& g) { return g.euser != 0 && g.euser != 1; }
+    static bool isLocked(const GearRecord& g) { return g.lock != 0; }
+    static bool isEnchanted(const GearRecord& g) { return g.enclv != 0; }
+    static bool isUpLv(const GearRecord& g) { return g.uplv != 0; }
+    static bool isAdvEquip(const GearRecord& g) { return g.advp != 0; }
+    static bool isAdv2Equip(const GearRecord& g) { return g.advp >= 1000; }
+    static bool isSuitEquip(const GearRecord& g) { return g.issuit != 0; }
+    static bool isGemEquip(const GearRecord& g) { return !g.gemstr.empty(); }
+    static bool isJobFit(const GearRecord& g, long long job) { return g.ejob == 0 || g.ejob == job; }
+    // Whether a goes before b in gear lists: higher score, then artifact, then higher template level.
+    bool equipCompare(const GearRecord& a, const GearRecord& b) const;
+    static std::string starToText(long long star);
+    static engine::Color3B starToColor(long long star, long long red = 0);
+
 private:
-    [[maybe_unused]] Client& client_;
+    Client& client_;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // adapter overrides what its SDK offers.
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace game {
@@ -13,12 +14,14 @@ class Client;
 
 class PlatformAdapter {
 public:
+    using json = nlohmann::json;
+
     explicit PlatformAdapter(Client& client) : client_(client) {}
     virtual ~PlatformAdapter() = default;
     PlatformAdapter(const PlatformAdapter&) = delete;
     PlatformAdapter& operator=(const PlatformAdapter&) = delete;
 
-    // The channel login; both empty until it succeeds.
+    // The channel login; both empty until it succeeds. The session is never logged.
     std::string login_id;
     std::string login_session;
     // The configuration's pay address, kept for the adapters that need it.
@@ -39,7 +42,7 @@ public:
     // calls next; without one: starts the channel login.
     virtual void doGameLogin(std::function<void()> next) {
         (void)next;
-        if (login_id.empty() || login_session.empty()) doLogin();
+        if (!hasChannelLogin()) doLogin();
     }
     virtual void doLogout() {}
     virtual void pay(const std::string& orderId, double price, double gems, const std::string& productName) {
@@ -57,6 +60,17 @@ public:
         (void)callback;
         (void)url;
     }
+
+    bool hasChannelLogin() const { return !login_id.empty() && !login_session.empty(); }
+
+    // `loginAccount` with [channel name, account, session], sent before login.
+    void sendLoginAccount(const std::string& account, const std::string& session,
+                          std::function<void(const json& payload)> onReply);
+    // Whether a `loginAccount` payload says the account was accepted.
+    static bool accepted(const json& payload);
+    // Takes an accepted `loginAccount` payload: `loginUid` of the login
+    // screen = [2], `uidkey` of the player = [3] (a key or a character list).
+    void takeAccount(const json& payload);
 
 protected:
     Client& client_;

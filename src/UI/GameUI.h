@@ -12,10 +12,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "src/UI/Screen.h"
@@ -91,6 +94,19 @@ public:
     // The app came back to the foreground: nothing while nobody is signed in.
     void onActive();
     void onDeactive();
+
+    // User-info refresh and the local currency adders (GameUIUinfo.cpp).
+    void loadUinfo();
+    void onLoadUinfo(const nlohmann::json& record);
+    void addUserCoin(const nlohmann::json& amount);
+    void addUserUg(const nlohmann::json& amount);
+    void addUserExp(const nlohmann::json& amount);
+    void addUserSeniorExp(const nlohmann::json& amount);
+    void addUserJinghua(const nlohmann::json& amount);
+    // The tutorial topics a level change from before to after raises, in order.
+    static std::vector<std::string> levelGuides(long long before, long long after);
+    // Those of the last record copy, for the guide state to take.
+    std::vector<std::string> pendingGuides;
 
 private:
     using Factory = std::function<std::unique_ptr<Screen>(Client&)>;

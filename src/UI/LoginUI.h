@@ -26,6 +26,8 @@ public:
     void setLoginName(const std::string& name);
 
     json serverInfo;
+    // Account id from the channel sign-in; "" when none.
+    std::string loginUid;
     bool entered = false;
 
 private:

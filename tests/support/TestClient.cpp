@@ -120,6 +120,17 @@ game::Settings TestClientOptions::defaultSettings() {
     return s;
 }
 
+namespace {
+
+class RefusingCredentialStore final : public engine::CredentialStore {
+public:
+    bool put(const std::string&, const std::string&, const std::string&) override { return false; }
+    std::optional<std::string> get(const std::string&, const std::string&) override { return std::nullopt; }
+    bool remove(const std::string&, const std::string&) override { return true; }
+};
+
+}  // namespace
+
 TestClient::TestClient(TestClientOptions options) : options_(std::move(options)), writable_(makeTempDir()) {
     previousSink_ = engine::setLogSink([this](std::string_view line) { log_.emplace_back(line); });
 
@@ -137,7 +148,10 @@ TestClient::TestClient(TestClientOptions options) : options_(std::move(options))
     services.http = std::move(http);
     services.audio = std::move(audio);
     services.native = std::move(native);
-    services.credentials = std::make_unique<engine::MemoryCredentialStore>();
+    if (options_.noCredentialStore)
+        services.credentials = std::make_unique<RefusingCredentialStore>();
+    else
+        services.credentials = std::make_unique<engine::MemoryCredentialStore>();
 
     engine::EngineOptions eo;
     eo.resourceRoot = IDLE_RESOURCE_ROOT;

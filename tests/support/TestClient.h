@@ -81,6 +81,8 @@ struct TestClientOptions {
     bool start = true;
     // Runs frames until the updater has asked for the configuration.
     game::Settings settings = defaultSettings();
+    // A system without a credential store: every put and get fails.
+    bool noCredentialStore = false;
     static game::Settings defaultSettings();
 };
 

@@ -150,8 +150,8 @@ TEST(PlayerRecord, ResetClearsThePlayerAndKeepsWhatTheNextSignInRewrites) {
     u.step = 6;
     u.gid = 7;
     u.userItems[3] = 10;
-    u.userTimeItems.push_back(json{{"itemid", 1}, {"endts", 2}});
-    u.userEquips[1] = json{{"eid", 1}};
+    u.userTimeItems.push_back(game::TimedItemRecord::from(json{{"itemid", 1}, {"endts", 2}}));
+    u.userEquips[1].eid = 1;
     u.userEquip[1] = 1;
     u.userPartnerEquip[2][1] = 1;
     for (auto* t :

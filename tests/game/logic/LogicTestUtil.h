@@ -7,8 +7,10 @@
 #include <string>
 
 #include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 #include "src/Client.h"
 #include "src/Platform.h"
+#include "src/UI/MessageManager.h"
 #include "src/User.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TestClient.h"
@@ -25,5 +27,17 @@ using testing_support::kGameUrl;
 using testing_support::loadingShown;
 using testing_support::signIn;
 using testing_support::toLogin;
+
+// The texts of the floating messages up now, oldest first.
+inline std::vector<std::string> floatingTexts(TestClient& tc) {
+    std::vector<std::string> out;
+    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
+        if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(n)) out.push_back(t->getString());
+        for (const auto& c : n->getChildren()) walk(c);
+    };
+    for (const auto& toast : tc.client().messageManager().messageList()) walk(toast);
+    return out;
+}
+
 
 }  // namespace logictest

@@ -2,6 +2,7 @@
 
 #include "src/Chartboost.h"
 #include "src/Json.h"
+#include "src/Platform/PlatformGangtaien.h"
 #include "src/Platform/PlatformLocal.h"
 #include "src/ScriptError.h"
 #include "src/UI/LoginUI.h"
@@ -76,13 +77,13 @@ TEST(ChannelLayer, DesktopLoadsTheLocalAdapterAndNoAdvertising) {
     EXPECT_EQ(p.getClipText(), "");
 }
 
-TEST(ChannelLayer, GangtaienStartsAdvertisingAndFallsBackToThePlainAdapter) {
+TEST(ChannelLayer, GangtaienStartsAdvertisingAndLoadsItsAdapter) {
     TestClient tc{TestClientOptions{.platform = engine::TargetPlatform::Android, .start = false}};
     tc.native().setResult("AppUtils.getAnrdoidPlatform", "gangtaien");
     tc.startClient();
     tc.frame();
     auto& p = tc.client().platform();
-    ASSERT_TRUE(p.platform);
+    EXPECT_NE(dynamic_cast<game::PlatformGangtaien*>(p.platform.get()), nullptr);
     EXPECT_TRUE(p.chartboost().initialised());
     EXPECT_TRUE(tc.logged("load channel adapter: src/Platform/PlatformGangtaien"));
     EXPECT_EQ(p.getChannel(), "0");

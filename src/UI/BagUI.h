@@ -1,0 +1,71 @@
+#pragma once
+// The bag: the client's store of the player's items, gear and timed items,
+// as the server last reported them. Loaded once at game entry, then changed
+// only by the gains and costs that callers book after a server reply; nothing
+// here is sent back. The data lives on the player record (userItems,
+// userEquips, userEquip, userPartnerEquip, userTimeItems).
+
+#include <vector>
+
+#include "src/Model/Gear.h"
+
+namespace game {
+
+class Client;
+
+class BagUI {
+public:
+    static constexpr const char* kName = "bagUI";
+
+    explicit BagUI(Client& client);
+
+    // The gear records nobody wears; only these count toward the capacity.
+    long long bagNum = 0;
+    // 1 once a gear of level 30 or more and star 4 has entered the store.
+    int meltEquip = 0;
+    bool needRefresh = false;
+    bool timeNeedRefresh = false;
+
+    // Sends getBag and fills the store from the reply.
+    void getBag();
+    // Fills the store from a getBag payload.
+    void onBag(const nlohmann::json& payload);
+
+    // A gain (a negative count: a loss), booked at once.
+    void addItem(long long itemid, double count);
+    // Item 6: a gear record gained.
+    void addItem(long long itemid, const GearRecord& gear);
+    void reduceItem(long long itemid, double count);
+    // Item 6: the gear of that record's eid leaves the bag.
+    void reduceItem(long long itemid, const GearRecord& gear);
+    // Books each entry in order, with a floating message per entry when show.
+    void addItemArr(const std::vector<RewardEntry>& list, bool show = true);
+    // Changes the count of every timed entry with that item and end time, never below 0.
+    void addTimeItem(long long itemid, long long endts, long long change);
+    long long getItemCount(long long itemid) const;
+
+    // Stores a gear record under its eid; a record already held under that
+    // eid is replaced and not counted twice.
+    void addEquipToBag(GearRecord gear, bool isNew);
+    void removeEquipFromBag(long long eid);
+    // Replaces the stored record of the same eid; nothing when none is held.
+    void updateEquip(GearRecord gear, bool showChange = true);
+
+    void addBagNum(long long n) { bagNum += n; }
+    void delBagNum(long long n) { bagNum -= n; }
+    void setNeedRefresh() { needRefresh = true; }
+    void setTimeNeedRefresh() { timeNeedRefresh = true; }
+
+    // The number of stored records nobody wears.
+    long long countUnworn() const;
+
+private:
+    // The record just stored in the bag may be better than what the player wears in its slot.
+    void betterGearTip(const GearRecord& gear);
+
+    Client& client_;
+
+public:
+};
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+// The equipment screen's model: the load of the player's worn-gear props,
+// skill lists, elements, research and hero assignments (getEquip), the
+// attribute sheet's totals (refreshUI) and the better-gear markers of the
+// slots.
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "src/Model/Props.h"
+
+namespace game {
+
+class Client;
+
+class EquipUI {
+public:
+    static constexpr const char* kName = "equipUI";
+
+    explicit EquipUI(Client& client);
+
+    // Prop id -> the percentage prop that raises it.
+    static const std::map<int, int>& basearr();
+
+    // Sends getEquip; the reply is stored into the player record, the sheet
+    // recomputed, then next runs. Without a reply next never runs.
+    void getEquip(std::function<void()> next = {});
+    void onEquip(const nlohmann::json& payload);
+    // Rebuilds the bonus tables and userProps from the player record.
+    void refreshUI();
+    // The shown value of a prop: the six tables summed, raised by its booster.
+    double total(int prop) const;
+
+    // Slots whose better-gear marker shows.
+    std::set<long long> newEquipTips;
+    void showNewEquipTips(long long slot) { newEquipTips.insert(slot); }
+
+private:
+    Client& client_;
+
+public:
+};
+
+}  // namespace game

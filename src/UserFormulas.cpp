@@ -1,0 +1,337 @@
+// The stat and gear formulas of the player record. Everything is computed in
+// double precision in the order the formulas are written; floor rounds toward
+// minus infinity and whole() is the one shared rounding.
+
+#include <algorithm>
+#include <cmath>
+
+#include "src/Client.h"
+#include "src/ConfigData.h"
+#include "src/Json.h"
+#include "src/User.h"
+
+namespace game {
+
+namespace {
+
+double get(const PropsTable& t, int prop) {
+    auto it = t.find(prop);
+    return it == t.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+double User::starFactor(long long star) {
+    switch (star) {
+        case 0:
+            return 0.2;
+        case 1:
+            return 0.4;
+        case 2:
+            return 0.6;
+        case 3:
+            return 0.8;
+        case 4:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+double User::slotFactor(long long slot) {
+    switch (slot) {
+        case 1:
+            return 2;
+        case 2:
+        case 6:
+        case 8:
+        case 10:
+        case 14:
+            return 1;
+        case 3:
+        case 5:
+        case 7:
+        case 12:
+            return 0.5;
+        default:
+            return 0;
+    }
+}
+
+PropsTable User::getBaseProps(long long job, long long level) {
+    struct Row {
+        double base[4];
+        double growth[4];
+    };
+    static constexpr Row kRows[] = {
+        {{11, 9, 9, 11}, {3, 1, 1, 2}},
+        {{9, 12, 9, 10}, {1, 3, 1, 2}},
+        {{9, 9, 12, 10}, {1, 1, 3, 2}},
+    };
+    PropsTable p;
+    if (job >= 1 && job <= 3) {
+        const Row& r = kRows[job - 1];
+        for (int i = 0; i < 4; ++i) p[i + 1] = r.base[i] + r.growth[i] * static_cast<double>(level);
+    } else {
+        for (int i = 1; i <= 4; ++i) p[i] = 0;
+    }
+    p[10] = 5;
+    p[11] = 10;
+    return p;
+}
+
+void User::updateSecondProps(PropsTable& P, long long j, long long level) const {
+    const double L = static_cast<double>(level);
+    P[26] = get(P, 26) + get(P, 4) * 10;
+    P[27] = get(P, 27) + L * 20;
+    P[31] = get(P, 31) + get(P, 1);
+    P[7] = static_cast<double>(whole(get(P, 7) + get(P, 1) * 0.6 + 0.6 * L * L));
+    P[8] = get(P, 8) + get(P, 2) * 0.2;
+    P[12] = get(P, 12) + get(P, 2);
+    P[6] = get(P, 6) + get(P, 3);
+    P[9] = get(P, 9) + get(P, 4);
+    P[5] = get(P, 5);
+    P[46] = get(P, 46);
+    P[47] = get(P, 47);
+    int m = 0;
+    if (j >= 1 && static_cast<std::size_t>(j) <= dmgAddTable.size()) m = dmgAddTable[static_cast<std::size_t>(j - 1)];
+    P[10] = get(P, 10) + get(P, m) * 0.5;
+    P[11] = get(P, 11) + get(P, m);
+}
+
+void User::equipPropsToTable(PropsTable& table, const std::string& pairs) {
+    for (const auto& piece : splitText(pairs, ',')) {
+        auto parts = splitText(piece, '|');
+        if (parts.empty()) continue;
+        long long id = jint(json(parts[0]));
+        if (id < INT32_MIN || id > INT32_MAX) continue;
+        double value = parts.size() > 1 ? jnum(json(parts[1])) : 0;
+        table[static_cast<int>(id)] += value;
+    }
+}
+
+void User::onEquipProps(const std::string& pairs) {
+    userEquipProps.clear();
+    equipPropsToTable(userEquipProps, pairs);
+}
+
+void User::onEleProps(const std::map<long long, long long>& levels) {
+    // Element -> the props its level sets.
+    static constexpr struct {
+        long long element;
+        int props[2];
+        int count;
+    } kElements[] = {{1, {10, 11}, 2}, {2, {5, 0}, 1}, {3, {34, 0}, 1}, {4, {39, 0}, 1}};
+    userEleProps.clear();
+    for (const auto& e : kElements) {
+        auto it = levels.find(e.element);
+        long long key = e.element * 10000 + (it == levels.end() ? 0 : it->second);
+        for (int i = 0; i < e.count; ++i) userEleProps[e.props[i]] = getSvalue(key, e.props[i]);
+    }
+}
+
+double User::getSvalue(long long key, int prop) const {
+    if (key % 10000 == 0) return 0;
+    const ElementRow* row = findRow(client_.configData().cfg_element, key);
+    if (!row) return 0;
+    double value = 0;
+    for (const auto& pair : splitText(row->svalue, ',')) {
+        auto parts = splitText(pair, '|');
+        if (parts.size() >= 2 && jint(json(parts[0])) == prop) value = jnum(json(parts[1]));
+    }
+    return value;
+}
+
+void User::onSkillProps(const std::vector<long long>& skills) {
+    // Passive skills by the first three digits of their id: the prop they
+    // raise and where its value sits in the buff row.
+    static constexpr struct {
+        int prefix;
+        int prop;
+        std::size_t position;
+    } kPassives[] = {{103, 48, 2}, {110, 13, 1}, {208, 14, 2}, {210, 38, 1}, {305, 40, 2}, {310, 37, 2}, {403, 14, 2},
+                     {505, 39, 1}, {603, 48, 2}, {605, 38, 2}, {901, 21, 2}, {904, 48, 2}, {905, 13, 1}};
+    const auto& cfg = client_.configData();
+    userSkillProps.clear();
+    for (long long id : skills) {
+        std::string digits = std::to_string(id);
+        if (digits.size() < 3) continue;
+        int prefix = std::stoi(digits.substr(0, 3));
+        for (const auto& p : kPassives) {
+            if (p.prefix != prefix) continue;
+            const SkillRow* skill = findRow(cfg.cfg_skill, id);
+            const BuffRow* buff = skill ? findRow(cfg.cfg_buff, skill->buffid) : nullptr;
+            userSkillProps[p.prop] =
+                skill && buff ? static_cast<double>(getBuffValueBySid(skill->sid, *buff, p.position)) : 0;
+            break;
+        }
+    }
+}
+
+long long User::getBuffValueBySid(long long sid, const BuffRow& buff, std::size_t position) {
+    const std::string* text = nullptr;
+    if (sid < 1000) {
+        text = &buff.bvalue;
+    } else {
+        const std::string* grades[] = {&buff.bvalue1, &buff.bvalue2, &buff.bvalue3, &buff.bvalue4, &buff.bvalue5};
+        long long g = sid % 10;
+        if (g < 1 || g > 5) return 0;
+        text = grades[g - 1];
+    }
+    auto values = splitText(*text, ',');
+    if (position < 1 || position > values.size()) return 0;
+    return whole(jnum(json(values[position - 1])));
+}
+
+namespace {
+
+// "prop|value" -> (prop, value); (0, 0) when malformed.
+std::pair<int, double> propValue(const std::string& text) {
+    auto parts = splitText(text, '|');
+    if (parts.size() < 2) return {0, 0};
+    long long id = jint(json(parts[0]));
+    if (id < INT32_MIN || id > INT32_MAX) return {0, 0};
+    return {static_cast<int>(id), jnum(json(parts[1]))};
+}
+
+}  // namespace
+
+void User::onSeniorProps(const std::vector<long long>& skills) {
+    userSeniorProps.clear();
+    for (long long id : skills) {
+        const SkillRow* skill = findRow(client_.configData().cfg_skill, id);
+        if (!skill) continue;
+        auto [prop, value] = propValue(skill->seniorvalue);
+        double v = static_cast<double>(whole(value));
+        userSeniorProps[prop] = seniorstar == 5 ? v * 2 : v;
+    }
+}
+
+void User::onManorProps(const std::map<long long, long long>& research) {
+    userManorProps.clear();
+    for (const auto& [id, level] : research) {
+        const ResearchRow* row = findRow(client_.configData().cfg_research, id);
+        if (!row) continue;
+        auto [prop, value] = propValue(row->value);
+        userManorProps[prop] = static_cast<double>(whole(value) * level);
+    }
+}
+
+double User::offsetByClubSkill(int n, const json& myclub) const {
+    long long id = jint(field(myclub, "cskill" + std::to_string(n)));
+    if (id <= 0) return 0;
+    const ClubSkillRow* row = findRow(client_.configData().cfg_club_skill, id);
+    return row ? row->svalue : 0;
+}
+
+double User::getRealPvalue(double b, long long s, long long u, double m1, double m2) {
+    const double n = std::floor(static_cast<double>(u) / 5);
+    const double r = static_cast<double>(u % 5);
+    const double k = 0.1 * static_cast<double>(u) + 0.25 * n * (n - 1) / 2 + 0.05 * n * r;
+    return std::floor((1 + k * starFactor(s)) * b * m1 * m2);
+}
+
+User::UpInfo User::getEquipUpInfo(long long s, long long u, long long lv, long long slot) {
+    const double f = (std::floor(static_cast<double>(u) / 5) * 0.05 + 0.1) * starFactor(s);
+    const double u1 = static_cast<double>(u + 1);
+    const double lvFactor = 0.5 * static_cast<double>(lv) + 4.5;
+    double cost;
+    if (lv > 100)
+        cost = std::floor((0.2 * u1 * u1 + 5 * u1 + 5) * lvFactor * f * (1 + f) * slotFactor(slot));
+    else
+        cost = std::floor((0.1 * u1 * u1 + 5 * u1 + 5) * lvFactor * f * slotFactor(slot));
+    return {whole(cost), whole(std::floor(100 * f))};
+}
+
+void User::updateEquipInfo(GearRecord& g) const {
+    g.ptable.clear();
+    PropsTable pairs;
+    equipPropsToTable(pairs, g.pstr);
+    for (const auto& [prop, value] : pairs)
+        if (prop > 0) g.ptable[prop] = value;
+
+    const bool tenths = g.p1 == 26 || g.p1 == 27;
+    double main = getRealPvalue(g.p1value, g.star, g.uplv);
+    if (tenths) main /= 10;
+    if (g.p2 > 0) main += getRealPvalue(g.p2value, g.star, g.uplv);
+    g.score = main + 2 * (get(g.ptable, 1) + get(g.ptable, 2) + get(g.ptable, 3) + get(g.ptable, 4));
+
+    g.old_ptable.clear();
+    for (int a = 1; a <= 4; ++a) g.old_ptable[a] = get(g.ptable, a);
+    auto gems = splitText(g.gemstr, ',');
+    for (long long i = 0; i < g.sock && static_cast<std::size_t>(i) < gems.size(); ++i) {
+        long long gem = jint(json(gems[static_cast<std::size_t>(i)]));
+        if (gem <= 0) continue;
+        long long type = gem / 100;
+        if (type < 1 || type > 4) continue;
+        const GemRow* row = findRow(client_.configData().cfg_gem, gem);
+        g.old_ptable[static_cast<int>(type)] = get(g.ptable, static_cast<int>(type)) - (row ? row->value : 0);
+    }
+
+    double raw = tenths ? g.p1value / 10 : g.p1value;
+    if (g.p2 > 0) raw += g.p2value;
+    g.oldscore = raw + 2 * (g.old_ptable[1] + g.old_ptable[2] + g.old_ptable[3] + g.old_ptable[4]);
+}
+
+long long User::getEquipMinUpLv() const {
+    long long lowest = 99999;
+    for (const auto& [slot, name] : client_.configData().cfg_equip_etype) {
+        auto worn = userEquip.find(slot);
+        if (worn == userEquip.end() || worn->second == 0) return 0;
+        auto gear = userEquips.find(worn->second);
+        if (gear == userEquips.end()) return 0;
+        lowest = std::min(lowest, gear->second.uplv);
+    }
+    return lowest;
+}
+
+long long User::getEquipMinUpLvPvp(const std::map<long long, GearRecord>& bySlot) const {
+    long long lowest = 99999;
+    for (const auto& [slot, name] : client_.configData().cfg_equip_etype) {
+        auto gear = bySlot.find(slot);
+        if (gear == bySlot.end()) return 0;
+        lowest = std::min(lowest, gear->second.uplv);
+    }
+    return lowest;
+}
+
+bool User::equipCompare(const GearRecord& a, const GearRecord& b) const {
+    if (a.score != b.score) return a.score > b.score;
+    if (isAdvEquip(a) != isAdvEquip(b)) return isAdvEquip(a);
+    const auto& equip = client_.configData().cfg_equip;
+    const EquipRow* ta = findRow(equip, a.ceid);
+    const EquipRow* tb = findRow(equip, b.ceid);
+    return (ta ? ta->lv : 0) > (tb ? tb->lv : 0);
+}
+
+long long User::getRonglianValue(long long star) {
+    switch (star) {
+        case 0:
+            return 5;
+        case 1:
+            return 10;
+        case 2:
+            return 20;
+        case 3:
+            return 50;
+        case 4:
+            return 150;
+        default:
+            return 0;
+    }
+}
+
+std::string User::starToText(long long star) {
+    static constexpr const char* kNames[] = {"White", "Green", "Blue", "Purple", "Orange"};
+    if (star >= 0 && star <= 4) return kNames[star];
+    return "Unknown Color" + std::to_string(star);
+}
+
+engine::Color3B User::starToColor(long long star, long long red) {
+    static constexpr engine::Color3B kColors[] = {
+        {99, 99, 99}, {19, 255, 19}, {0, 153, 255}, {255, 51, 255}, {255, 204, 0}};
+    if (red == 1 || star < 0 || star > 4) return {255, 0, 0};
+    return kColors[star];
+}
+
+}  // namespace game
