@@ -31,6 +31,7 @@ class Gotye;
 class TalkingData;
 class UMeng;
 class LoginUI;
+class Map;
 class MessageManager;
 class Platform;
 class Scheduler;
@@ -64,6 +65,7 @@ public:
     TalkingData& talkingData() { return *talkingData_; }
     UMeng& uMeng() { return *uMeng_; }
     LoginUI& loginUI() { return *loginUI_; }
+    Map& map() { return *map_; }
     MessageManager& messageManager() { return *messageManager_; }
     Platform& platform() { return *platform_; }
     Scheduler& scheduler() { return *scheduler_; }
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<Gotye> gotye_;
     std::unique_ptr<TalkingData> talkingData_;
     std::unique_ptr<UMeng> uMeng_;
+    std::unique_ptr<Map> map_;
     std::unique_ptr<LoginUI> loginUI_;
 };
 

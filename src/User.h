@@ -14,20 +14,12 @@
 #include "src/Model/Account.h"
 #include "src/Model/Gear.h"
 #include "src/Model/Props.h"
+#include "src/Model/Server.h"
 
 namespace game {
 
 class Client;
 struct BuffRow;
-
-// One game server of the server configuration.
-struct ServerRecord {
-    long long index = 0;
-    std::string name;
-    long long state = 0;
-    std::string url;
-    std::string chatserver;
-};
 
 class User {
 public:
@@ -166,6 +158,15 @@ public:
     // Whether a goes before b in gear lists: higher score, then artifact, then higher template level.
     bool equipCompare(const GearRecord& a, const GearRecord& b) const;
     static std::string starToText(long long star);
+    // The portrait of a job and sex; "" for a job other than 1 to 3.
+    static std::string getUserImg(long long job, long long sex, long long senior = 0);
+    // The class name: mode 0 the player's own (the advanced class when the
+    // record's senior is set), 2 the job's, 3 the job's unless `senior` names a class.
+    std::string getJobName(long long job, int mode = 0, long long senior = 0) const;
+    // "Lv55 Blade+3": the template's level band and name (or `name`), and the enhancement.
+    std::string getEquipName(const GearRecord& gear, const std::string& name = "") const;
+    // The template's level in steps of 5, at least 1; 0 for a gear without a template.
+    long long getEquipLevel(const GearRecord& gear) const;
     static engine::Color3B starToColor(long long star, long long red = 0);
 
 private:

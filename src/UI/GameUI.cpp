@@ -4,6 +4,8 @@
 #include "src/Client.h"
 #include "src/Log.h"
 #include "src/ScriptError.h"
+#include "src/UI/BagUI.h"
+#include "src/UI/EquipUI.h"
 #include "src/UI/Views.h"
 #include "src/UI/ZOrder.h"
 #include "src/User.h"
@@ -72,6 +74,14 @@ void GameUI::releaseScreens() {
     for (auto& [name, screen] : mainUIs_) screen->releaseTree();
     mainUIs_.clear();
     curUI_ = nullptr;
+}
+
+void GameUI::doEnterGame() {
+    ++entries;
+    const auto& user = client_.user();
+    cclog("game entry: player %d on server %d", user.uid, user.server.index);
+    client_.bagUI().getBag();
+    client_.equipUI().getEquip([] { cclog("game entry: bag and gear loaded"); });
 }
 
 void GameUI::onActive() {

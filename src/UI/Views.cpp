@@ -10,8 +10,12 @@
 #include "src/UI/Alert/Loading.h"
 #include "src/UI/Alert/Message.h"
 #include "src/UI/Alert/YesNoOK.h"
+#include "src/UI/ChooseJob.h"
+#include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/Dialog/InfoDialogDelay.h"
+#include "src/UI/Dialog/LoginAccount.h"
+#include "src/UI/Dialog/LoginGift.h"
 #include "src/UI/LoginUI.h"
 
 namespace game {
@@ -60,10 +64,14 @@ const std::vector<ViewEntry>& registeredViews() {
         // start-up screens
         startScreen<AutoUpdate>(),
         startScreen<LoginUI>(),
+        startScreen<ChooseJob>(),
         // main screens
         // dialogs
         dialog<InfoDialog>(),
         dialog<InfoDialogDelay>(),
+        dialog<LoginAccount>(),
+        dialog<ChoseAccounts>(),
+        dialog<LoginGift>(),
         // alerts
         alert<YesNoOK>(),
         alert<Loading>(),

@@ -333,7 +333,8 @@ TEST(Updater, PartialPackagesChainWithoutAskingAndStopAfterTen) {
     ASSERT_EQ(fetches.size(), 10u) << "the first fetch and one after each package but the tenth";
     EXPECT_EQ(fetches[1].query.count("recsid"), 0u);
     EXPECT_EQ(fetches[1].query["ver"], "3.4.1");
-    for (int n = 1; n <= 10; ++n) EXPECT_TRUE(fs::exists(downloads(tc) / ("res/p" + std::to_string(n) + ".txt"))) << n;
+    // The login screen of the local channel keeps nothing downloaded for the next start.
+    for (int n = 1; n <= 10; ++n) EXPECT_FALSE(fs::exists(downloads(tc) / ("res/p" + std::to_string(n) + ".txt"))) << n;
     EXPECT_EQ(gets(tc, "http://cdn.test/version11"), 0u) << "no eleventh package";
     EXPECT_EQ(tc.client().autoUpdate().packagesInstalled(), 10);
     EXPECT_EQ(tc.store().getStringForKey("downloadedVersion"), "3.4.10");

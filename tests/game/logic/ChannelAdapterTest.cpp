@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/Layout.h"
 #include "src/Json.h"
 #include "src/Platform/PlatformGangtaien.h"
 #include "src/Platform/PlatformLocal.h"
 #include "src/ScriptError.h"
 #include "src/UI/AlertManager.h"
+#include "src/UI/Dialog/LoginAccount.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/LoginUI.h"
 #include "src/User.h"
@@ -14,20 +14,6 @@
 using namespace logictest;
 
 namespace {
-
-// Stands in for the account dialog: counts its openings.
-class AccountDialogProbe : public game::Dialog {
-public:
-    static constexpr std::string_view kName = "LoginAccount";
-    using Dialog::Dialog;
-    void create() override {
-        auto root = engine::ui::Layout::create();
-        root->setName("pnl_account_probe");
-        ui = game::UiDelegate(root);
-    }
-    void onShow() { ++shows; }
-    int shows = 0;
-};
 
 // A client on the channel "gangtaien", at the login screen.
 struct Gangtaien {
@@ -213,14 +199,15 @@ struct Local {
 
 TEST(LocalAdapter, ChannelLoginOpensTheAccountDialogAndLogoutOpensItAgain) {
     Local l;
-    l.tc.client().dialogManager().registerDialog<AccountDialogProbe>();
     l.tc.client().platform().doLogin();
     l.tc.frame();
-    auto* d = l.tc.client().dialogManager().findDialog<AccountDialogProbe>();
+    auto* d = l.tc.client().dialogManager().findDialog<game::LoginAccount>();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->shows, 1);
+    EXPECT_TRUE(d->isShown());
+    l.tc.tap("btn_close");
+    EXPECT_FALSE(d->isShown());
     l.adapter().doLogout();
-    EXPECT_EQ(d->shows, 2);
+    EXPECT_TRUE(d->isShown());
 }
 
 TEST(LocalAdapter, GameLogin) {
@@ -305,15 +292,14 @@ TEST(LocalAdapter, WithoutACredentialStoreThePasswordIsNotRememberedAndNeverWrit
 
 TEST(LocalAdapter, AfterAnAccountSwitchTheNextLoginPressOpensTheDialog) {
     Local l;
-    l.tc.client().dialogManager().registerDialog<AccountDialogProbe>();
     l.adapter().login_id = "alice";
     l.adapter().login_session = "pw";
     l.tc.client().platform().switchAccount();
     l.adapter().doGameLogin([] { ADD_FAILURE(); });
-    auto* d = l.tc.client().dialogManager().findDialog<AccountDialogProbe>();
+    auto* d = l.tc.client().dialogManager().findDialog<game::LoginAccount>();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->shows, 1);
-    EXPECT_TRUE(l.tc.server().received("loginAccount").empty());
+    EXPECT_TRUE(d->isShown());
+    EXPECT_TRUE(l.tc.server().received("loginAccount").empty()) << "nothing remembered: nothing sent";
 }
 
 }  // namespace
