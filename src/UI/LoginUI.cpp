@@ -55,7 +55,7 @@ engine::Color4B opaque(engine::Color3B c) { return {c.r, c.g, c.b, 255}; }
 std::string enc(const std::string& v) { return urlQueryValue(v); }
 
 // Wraps a byte into the printable ASCII range "!" to "~".
-char printable(long long v) { return static_cast<char>(33 + ((v % 94) + 94) % 94); }
+char printable(long long v) { return static_cast<char>(33 + (((v - 33) % 94) + 94) % 94); }
 
 }  // namespace
 
@@ -448,6 +448,7 @@ void LoginUI::showListView(long long group) {
     getServerlistDetail(group);
     select_->setVisible(true);
     select_->setTouchEnabled(true);
+    list_->setVisible(true);
     list_->setTouchEnabled(true);
     cur_->setVisible(true);
     cur_->setTouchEnabled(true);
