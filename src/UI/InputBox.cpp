@@ -11,7 +11,7 @@ std::shared_ptr<engine::ui::EditBox> addInputBox(const std::shared_ptr<engine::u
     box->setAnchorPoint({0, 0});
     box->setPosition(0, 0);
     box->setFont(kGameFont, style.fontSize);
-    box->setPlaceholderFont(kGameFont, style.fontSize);
+    box->setPlaceholderFont(kGameFont, style.placeholderFontSize > 0 ? style.placeholderFontSize : style.fontSize);
     box->setFontColor(style.textColor);
     box->setPlaceholderFontColor(style.placeholderColor);
     box->setPlaceHolder(style.placeholder);

@@ -15,6 +15,7 @@ struct InputBoxStyle {
     std::string placeholder;
     int maxLength = 0;  // characters; 0 none
     float fontSize = 25;
+    float placeholderFontSize = 0;  // 0: the text's size
     engine::Color3B textColor{255, 255, 255};
     engine::Color3B placeholderColor{127, 127, 127};
     engine::ui::EditBoxInputMode mode = engine::ui::EditBoxInputMode::SingleLine;

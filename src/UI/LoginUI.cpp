@@ -113,6 +113,8 @@ void LoginUI::onCreate() {
     onClickEach("sververSelectImg_{}", 1, kRows, [this](int k) {
         selectRow(k);
         if (localLastestServerList[k - 1]) client_.user().server = *localLastestServerList[k - 1];
+        // Row 1 fills the shrunk box over the list: its tap is the box's way back too.
+        if (listShown_) showRecentView();
     });
 
     // The hidden test switch: a masked box lying on the version label.

@@ -21,6 +21,8 @@ InputBoxStyle boxStyle(const char* name, const char* placeholder, int maxLength)
     s.placeholder = placeholder;
     s.maxLength = maxLength;
     s.fontSize = 50;
+    // The longest placeholder fits the box at this size.
+    s.placeholderFontSize = 30;
     s.placeholderColor = kPlaceholder;
     return s;
 }
