@@ -26,17 +26,6 @@ json withServers() {
             {"serverlist", json::array({{{"index", 1}, {"name", "A"}, {"state", 1}, {"url", kGameUrl}}})}};
 }
 
-std::string boxText(TestClient& tc, const std::string& box) {
-    auto field = std::dynamic_pointer_cast<engine::ui::EditBox>(tc.find(box));
-    return field ? field->getText() : "<no box>";
-}
-
-void type(TestClient& tc, const std::string& box, const std::string& text) {
-    auto field = std::dynamic_pointer_cast<engine::ui::EditBox>(tc.find(box));
-    ASSERT_TRUE(field) << box;
-    field->setText(text);
-}
-
 game::PlatformLocal& local(TestClient& tc) {
     return dynamic_cast<game::PlatformLocal&>(*tc.client().platform().platform);
 }

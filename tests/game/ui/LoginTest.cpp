@@ -46,21 +46,6 @@ std::vector<std::string> listTexts(TestClient& tc) {
     return out;
 }
 
-std::string boxText(TestClient& tc, const std::string& box) {
-    auto field = std::dynamic_pointer_cast<engine::ui::EditBox>(tc.find(box));
-    return field ? field->getText() : "<no box>";
-}
-
-// Types into an input box as the keyboard would.
-void type(TestClient& tc, const std::string& box, const std::string& text) {
-    auto field = std::dynamic_pointer_cast<engine::ui::EditBox>(tc.find(box));
-    ASSERT_TRUE(field) << box;
-    field->setText("");
-    field->attachWithIME();
-    engine::ui::ime::insertText(text);
-    engine::ui::ime::detach();
-}
-
 struct Login {
     explicit Login(json cfg = config(), TestClientOptions o = {}) : tc(std::move(o)) {
         tc.server().replyQuery("serverlistdetail", details());
@@ -295,10 +280,26 @@ TEST(LoginScreen, NoticeIsShownOnlyForTheRunNotation) {
     }
 }
 
-TEST(LoginScreen, ChangeAccountNeedsAServer) {
+TEST(LoginScreen, ChangeAccountAndLoginNeedAServer) {
     Login l{json{{"currentVersion", "3.4.0"}}};
     l.tc.tap("btn_change_account");
-    EXPECT_EQ(floatingTexts(l.tc), std::vector<std::string>{"Please select a server."});
+    l.tc.tap("login_button");
+    EXPECT_EQ(floatingTexts(l.tc), (std::vector<std::string>{"Please select a server.", "Please select a server."}));
+    EXPECT_TRUE(l.tc.server().received("loginAccount").empty());
+    EXPECT_FALSE(l.tc.client().dialogManager().findDialog("LoginAccount")) << "no channel login either";
+}
+
+TEST(SignIn, LeavingTheGamePopsItsSceneAndRestartsTheUpdater) {
+    testing_support::InGame g;
+    auto& tc = g.tc;
+    auto gameScene = tc.engine().director().getRunningScene();
+    tc.client().messageManager().show("still up");
+    tc.client().loginUI().doExitGame();
+    EXPECT_TRUE(floatingTexts(tc).empty()) << "messages purged";
+    tc.advance(0.1);
+    EXPECT_NE(tc.engine().director().getRunningScene(), gameScene);
+    EXPECT_EQ(tc.server().received("serverlist").size(), 2u) << "the updater fetches the configuration again";
+    EXPECT_TRUE(tc.client().loginUI().entered);
 }
 
 // --- the hidden test switch
