@@ -86,11 +86,8 @@ void LoginUI::onCreate() {
     curSize_ = cur_->getContentSize();
     curPos_ = cur_->getPosition();
     row1Pos_ = rows_[0]->getPosition();
-    if (!itemTemplate_) {
-        itemTemplate_ = client_.engine().layouts().load(std::string(kItemLayout));
-        UiDelegate item(itemTemplate_);
-        item.label("server_name");
-    }
+    if (!itemTemplate_) itemTemplate_ = client_.engine().layouts().load(std::string(kItemLayout));
+    testPassword = client_.settings().testSwitchCode;
 
     onClick(loginButton_, [this] {
         doLogin();
@@ -319,6 +316,7 @@ std::shared_ptr<engine::ui::Widget> LoginUI::newItem(const std::string& text, en
 }
 
 void LoginUI::setItemImage(const std::shared_ptr<engine::ui::Widget>& item, const char* image) {
+    if (!image) return;
     if (auto img = std::dynamic_pointer_cast<engine::ui::ImageView>(item)) img->loadTexture(image);
 }
 
@@ -496,7 +494,6 @@ void LoginUI::onVersionTapped() {
         return;
     }
     if (!isTestMode || testBox_->getText().empty()) return;
-    testPassword = settings.testSwitchCode;
     if (easyEncrypt(testBox_->getText() + settings.testSwitchSuffix, settings.testSwitchScramble) != testPassword)
         return;
     const char* question = client_.platform().platformType == Platform::platform_gangtai

@@ -106,6 +106,9 @@ public:
     // The character creation while it is up.
     std::unique_ptr<ChooseJob> chooseJobUi;
 
+    // Builds one list item from the item layout, as the groups and servers are built.
+    void checkRows() override { newItem("check", {0, 0, 0}, nullptr); }
+
     // Whether the list of groups is shown (else the recent servers).
     bool listShown() const { return listShown_; }
 
