@@ -8,6 +8,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "src/Json.h"
 #include "src/Platform.h"
@@ -44,13 +45,24 @@ engine::NodePtr ChooseJob::init() {
 }
 
 void ChooseJob::onCreate() {
-    // The row of each sex moves down by a third and two thirds of the height beyond the design.
+    // On a window taller than the design the screen grows upward: the title
+    // keeps to the top, the controls to the bottom, and the rows of the two
+    // sexes move down from the top by a third and two thirds of the extra
+    // height, so that they spread over it.
     float extra = std::max(0.0f, client_.engine().director().getWinSize().height - 960);
+    if (extra > 0) {
+        root()->setContentSize({640, 960 + extra});
+        auto bg = ui.image("img_bg");
+        bg->setContentSize({640, 960 + extra});
+        bg->setPositionY((960 + extra) / 2);
+        auto title = ui.label("lbl_heading");
+        title->setPositionY(title->getPositionY() + extra);
+    }
     for (int n = 1; n <= 6; ++n) {
         float down = extra * (n <= 3 ? 1 : 2) / 3;
         for (auto name : {fmt::format("img_{}", n), fmt::format("btn_0{}", n)}) {
             auto w = ui.widget(name);
-            w->setPositionY(w->getPositionY() - down);
+            w->setPositionY(w->getPositionY() + extra - down);
         }
     }
     desc_ = ui.layout("pnl_desc");
