@@ -16,6 +16,7 @@
 #include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
+#include "src/UI/Map.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
@@ -43,6 +44,7 @@ Client::Client(engine::Engine& engine, Settings settings)
       gotye_(std::make_unique<Gotye>(*this)),
       talkingData_(std::make_unique<TalkingData>(*this)),
       uMeng_(std::make_unique<UMeng>()),
+      map_(std::make_unique<Map>()),
       loginUI_(std::make_unique<LoginUI>(*this)) {}
 
 Client::~Client() = default;

@@ -36,6 +36,7 @@ class TalkingData;
 class UICommon;
 class UMeng;
 class LoginUI;
+class Map;
 class MessageManager;
 class Platform;
 class Scheduler;
@@ -70,6 +71,7 @@ public:
     UICommon& uiCommon() { return *uiCommon_; }
     UMeng& uMeng() { return *uMeng_; }
     LoginUI& loginUI() { return *loginUI_; }
+    Map& map() { return *map_; }
     MessageManager& messageManager() { return *messageManager_; }
     Platform& platform() { return *platform_; }
     Scheduler& scheduler() { return *scheduler_; }
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<Gotye> gotye_;
     std::unique_ptr<TalkingData> talkingData_;
     std::unique_ptr<UMeng> uMeng_;
+    std::unique_ptr<Map> map_;
     std::unique_ptr<LoginUI> loginUI_;
 };
 

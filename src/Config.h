@@ -25,6 +25,9 @@ public:
     std::string downloadedVersion;
 
     std::string getServerUrl() const;
+    // Selects the test (true) or release server-configuration endpoints, as
+    // the test flag does.
+    void switchServerList(bool test) { isTest = test; }
     std::string getCurVersion();
     void setDownloadedVersion(const std::string& version);
     std::string getDownloadedVersion() const;

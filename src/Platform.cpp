@@ -13,6 +13,7 @@
 #include "src/ScriptError.h"
 #include "src/TalkingData.h"
 #include "src/UI/AlertManager.h"
+#include "src/UI/ChooseJob.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
@@ -247,7 +248,14 @@ void Platform::leaveGame() {
 
 void Platform::switchAccount() {
     client_.guarded([this] {
-        if (inGame()) leaveGame();
+        auto& user = client_.user();
+        if (inGame()) {
+            leaveGame();
+        } else if (user.uid != 0 && user.ujob == 0) {
+            // A signed-in account still creating its character.
+            auto& login = client_.loginUI();
+            if (login.chooseJobUi && login.chooseJobUi->hasTree()) login.chooseJobUi->exitGame();
+        }
         clearChannelLogin();
     });
 }

@@ -32,6 +32,25 @@ Settings Settings::load(const std::filesystem::path& file) {
     take("forumUrl", s.forumUrl);
     take("testSwitchCode", s.testSwitchCode);
     take("testSwitchSuffix", s.testSwitchSuffix);
+    if (auto it = j.find("testSwitchScramble"); it != j.end()) {
+        if (!it->is_object())
+            throw std::runtime_error("settings: " + file.string() + ": testSwitchScramble must be a record");
+        auto number = [&](const char* key, int& field) {
+            auto f = it->find(key);
+            if (f == it->end()) return;
+            if (!f->is_number_integer() || f->get<long long>() < 0 || f->get<long long>() > 1000000)
+                throw std::runtime_error("settings: " + file.string() + ": testSwitchScramble." + key +
+                                         " must be a whole number from 0 to 1000000");
+            field = f->get<int>();
+        };
+        auto& c = s.testSwitchScramble;
+        number("prefixStep", c.prefixStep);
+        number("prefixOffset", c.prefixOffset);
+        number("evenFactor", c.evenFactor);
+        number("halfFactor", c.halfFactor);
+        number("suffixStep", c.suffixStep);
+        number("suffixOffset", c.suffixOffset);
+    }
     take("voiceAppKey", s.voiceAppKey);
     take("voicePackage", s.voicePackage);
     return s;

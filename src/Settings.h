@@ -19,9 +19,20 @@ struct Settings {
     std::string customerServiceUrl;
     // The exit dialog's forum page of the "yxq" channel.
     std::string forumUrl;
-    // The login screen's hidden test switch: empty code = disabled.
+    // The login screen's hidden test switch: the scrambled code it compares
+    // with (empty = the switch is off), the two characters appended to the
+    // typed code before scrambling, and the scrambling's constants, which the
+    // code was made with. None of them is ever logged.
     std::string testSwitchCode;
     std::string testSwitchSuffix;
+    struct Scramble {
+        int prefixStep = 7;  // odd-position bytes are raised by position * step + offset
+        int prefixOffset = 3;
+        int evenFactor = 31;  // the even-position bytes accumulate as n * factor + byte
+        int halfFactor = 17;  // the bytes before the middle accumulate as n * factor + byte
+        int suffixStep = 5;   // bytes from the middle on are raised by position * step + offset
+        int suffixOffset = 11;
+    } testSwitchScramble;
     // Voice-chat SDK identifiers.
     std::string voiceAppKey;
     std::string voicePackage;

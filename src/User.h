@@ -14,21 +14,13 @@
 #include "src/Model/Account.h"
 #include "src/Model/Gear.h"
 #include "src/Model/Props.h"
+#include "src/Model/Server.h"
 
 namespace game {
 
 class Client;
 struct BuffRow;
 struct ChenghaoRow;
-
-// One game server of the server configuration.
-struct ServerRecord {
-    long long index = 0;
-    std::string name;
-    long long state = 0;
-    std::string url;
-    std::string chatserver;
-};
 
 class User {
 public:

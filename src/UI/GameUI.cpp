@@ -7,6 +7,8 @@
 #include "src/UI/DialogManager.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/Screen.h"
+#include "src/UI/BagUI.h"
+#include "src/UI/EquipUI.h"
 #include "src/UI/Views.h"
 #include "src/UI/ZOrder.h"
 #include "src/User.h"
@@ -82,6 +84,14 @@ void GameUI::leaveGame() {
     releaseScreens();
     client_.dialogManager().doCleanup();
     client_.messageManager().endBroadcast();
+}
+
+void GameUI::doEnterGame() {
+    ++entries;
+    const auto& user = client_.user();
+    cclog("game entry: player %d on server %d", user.uid, user.server.index);
+    client_.bagUI().getBag();
+    client_.equipUI().getEquip([] { cclog("game entry: bag and gear loaded"); });
 }
 
 void GameUI::onActive() {

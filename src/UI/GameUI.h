@@ -97,6 +97,13 @@ public:
     // name -> screen, the screens registered since the last release.
     const std::map<std::string, Screen*, std::less<>>& mainUIs() const { return mainUIs_; }
 
+    // Enters the game after a sign-in. For now the hand-over: it loads the bag
+    // and the gear and counts the entry; the loading view, the screens and
+    // the first fight come with the main controller's entry.
+    void doEnterGame();
+    // Entries handed over in this run.
+    int entries = 0;
+
     bool hasMainUI() const { return false; }
     // The main page's "Reload" confirmation.
     void mainUIExitGame() {}

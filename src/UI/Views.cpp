@@ -10,8 +10,12 @@
 #include "src/UI/Alert/Loading.h"
 #include "src/UI/Alert/Message.h"
 #include "src/UI/Alert/YesNoOK.h"
+#include "src/UI/ChooseJob.h"
+#include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/Dialog/InfoDialogDelay.h"
+#include "src/UI/Dialog/LoginAccount.h"
+#include "src/UI/Dialog/LoginGift.h"
 #include "src/UI/LoginUI.h"
 
 namespace game {
@@ -23,6 +27,11 @@ namespace {
 template <class T>
 ViewEntry startScreen(T& (Client::*accessor)()) {
     return viewEntry<T>(ViewKind::StartScreen, [accessor](Client& c) -> View& { return (c.*accessor)(); });
+}
+// One made for each use (the character creation): the registry builds its own.
+template <class T>
+ViewEntry startScreen() {
+    return viewEntry<T>(ViewKind::StartScreen);
 }
 template <class T>
 [[maybe_unused]] ViewEntry mainScreen() {
@@ -62,10 +71,14 @@ const std::vector<ViewEntry>& registeredViews() {
         // start-up screens
         startScreen(&Client::autoUpdate),
         startScreen(&Client::loginUI),
+        startScreen<ChooseJob>(),
         // main screens
         // dialogs
         dialog<InfoDialog>(),
         dialog<InfoDialogDelay>(),
+        dialog<LoginAccount>(),
+        dialog<ChoseAccounts>(),
+        dialog<LoginGift>(),
         // alerts
         alert<YesNoOK>(),
         alert<Loading>(),

@@ -14,6 +14,9 @@ inline constexpr int kLogin = 4;
 inline constexpr int kSplash = 0;
 inline constexpr int kBackground = -1;
 
+// Inside the login screen: the character creation over it.
+inline constexpr int kLoginOverlay = 10;
+
 // In the game area's `gameRoot`.
 inline constexpr int kBanner = 40;
 inline constexpr int kLoadingView = 30;

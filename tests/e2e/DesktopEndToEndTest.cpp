@@ -1,84 +1,17 @@
 // The real desktop program against the real stand-in server, both as
 // processes on loopback: curl, SQLite, the real clock, the headless loop.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
 
 #include "engine/render/Png.h"
 #include "engine/storage/KeyValueStore.h"
-
-extern char** environ;
+#include "tests/e2e/Process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A child process with its standard error in a file; killed if still running at the end.
-class Process {
-public:
-    Process(const std::vector<std::string>& argv, const fs::path& errFile) {
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, args[0], &fa, nullptr, args.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&fa);
-    }
-    ~Process() {
-        if (running()) {
-            kill(pid_, SIGKILL);
-            wait(1s);
-        }
-    }
-    bool started() const { return pid_ > 0; }
-    bool running() const { return pid_ > 0 && !status_; }
-    // The exit status, or nullopt when still running after `timeout`.
-    std::optional<int> wait(std::chrono::milliseconds timeout) {
-        auto end = std::chrono::steady_clock::now() + timeout;
-        while (running()) {
-            int st = 0;
-            pid_t r = waitpid(pid_, &st, WNOHANG);
-            if (r == pid_)
-                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-            else if (std::chrono::steady_clock::now() > end)
-                break;
-            else
-                std::this_thread::sleep_for(20ms);
-        }
-        return status_;
-    }
-    void terminate() {
-        if (running()) kill(pid_, SIGTERM);
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
+using namespace e2e;
 
 TEST(DesktopEndToEnd, HeadlessClientFetchesTheServerListAndShowsTheLoginScreen) {
 #if !defined(IDLE_CLIENT_EXE) || !defined(LOCALSERVER_EXE)

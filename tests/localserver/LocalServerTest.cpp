@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -196,8 +197,8 @@ TEST_F(LocalServerTest, MalformedBodiesAreRejectedAndServingGoesOn) {
     }
     // A param nested past any command, in a body of another content type (form
     // bodies are capped far lower): refused, not copied level by level.
-    const std::string deep = "cmd=g&ver=3.4.0&func=login&platform=local&param=" + std::string(500000, '[') +
-                             std::string(500000, ']');
+    const std::string deep =
+        "cmd=g&ver=3.4.0&func=login&platform=local&param=" + std::string(500000, '[') + std::string(500000, ']');
     auto deepRes = httplib::Client("127.0.0.1", server_->httpPort()).Post("/game", deep, "text/plain");
     ASSERT_TRUE(deepRes);
     EXPECT_EQ(deepRes->status, 400);
@@ -309,6 +310,36 @@ TEST_F(LocalServerTest, ChatPortReadsFramedPacketsAndKeepsTheConnection) {
     EXPECT_EQ(::recv(fd, &byte, 1, 0), -1);
     EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK);
     ::close(fd);
+}
+
+TEST_F(LocalServerTest, RepliesChosenByTheCallerAndTheServerClock) {
+    writeFile(
+        dir_ / "game/loginAccount.json",
+        R"({"by": "param2", "cases": {"solo": [1, [1, "1"]], "party": {"replies": [[1, [1, "a"]], [1, [1, "b"]]]}},
+                  "default": [1, [0, "unknown"]]})");
+    writeFile(dir_ / "game/getUinfo.json", R"({"by": "uid", "cases": {"100001": [1, [1, "me"]]}})");
+    writeFile(dir_ / "game/getServerTime.json", R"([1, [1, "{{NOW}}", 8]])");
+    writeFile(dir_ / "game/badBy.json", R"({"by": "sex", "cases": {}})");
+    start();
+    auto account = [&](const std::string& name) {
+        return postJson("/game", "cmd=g&ver=3.4.0&func=loginAccount&platform=local&param=" +
+                                     percentEncode(json::array({"local", name, "pw"}).dump()))[1];
+    };
+    EXPECT_EQ(account("solo"), json::array({1, "1"}));
+    EXPECT_EQ(account("party"), json::array({1, "a"}));
+    EXPECT_EQ(account("party"), json::array({1, "b"}));
+    EXPECT_EQ(account("nobody"), json::array({0, "unknown"}));
+    EXPECT_EQ(postJson("/game", commandBody("getUinfo", "{}"))[1], json::array({1, "me"}));
+
+    auto before = static_cast<long long>(std::time(nullptr));
+    json clock = postJson("/game", commandBody("getServerTime", "{}"))[1];
+    ASSERT_TRUE(clock[1].is_number_integer()) << clock;
+    EXPECT_GE(clock[1].get<long long>(), before);
+    EXPECT_LE(clock[1].get<long long>(), before + 5);
+
+    auto bad = post("/game", commandBody("badBy", "{}"));
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->status, 500);
 }
 
 TEST(LocalServerData, ShippedDataOffersNoUpdateAndAConsistentUpdateOffer) {

@@ -20,7 +20,7 @@ enum class Theme {
     DialogFrame,    // a light panel with a double rim, for dialogs; `variant` > 0: a dark
                     // header band that many pixels tall, for a light title
     DarkFrame,      // a dark panel with a gold rim: light text (alerts) reads on it
-    ListRow,        // a light row of a list; `variant` 1: the chosen row
+    ListRow,        // a light row of a list; `variant` 1: the chosen row, 2: an open group, 3: an entry in it
     Button,         // `colour` face; `variant` 0 normal, 1 pressed, 2 disabled
     Tab,            // `variant` 0 normal, 1 selected
     CheckBox,       // the box

@@ -42,6 +42,9 @@ std::vector<ArtRow> build() {
     // Login.
     r.push_back({"res/ui/images/img_156.png", 480, 56, Theme::ListRow, 0, {}, ""});
     r.push_back({"res/ui/images/img_157.png", 480, 56, Theme::ListRow, 1, {}, ""});
+    r.push_back({"res/ui/images/img_156_01.png", 480, 56, Theme::ListRow, 2, {}, ""});
+    r.push_back({"res/ui/images/img_156_02.png", 480, 56, Theme::ListRow, 3, {}, ""});
+    button(r, "res/ui/images/btn_close", 56, 56, kRed);
     button(r, "res/ui/images/btn_choose", 240, 50, kBlue);
     button(r, "res/ui/images/btn_login", 260, 80, kOrange);
     button(r, "res/ui/images/btn_change_account", 240, 56, kBlue);
@@ -55,8 +58,8 @@ std::vector<ArtRow> build() {
         for (int job = 1; job <= 3; ++job) {
             int n = pictures[sex][job - 1];
             r.push_back({fmt::format("res/hero/imghero_{:03}.jpg", n),
-                         320,
-                         420,
+                         445,
+                         788,
                          Theme::Portrait,
                          job + 10 * sex,
                          {},

@@ -339,6 +339,18 @@ RgbaImage paint(const ArtRow& row, engine::ui::FontCache& fonts) {
                     return vertical({255, 232, 160}, {238, 196, 108}, y, h);
                 });
                 p.rim(box(0, w, h, 10), 2, {170, 110, 40});
+            } else if (row.variant == 2) {
+                // The open group of a list: a green header row.
+                p.fill(box(0, w, h, 10), [=](float, float y) {
+                    return vertical({196, 232, 170}, {150, 200, 120}, y, h);
+                });
+                p.rim(box(0, w, h, 10), 2, {70, 120, 50});
+            } else if (row.variant == 3) {
+                // An entry inside an open group: paler and thinly rimmed.
+                p.fill(box(0, w, h, 8), [=](float, float y) {
+                    return vertical({250, 244, 228}, {232, 222, 200}, y, h);
+                });
+                p.rim(box(0, w, h, 8), 1, {170, 140, 100});
             } else {
                 panel(p, w, h, 10, {170, 130, 80});
             }

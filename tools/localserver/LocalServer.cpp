@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -56,6 +57,14 @@ std::string trimmed(const std::string& text) {
     if (first == std::string::npos) return "";
     auto last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
+}
+
+void stampNow(json& value) {
+    if (value.is_string() && value.get_ref<const std::string&>() == "{{NOW}}") {
+        value = static_cast<long long>(std::time(nullptr));
+    } else if (value.is_structured()) {
+        for (auto& item : value) stampNow(item);
+    }
 }
 
 // Start time of the request being handled on this worker thread, for the log.
@@ -151,7 +160,10 @@ struct LocalServer::Impl {
         }
         record(*command);
         try {
-            res.set_content(dumpJson(replies.reply(command->func)), kJson);
+            json reply = replies.reply(*command);
+            // "{{NOW}}" stands for the server's clock: Unix time in seconds.
+            stampNow(reply);
+            res.set_content(dumpJson(reply), kJson);
         } catch (const std::exception& e) {
             logLine(e.what());
             res.status = 500;

@@ -344,7 +344,8 @@ TEST(Updater, PartialPackagesChainWithoutAskingAndStopAfterTen) {
     ASSERT_EQ(fetches.size(), 10u) << "the first fetch and one after each package but the tenth";
     EXPECT_EQ(fetches[1].query.count("recsid"), 0u);
     EXPECT_EQ(fetches[1].query["ver"], "3.4.1");
-    for (int n = 1; n <= 10; ++n) EXPECT_TRUE(fs::exists(downloads(tc) / ("res/p" + std::to_string(n) + ".txt"))) << n;
+    // The login screen of the local channel keeps nothing downloaded for the next start.
+    for (int n = 1; n <= 10; ++n) EXPECT_FALSE(fs::exists(downloads(tc) / ("res/p" + std::to_string(n) + ".txt"))) << n;
     EXPECT_EQ(gets(tc, "http://cdn.test/version11"), 0u) << "no eleventh package";
     EXPECT_EQ(tc.client().autoUpdate().packagesInstalled(), 10);
     EXPECT_EQ(tc.store().getStringForKey("downloadedVersion"), "3.4.10");
@@ -469,19 +470,22 @@ TEST(Updater, ADamagedDownloadedResourceFallsBackToThePackagedSet) {
         put(t.writableDir() / "download/res/ui/hello.txt", "downloaded");
         t.store().setStringForKey("downloadedVersion", "3.4.1");
         t.store().setStringForKey("current-version-code", "3.4.1");
-        t.server().replyQuery("serverlist", config("3.4.1"));
     });
-    tc.advance(1.2);
-    EXPECT_TRUE(onLoginScreen(tc));
-    EXPECT_EQ(tc.engine().director().getRunningScene()->getChildByTag(10000), nullptr) << "no crash screen";
+    // The updater's view is up, its configuration query unanswered.
+    tc.advance(1.1);
     EXPECT_TRUE(tc.logged("downloaded res/ui/autoupdate.json cannot be used"));
     EXPECT_EQ(resource(tc, "res/ui/hello.txt"), "downloaded") << "the other downloads stay";
 
     EXPECT_THROW(tc.engine().layouts().load("res/ui/downloaded-only.json"), engine::ui::LayoutError);
-    EXPECT_TRUE(fs::is_empty(downloads(tc)));
+    EXPECT_TRUE(!fs::exists(downloads(tc)) || fs::is_empty(downloads(tc)));
     EXPECT_EQ(tc.store().getStringForKey("downloadedVersion"), "3.4.0");
     EXPECT_EQ(tc.store().getStringForKey("current-version-code"), "");
     EXPECT_EQ(tc.client().config().getCurVersion(), "3.4.0");
+
+    tc.server().replyQuery("serverlist", config("3.4.0"));
+    tc.advance(0.5);
+    EXPECT_TRUE(onLoginScreen(tc));
+    EXPECT_EQ(tc.engine().director().getRunningScene()->getChildByTag(10000), nullptr) << "no crash screen";
 }
 
 // A failed attempt's own log reaches the console as well as the server, and

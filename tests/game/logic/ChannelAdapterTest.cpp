@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/Layout.h"
 #include "src/Json.h"
 #include "src/Platform/PlatformGangtaien.h"
 #include "src/Platform/PlatformLocal.h"
 #include "src/ScriptError.h"
 #include "src/UI/AlertManager.h"
+#include "src/UI/Dialog/LoginAccount.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/LoginUI.h"
 #include "src/User.h"
@@ -14,15 +14,6 @@
 using namespace logictest;
 
 namespace {
-
-// How often the account dialog was asked for by its name. It is not a
-// registered view yet, so each request ends at the clear error of an unknown
-// dialog, which names it.
-std::size_t accountDialogRequests(TestClient& tc) {
-    std::size_t n = 0;
-    for (const auto& line : tc.log()) n += line == "ERROR: unknown dialog LoginAccount";
-    return n;
-}
 
 // A client on the channel "gangtaien", at the login screen.
 struct Gangtaien {
@@ -210,9 +201,13 @@ TEST(LocalAdapter, ChannelLoginOpensTheAccountDialogAndLogoutOpensItAgain) {
     Local l;
     l.tc.client().platform().doLogin();
     l.tc.frame();
-    EXPECT_EQ(accountDialogRequests(l.tc), 1u);
-    l.tc.client().guarded([&] { l.adapter().doLogout(); });
-    EXPECT_EQ(accountDialogRequests(l.tc), 2u);
+    auto* d = l.tc.client().dialogManager().findDialog<game::LoginAccount>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isShown());
+    l.tc.tap("btn_close");
+    EXPECT_FALSE(d->isShown());
+    l.adapter().doLogout();
+    EXPECT_TRUE(d->isShown());
 }
 
 TEST(LocalAdapter, GameLogin) {
@@ -300,9 +295,11 @@ TEST(LocalAdapter, AfterAnAccountSwitchTheNextLoginPressOpensTheDialog) {
     l.adapter().login_id = "alice";
     l.adapter().login_session = "pw";
     l.tc.client().platform().switchAccount();
-    l.tc.client().guarded([&] { l.adapter().doGameLogin([] { ADD_FAILURE(); }); });
-    EXPECT_EQ(accountDialogRequests(l.tc), 1u);
-    EXPECT_TRUE(l.tc.server().received("loginAccount").empty());
+    l.adapter().doGameLogin([] { ADD_FAILURE(); });
+    auto* d = l.tc.client().dialogManager().findDialog<game::LoginAccount>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isShown());
+    EXPECT_TRUE(l.tc.server().received("loginAccount").empty()) << "nothing remembered: nothing sent";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 #include "src/Client.h"
 #include "src/Platform.h"
 #include "src/UI/MessageManager.h"
@@ -37,6 +38,22 @@ inline std::vector<std::string> floatingTexts(TestClient& tc) {
     };
     for (const auto& toast : tc.client().messageManager().messageList()) walk(toast);
     return out;
+}
+
+// The text of an input box, or "<no box>" when none of that name is shown.
+inline std::string boxText(TestClient& tc, const std::string& box) {
+    auto field = std::dynamic_pointer_cast<engine::ui::EditBox>(tc.find(box));
+    return field ? field->getText() : "<no box>";
+}
+
+// Puts text into an input box as the keyboard would.
+inline void type(TestClient& tc, const std::string& box, const std::string& text) {
+    auto field = std::dynamic_pointer_cast<engine::ui::EditBox>(tc.find(box));
+    ASSERT_TRUE(field) << box;
+    field->setText("");
+    field->attachWithIME();
+    engine::ui::ime::insertText(text);
+    engine::ui::ime::detach();
 }
 
 }  // namespace logictest
