@@ -339,6 +339,7 @@ const Section kSections[] = {
     {"cfg_chenghao",
      [](SectionLoad& l, std::string_view s, El v) {
          fillTable(l.cd.cfg_chenghao, s, v, kChenghaoFields, [](const ChenghaoRow& r) { return r.chid; });
+         for (auto& [chid, row] : l.cd.cfg_chenghao) row.tableName = row.name;
      }},
     {"cfg_tower", [](SectionLoad& l, std::string_view s,
                      El v) { fillTable(l.cd.cfg_tower, s, v, kTowerFields, [](const TowerRow& r) { return r.tid; }); }},

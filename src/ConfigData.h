@@ -98,6 +98,8 @@ struct VipRow {  // cfg_vip, by vip
 struct ChenghaoRow {  // cfg_chenghao, by chid
     long long chid = 0;
     std::string name;
+    // The name as the tables file gives it; `name` is rewritten per player at sign-in.
+    std::string tableName;
     long long type = 0;  // title grade 2..4
     std::string tips;
 };

@@ -82,12 +82,16 @@ void GameUI::onLoadUinfo(const json& r) {
     }
     pendingGuides = levelGuides(before, u.ulv);
 
-    if (u.usex == 2) {
-        for (auto& [chid, title] : client_.configData().cfg_chenghao) {
-            std::string& name = title.name;
-            for (std::size_t at = name.find("King"); at != std::string::npos; at = name.find("King", at + 5))
-                name.replace(at, 4, "Queen");
-        }
+    // The titles read as the tables file has them for this player: a female
+    // player's say "Queen" for "King". Rebuilt from the file's names at each
+    // copy, since the tables are loaded once per run and the next player of
+    // the run may be male.
+    for (auto& [chid, title] : client_.configData().cfg_chenghao) {
+        std::string& name = title.name;
+        name = title.tableName;
+        if (u.usex != 2) continue;
+        for (std::size_t at = name.find("King"); at != std::string::npos; at = name.find("King", at + 5))
+            name.replace(at, 4, "Queen");
     }
 }
 

@@ -215,7 +215,11 @@ void portrait(Picture& p, engine::ui::FontCache& fonts, float w, float h, int jo
     float r = std::min(w, h) * 0.16f;
     p.fill(box(0, w, h, r), [=](float, float y) { return vertical(lighten(c, 0.35f), darken(c, 0.3f), y, h); });
     Colour skin{236, 200, 168}, hair = woman ? Colour{120, 70, 40} : Colour{60, 44, 30};
-    float cx = w / 2, headY = h * 0.4f, headR = std::min(w, h) * 0.17f;
+    // A tall full-length picture is also shown cut to its lower right part
+    // (the character list), so the figure stands there.
+    const bool tall = h > 1.5f * w;
+    float cx = tall ? w * 0.72f : w / 2, headY = tall ? h * 0.7f : h * 0.4f,
+          headR = tall ? w * 0.15f : std::min(w, h) * 0.17f;
     if (woman)  // long hair behind the head
         p.fill(
             [=](float x, float y) {
@@ -224,7 +228,7 @@ void portrait(Picture& p, engine::ui::FontCache& fonts, float w, float h, int jo
             },
             hair);
     // Shoulders, then the head and its hair.
-    const float rx = w * 0.36f, ry = h * 0.26f, sy = h * 0.86f;
+    const float rx = tall ? w * 0.26f : w * 0.36f, ry = tall ? h * 0.12f : h * 0.26f, sy = tall ? h * 0.93f : h * 0.86f;
     p.fill([=](float x, float y) { return (std::hypot((x - cx) / rx, (y - sy) / ry) - 1) * std::min(rx, ry); },
            darken(c, 0.45f));
     p.fill([=](float x, float y) { return circle(x, y, cx, headY, headR); }, skin);
@@ -233,9 +237,9 @@ void portrait(Picture& p, engine::ui::FontCache& fonts, float w, float h, int jo
         hair);
     p.rim(box(0, w, h, r), 2.5f, darken(c, 0.55f));
     if (!label.empty()) {
-        p.fill([=](float x, float y) { return roundRect(x, y, 3, h * 0.8f, w - 3, h - 3, r * 0.6f); }, {20, 16, 12},
-               0.55f);
-        p.text(fonts, label, w / 2, h * 0.9f - 1, h * 0.13f, w * 0.9f, {255, 255, 255}, 0);
+        const float x0 = tall ? w * 0.45f : 3, y0 = tall ? h * 0.9f : h * 0.8f;
+        p.fill([=](float x, float y) { return roundRect(x, y, x0, y0, w - 3, h - 3, r * 0.6f); }, {20, 16, 12}, 0.55f);
+        p.text(fonts, label, (x0 + w) / 2, (y0 + h) / 2 - 1, (h - y0) * 0.65f, (w - x0) * 0.9f, {255, 255, 255}, 0);
     }
 }
 

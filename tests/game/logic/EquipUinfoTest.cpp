@@ -152,6 +152,10 @@ TEST(UinfoCopy, AFemalePlayersTitlesReadQueen) {
     EXPECT_EQ(titles.at(1).name, "Queen of Queens");
     EXPECT_EQ(titles.at(2).name, "Queenslayer");
     EXPECT_EQ(titles.at(3).name, "Duke");
+    // The next player of the run is male: the tables' own names again.
+    inv.tc.client().gameUI().onLoadUinfo(uinfo(3, {{"sex", 1}}));
+    EXPECT_EQ(titles.at(1).name, "King of Kings");
+    EXPECT_EQ(titles.at(2).name, "Kingslayer");
 }
 
 TEST(UinfoCopy, LoadAsksTheServerAndCopiesOnlyOnSuccess) {
