@@ -293,10 +293,11 @@ void BattleUI::showNextBattleWith() {
     nextBattle = engine::ui::Sprite::create(image);
     nextBattle->setPosition(img_VS_->getContentSize().width / 2, img_VS_->getContentSize().height / 2);
     img_VS_->addChild(nextBattle, 1);
+    nextBattleCount = 1;
     if (nextUserBattle) {
-        nextBattleCount = 1;
         mumbattleStart = 0;
     } else {
+        // A normal fight's countdown pulses instead.
         nextBattle->setVisible(false);
         mumbattleStart = 1;
     }

@@ -219,6 +219,20 @@ TEST_F(BattleLoop, AQuickCombatReportDuringAReplayLeavesTheFightItsOwnReply) {
     EXPECT_TRUE(g.tc.visible("btn_tips")) << "the boss win's hint";
 }
 
+TEST_F(BattleLoop, AMasteredMapShowsTheHintButtonWhoseAlertLeadsToTheBoss) {
+    g.tc.server().reply("pve", fightEnvelope(fightLog(3), 0, "pve", json{{"stat", {95, 100, 1, 2, 3}}}));
+    b->startNextBattle();
+    settle();
+    EXPECT_EQ(b->battleStatisticsData, json({95, 100, 1, 2, 3}));
+    ASSERT_TRUE(g.tc.visible("btn_tips"));
+    g.tc.tap("btn_tips");
+    EXPECT_FALSE(g.tc.visible("btn_tips"));
+    EXPECT_EQ(testing_support::alertTitle(g.tc), "Hint");
+    EXPECT_EQ(testing_support::alertText(g.tc),
+              "The winning rate of current map has exceeded 95%. Defeating the BOSS of this map is a necessary step to "
+              "proceed to the next map.\n");
+}
+
 TEST_F(BattleLoop, LeavingCancelsTheTickAndALateReplyTouchesNothing) {
     g.tc.server().hold("pve");
     b->startNextBattle();
