@@ -12,6 +12,7 @@
 #include "src/ConfigData.h"
 #include "src/Json.h"
 #include "src/Log.h"
+#include "src/Platform.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/Map.h"
@@ -151,6 +152,7 @@ void BattleUI::onShow() {
         ui.button("btn_say")->setVisible(true);
         ui.layout("pnl_input")->setVisible(false);
     } else {
+        if (client_.platform().useGotye()) ui.button("btn_change")->loadTextureNormal("res/ui/button/btn_196.png");
         ui.button("btn_say")->setVisible(false);
         ui.layout("pnl_input")->setVisible(true);
     }
