@@ -12,6 +12,7 @@
 #include "src/TalkingData.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/BattleUI.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
@@ -74,5 +75,7 @@ std::shared_ptr<Command> Client::sendCommandG(const std::string& func, ReplyCall
                                               ErrorCallback onError) {
     return Command::sendCommandG(*this, func, std::move(callback), std::move(params), std::move(onError));
 }
+
+BattleUI& Client::battleUI() { return gameUI().initUI<BattleUI>(); }
 
 }  // namespace game

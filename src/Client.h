@@ -23,6 +23,7 @@ namespace game {
 class AlertManager;
 class AutoUpdate;
 class BagUI;
+class BattleUI;
 class Command;
 class CommandRegistry;
 class Config;
@@ -60,6 +61,8 @@ public:
     AlertManager& alertManager() { return *alertManager_; }
     AutoUpdate& autoUpdate() { return *autoUpdate_; }
     BagUI& bagUI() { return *bagUI_; }
+    // The battle screen, registered (and built) on first use.
+    BattleUI& battleUI();
     Config& config() { return *config_; }
     ConfigData& configData() { return *configData_; }
     DialogManager& dialogManager() { return *dialogManager_; }

@@ -10,6 +10,7 @@
 #include "src/UI/Alert/Loading.h"
 #include "src/UI/Alert/Message.h"
 #include "src/UI/Alert/YesNoOK.h"
+#include "src/UI/BattleUI.h"
 #include "src/UI/ChooseJob.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/InfoDialog.h"
@@ -73,6 +74,7 @@ const std::vector<ViewEntry>& registeredViews() {
         startScreen(&Client::loginUI),
         startScreen<ChooseJob>(),
         // main screens
+        mainScreen<BattleUI>(),
         // dialogs
         dialog<InfoDialog>(),
         dialog<InfoDialogDelay>(),

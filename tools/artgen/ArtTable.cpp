@@ -96,6 +96,41 @@ std::vector<ArtRow> build() {
     r.push_back({"res/effects/main-equip.png", 110, 110, Theme::QualityFrame, 5, {}, ""});
     r.push_back({"res/effects/main-equip3.png", 110, 110, Theme::QualityFrame, 3, {}, ""});
     r.push_back({"res/effects/new.png", 48, 24, Theme::Icon, Buff, {}, "new"});
+    // The battle screen: the fight area's backdrop, fighter panels (player side,
+    // monster side), their bars and marks, the fight pictures by kind, the
+    // outcome stamps, the countdown's pulse and badges, its buttons and the
+    // hit flash; the farming maps' monsters.
+    r.push_back({"res/ui/images/img_battle_bg.jpg", 640, 590, Theme::Backdrop, 2, {}, ""});
+    r.push_back({"res/ui/images/img_127.png", 270, 110, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_128.png", 270, 110, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_129.png", 84, 84, Theme::QualityFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_130.png", 84, 84, Theme::Icon, Buff, {}, "X"});
+    r.push_back({"res/ui/images/img_132.png", 40, 24, Theme::Icon, Currency, {}, "BOSS"});
+    r.push_back({"res/ui/images/img_133.png", 24, 24, Theme::Icon, Item, {}, ""});
+    r.push_back({"res/ui/images/img_134.png", 36, 36, Theme::Icon, Currency, {}, "!"});
+    r.push_back({"res/ui/images/img_135.png", 16, 16, Theme::Icon, Buff, {}, ""});
+    r.push_back({"res/ui/images/img_bar_track.png", 160, 20, Theme::ProgressTrack, 0, {}, ""});
+    r.push_back({"res/ui/images/img_bar_hp.png", 160, 20, Theme::ProgressFill, 0, {}, ""});
+    r.push_back({"res/ui/images/img_bar_trace.png", 160, 20, Theme::ProgressFill, 1, {}, ""});
+    r.push_back({"res/ui/images/img_bar_mp.png", 160, 10, Theme::ProgressFill, 2, {}, ""});
+    r.push_back({"res/ui/images/img_131_01.png", 90, 90, Theme::Icon, Skill, {}, "VS"});
+    r.push_back({"res/ui/images/img_131_02.png", 90, 90, Theme::Icon, Currency, {}, "BOSS"});
+    r.push_back({"res/ui/images/img_131_03.png", 90, 90, Theme::Icon, Buff, {}, "PK"});
+    r.push_back({"res/ui/images/img_191.png", 220, 110, Theme::Icon, Building, {}, "VICTORY"});
+    r.push_back({"res/ui/images/img_192.png", 220, 110, Theme::Icon, Buff, {}, "DEFEAT"});
+    r.push_back({"res/ui/images/img_193.png", 96, 96, Theme::Spinner, 0, {}, ""});
+    r.push_back({"res/ui/images/img_194.png", 60, 30, Theme::Icon, Currency, {}, "BOSS"});
+    r.push_back({"res/ui/images/img_202.png", 60, 30, Theme::Icon, Buff, {}, "PK"});
+    r.push_back({"res/ui/images/img_204.png", 90, 50, Theme::Icon, Building, {}, "GO"});
+    r.push_back({"res/ui/icon/icon_26.png", 24, 24, Theme::Icon, Currency, {}, "!"});
+    r.push_back({"res/effects/p102.png", 84, 84, Theme::Spinner, 0, {}, ""});
+    button(r, "res/ui/button/btn_battle", 120, 52, kBlue);
+    button(r, "res/ui/button/btn_chat", 110, 52, kGreen);
+    button(r, "res/ui/button/btn_tips", 56, 56, kOrange);
+    r.push_back({"res/ui/button/btn_196.png", 56, 56, Theme::Icon, Item, {}, "Aa"});
+    r.push_back({"res/ui/button/btn_197.png", 56, 56, Theme::Icon, Skill, {}, "Mic"});
+    for (int m = 1; m <= 6; ++m)
+        r.push_back({fmt::format("res/monster/{}.png", m), 84, 84, Theme::Portrait, 1 + (m % 3), {}, ""});
     return r;
 }
 

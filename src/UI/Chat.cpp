@@ -1,0 +1,37 @@
+#include "src/UI/Chat.h"
+
+#include "engine/ui/Text.h"
+#include "src/Client.h"
+
+namespace game {
+
+void Chat::init(UiDelegate panel, UiDelegate* screen) {
+    panel_ = std::move(panel);
+    screen_ = screen;
+    auto& store = client_.engine().store();
+    if (store.getStringForKey("disableChat").empty()) store.setStringForKey("disableChat", "1");
+}
+
+void Chat::enterChat() {
+    if (panel_) panel_.nativeUI->setVisible(true);
+    if (screen_ && *screen_)
+        if (auto map = std::dynamic_pointer_cast<engine::ui::Text>(screen_->find("lbl_map")))
+            map->setString(channel == 1 ? "Guild Chat" : "World Chat");
+}
+
+void Chat::exitChat() {
+    if (panel_) panel_.nativeUI->setVisible(false);
+}
+
+void Chat::chatSetup(int) {}
+
+void Chat::onLoginOut() {
+    panel_ = UiDelegate();
+    screen_ = nullptr;
+}
+
+void Chat::doSendMsg3(const std::string&, long long) {}
+
+void Chat::returnPlay() {}
+
+}  // namespace game
