@@ -25,7 +25,12 @@ constexpr long long kTimedType = 4;
 
 }  // namespace
 
-BagUI::BagUI(Client& client) : client_(client) {}
+BagUI::BagUI(Client& client) : Screen(client, kName, kLayout) {}
+
+void BagUI::onCreate() {
+    for (const char* tab : {"btn_equip", "btn_item", "btn_fuwen", "btn_buff"}) ui.button(tab);
+    ui.widget("bag_capacity");
+}
 
 void BagUI::getBag() {
     client_.sendCommand("getBag", [this](const json& payload) { onBag(payload); });
