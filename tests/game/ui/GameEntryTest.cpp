@@ -290,4 +290,32 @@ TEST_F(Entry, TheForegroundSendsNothingBeforeASignIn) {
     EXPECT_EQ(calls.back(), "onDeviceActive");
 }
 
+// The loading view mid-entry and the main page after it, as PNGs to look at.
+TEST_F(Entry, TheLoadingViewAndTheMainPageRender) {
+    auto shot = [this](const char* name) {
+        auto scene = tc.engine().director().getRunningScene();
+        auto image = engine::render::renderToImage(
+            scene.get(), {640, 960}, [&](const std::string& n) { return tc.engine().files().fullPathForFilename(n); },
+            tc.engine().fonts());
+        auto out = std::filesystem::path(::testing::TempDir()) / name;
+        EXPECT_EQ(engine::render::writePng(out, image), "");
+        RecordProperty(name, out.string());
+        return image;
+    };
+    tc.server().hold("getEquip");
+    game().doEnterGame();
+    tc.frame();
+    auto loading = shot("game-loading.png");
+    // The bar's left end is drawn at 30 %, its far end is not.
+    auto alpha = [&](int x, int y) {
+        return loading.pixels[(static_cast<std::size_t>(y) * loading.width + x) * 4 + 3];
+    };
+    EXPECT_GT(alpha(70, 960 - 110), 0);
+    tc.server().release("getEquip");
+    tc.advance(0.6);
+    tc.client().dialogManager().closeAllDialog();
+    tc.frame();
+    shot("game-main.png");
+}
+
 }  // namespace
