@@ -316,6 +316,10 @@ TEST_F(Entry, TheLoadingViewAndTheMainPageRender) {
     tc.client().dialogManager().closeAllDialog();
     tc.frame();
     shot("game-main.png");
+    game().switchTo("bagUI");
+    tc.client().dialogManager().showDialog<game::ActivityList>(std::string("act"));
+    tc.frame();
+    shot("game-bag-board.png");
 }
 
 }  // namespace
