@@ -62,6 +62,12 @@ public:
     // The number of stored records nobody wears.
     long long countUnworn() const;
 
+    // The guide marker of the items tab: "item" and "skillupgradeBag" both
+    // name it; other ids do nothing.
+    void setGuideIcon(std::string_view id);
+    void removeGuideIcon(std::string_view id);
+    bool checkGuideIcon(std::string_view id);
+
 private:
     void onCreate() override;
     // The record just stored in the bag may be better than what the player wears in its slot.

@@ -1,6 +1,7 @@
 #include "src/UI/PartnerUI.h"
 
 #include "src/Json.h"
+#include "src/UI/GuideMarker.h"
 #include "src/User.h"
 
 namespace game {
@@ -18,6 +19,18 @@ void PartnerUI::getPartnerList() {
         const json& list = at(payload, 2);
         partnerList = list.is_array() || list.is_object() ? list : json::array();
     });
+}
+
+void PartnerUI::setGuideIcon(std::string_view id) {
+    if (id == "uppartner" && hasTree()) guide_marker::set(client_, ui.widget("btn_enforce"));
+}
+
+void PartnerUI::removeGuideIcon(std::string_view id) {
+    if (id == "uppartner" && hasTree()) guide_marker::remove(ui.widget("btn_enforce"));
+}
+
+bool PartnerUI::checkGuideIcon(std::string_view id) {
+    return id == "uppartner" && hasTree() && guide_marker::has(ui.widget("btn_enforce"));
 }
 
 }  // namespace game

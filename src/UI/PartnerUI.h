@@ -22,6 +22,11 @@ public:
     // Sends getPartner and keeps the list the reply brings; nothing waits for it.
     void getPartnerList();
 
+    // The guide marker of the cultivation button: "uppartner"; other ids do nothing.
+    void setGuideIcon(std::string_view id);
+    void removeGuideIcon(std::string_view id);
+    bool checkGuideIcon(std::string_view id);
+
     // The heroes of the last reply.
     nlohmann::json partnerList = nlohmann::json::array();
     // The player's level at the last fetch; none before the first.

@@ -18,6 +18,8 @@ public:
     // The guide id of the first showing that carried one; "" until then.
     std::string guide;
 
+    // On the first showing with a guide id, "skillupgrade" marks the mastery
+    // button from level 50; other ids, and later showings, mark nothing.
     void onShow(const std::string& guideId = "");
 
 private:

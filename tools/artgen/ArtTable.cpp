@@ -88,6 +88,8 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/icon/icon_18.png", 80, 80, Theme::Icon, Gear, {}, ""});
     r.push_back({"res/equip/0.png", 80, 80, Theme::Icon, Gear, {}, ""});
     r.push_back({"res/ui/icon/icon_28.png", 16, 16, Theme::QualityFrame, 0, {}, ""});
+    // The guide marker on a button that leads to a tutorial topic.
+    r.push_back({"res/ui/icon/icon_26.png", 40, 40, Theme::Icon, Item, {}, "!"});
     const IconKind gemKinds[] = {Currency, Item, Skill, Buff};
     for (int type = 1; type <= 4; ++type)
         r.push_back(

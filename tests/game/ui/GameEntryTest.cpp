@@ -26,6 +26,7 @@
 #include "src/UI/Manor.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/PartnerUI.h"
+#include "src/UI/SkillUI.h"
 #include "src/User.h"
 #include "tests/support/Fixtures.h"
 
@@ -288,6 +289,48 @@ TEST_F(Entry, TheForegroundSendsNothingBeforeASignIn) {
     tc.frame();
     EXPECT_EQ(sent("getUinfo"), 1u);
     EXPECT_EQ(calls.back(), "onDeviceActive");
+}
+
+TEST_F(Entry, HeroesLoadOnLevelChangesAndMarkersSitOncePerButton) {
+    enterGame(tc);
+    auto* heroes = dynamic_cast<game::PartnerUI*>(game().findScreen("partnerUI"));
+    ASSERT_TRUE(heroes);
+    heroes->onShow();
+    EXPECT_EQ(sent("getPartner"), 1u) << "same level: the list of the entry stands";
+    tc.client().user().ulv = 2;
+    heroes->onShow();
+    tc.frame();
+    EXPECT_EQ(sent("getPartner"), 2u);
+
+    auto& bag = tc.client().bagUI();
+    auto tab = bag.ui.widget("btn_item");
+    auto count = [](const engine::NodePtr& button) {
+        int n = 0;
+        for (const auto& c : button->getChildren()) n += c->getTag() == 7777;
+        return n;
+    };
+    bag.setGuideIcon("item");
+    bag.setGuideIcon("skillupgradeBag");
+    bag.setGuideIcon("partner");
+    EXPECT_EQ(count(tab), 1) << "replaced, never doubled; other ids place nothing";
+    EXPECT_TRUE(bag.checkGuideIcon("skillupgradeBag"));
+    EXPECT_FALSE(bag.checkGuideIcon("partner"));
+    bag.removeGuideIcon("item");
+    EXPECT_FALSE(bag.checkGuideIcon("item"));
+
+    heroes->setGuideIcon("uppartner");
+    EXPECT_TRUE(heroes->checkGuideIcon("uppartner"));
+    EXPECT_FALSE(heroes->checkGuideIcon("item"));
+    heroes->removeGuideIcon("uppartner");
+    EXPECT_FALSE(heroes->checkGuideIcon("uppartner"));
+
+    // The skill screen marks its mastery button for its first showing with a
+    // guide id, from level 50; a showing without one leaves that to come.
+    tc.client().user().ulv = 50;
+    auto& skills = game().switchTo<game::SkillUI>();
+    EXPECT_EQ(count(skills.ui.widget("btn_master")), 0);
+    game().switchTo<game::SkillUI>(std::string("skillupgrade"));
+    EXPECT_EQ(count(skills.ui.widget("btn_master")), 1);
 }
 
 // The loading view mid-entry and the main page after it, as PNGs to look at.
