@@ -160,6 +160,7 @@ void GameUI::setMainHeaderVisible(bool visible) {
 
 void GameUI::doEnterGame() {
     ++entries;
+    entered_ = true;
     const auto& user = client_.user();
     cclog("game entry: player %d on server %d", user.uid, user.server.index);
     // Plays only when the setting held from an earlier entry is on; showAutoUI settles it.
@@ -298,17 +299,21 @@ void GameUI::leaveGame() {
 }
 
 void GameUI::onLogout() {
+    // A second logout reply (a second "Reload") finds nothing left to leave.
+    if (!entered_) return;
+    entered_ = false;
+    // The battle stops first, while its screen still has its tree to clear.
+    callBattle(battle.stopAndExit, "stopAndExit");
     // 1. Every screen's tree goes, the registry empties, the bar and the header with it.
     releaseScreens();
     if (mainBtn_) mainBtn_->releaseTree();
     if (mainHeader_) mainHeader_->releaseTree();
     mainBtn_ = nullptr;
     mainHeader_ = nullptr;
-    // 2. The stay ends: replies and counted timers of it stop.
+    // 2. The bag count (the stay itself ends with the dialogs, step 5).
     client_.bagUI().bagNum = 0;
-    // 3. Voice chat is not wired here; the battle stops.
+    // 3. Voice chat is not wired here.
     if (client_.platform().useGotye()) cclog("leaving the game: voice chat not available");
-    callBattle(battle.stopAndExit, "stopAndExit");
     // 4. The manor's countdown sentinels, so that the next entry can start them.
     if (auto* d = client_.dialogManager().findDialog<ManorBuildUp>()) d->scheduler2 = 0;
     if (auto* d = client_.dialogManager().findDialog<ManorMajor>())

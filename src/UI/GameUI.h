@@ -199,6 +199,8 @@ private:
     GameLoading* gameLoadingUI_ = nullptr;
     // The game area of the start-up scene, while the game's own stands in.
     engine::NodePtr startRoot_;
+    // From the entry until the logout reply has been handled.
+    bool entered_ = false;
     // The entry's next stage and the after-entry step; cancelled on leaving.
     Timer stageTimer_;
     Timer autoTimer_;

@@ -140,7 +140,9 @@ TEST_F(Entry, EnterLeaveEnterBuildsNewTreesAndKeepsWhatCreateDoesNotSet) {
     tc.client().bagUI().bagNum = 12;
 
     reload();
-    EXPECT_EQ(sent("logout"), 1u);
+    game().doExitGame();  // a second logout, as from a second tap
+    tc.frame();
+    EXPECT_EQ(sent("logout"), 2u);
     EXPECT_TRUE(game().mainUIs().empty());
     EXPECT_FALSE(game().hasMainUI());
     EXPECT_EQ(game().mainBtn(), nullptr);
