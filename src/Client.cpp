@@ -45,7 +45,7 @@ Client::Client(engine::Engine& engine, Settings settings)
       gotye_(std::make_unique<Gotye>(*this)),
       talkingData_(std::make_unique<TalkingData>(*this)),
       uMeng_(std::make_unique<UMeng>()),
-      map_(std::make_unique<Map>()),
+      map_(std::make_unique<Map>(*this)),
       loginUI_(std::make_unique<LoginUI>(*this)) {}
 
 Client::~Client() = default;

@@ -241,9 +241,8 @@ void Platform::clearChannelLogin() {
 }
 
 void Platform::leaveGame() {
-    // The main controller's leaving of the game is called here once it has
-    // one; until then nobody can be in the game (inGame() is false).
     cclog("account switch: leaving the game");
+    client_.gameUI().doExitGame();
 }
 
 void Platform::switchAccount() {

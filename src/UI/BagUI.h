@@ -1,21 +1,24 @@
 #pragma once
-// The bag: the client's store of the player's items, gear and timed items,
+// The bag screen (`bagUI`, a main screen built at game entry) and the
+// client's store of the player's items, gear and timed items,
 // as the server last reported them. Loaded once at game entry, then changed
 // only by the gains and costs that callers book after a server reply; nothing
 // here is sent back. The data lives on the player record (userItems,
-// userEquips, userEquip, userPartnerEquip, userTimeItems).
+// userEquips, userEquip, userPartnerEquip, userTimeItems), so it outlives
+// the screen's tree; the tabs, grid and filters come with the bag screen's rules.
 
+#include <string_view>
 #include <vector>
 
 #include "src/Model/Gear.h"
+#include "src/UI/Screen.h"
 
 namespace game {
 
-class Client;
-
-class BagUI {
+class BagUI : public Screen {
 public:
-    static constexpr const char* kName = "bagUI";
+    static constexpr std::string_view kName = "bagUI";
+    static constexpr std::string_view kLayout = "res/ui/bag.json";
 
     explicit BagUI(Client& client);
 
@@ -59,13 +62,16 @@ public:
     // The number of stored records nobody wears.
     long long countUnworn() const;
 
+    // The guide marker of the items tab: "item" and "skillupgradeBag" both
+    // name it; other ids do nothing.
+    void setGuideIcon(std::string_view id);
+    void removeGuideIcon(std::string_view id);
+    bool checkGuideIcon(std::string_view id);
+
 private:
+    void onCreate() override;
     // The record just stored in the bag may be better than what the player wears in its slot.
     void betterGearTip(const GearRecord& gear);
-
-    Client& client_;
-
-public:
 };
 
 }  // namespace game

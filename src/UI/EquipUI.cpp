@@ -7,7 +7,12 @@
 
 namespace game {
 
-EquipUI::EquipUI(Client& client) : client_(client) {}
+EquipUI::EquipUI(Client& client) : Screen(client, kName, kLayout) {}
+
+void EquipUI::onCreate() {
+    ui.button("btn_ele");
+    ui.button("btn_more_detail");
+}
 
 const std::map<int, int>& EquipUI::basearr() {
     static const std::map<int, int> kBoosters = {{1, 41},  {2, 42},  {3, 43},  {4, 44},  {5, 48},

@@ -1,5 +1,6 @@
 #pragma once
-// The equipment screen's model: the load of the player's worn-gear props,
+// The equipment screen (`equipUI`, a main screen built at game entry) and its
+// model: the load of the player's worn-gear props,
 // skill lists, elements, research and hero assignments (getEquip), the
 // attribute sheet's totals (refreshUI) and the better-gear markers of the
 // slots.
@@ -8,16 +9,17 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string_view>
 
 #include "src/Model/Props.h"
+#include "src/UI/Screen.h"
 
 namespace game {
 
-class Client;
-
-class EquipUI {
+class EquipUI : public Screen {
 public:
-    static constexpr const char* kName = "equipUI";
+    static constexpr std::string_view kName = "equipUI";
+    static constexpr std::string_view kLayout = "res/ui/equip.json";
 
     explicit EquipUI(Client& client);
 
@@ -38,9 +40,7 @@ public:
     void showNewEquipTips(long long slot) { newEquipTips.insert(slot); }
 
 private:
-    Client& client_;
-
-public:
+    void onCreate() override;
 };
 
 }  // namespace game

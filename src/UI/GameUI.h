@@ -1,13 +1,18 @@
 #pragma once
-// The main controller, as far as the kit needs it: the screen registry and
-// switching between main screens, the sound settings mirror and the
-// foreground hooks. (Entering and leaving the game come with the controller's
-// own rules.)
+// The main controller: the game entry in three stages behind the loading
+// view, the screen registry and switching between main screens, the bottom
+// bar and the header, the exit after "Reload" (or a channel account switch),
+// the sound settings mirror and the foreground hooks.
 //
 // Screens are created by name on first use (`initUI`), their trees kept
 // hidden at z 0 under `mainBackUI`; `switchTo` shows one at z 10 and hides
 // the one before. Names resolve through the view registry (src/UI/Views.cpp):
 // an unknown name, or one that is no main screen, is a ScriptError.
+//
+// Leaving the game ends the stay: every timer of the controller and of every
+// screen and dialog is cancelled with its tree, and every reply of a request
+// sent during the stay is dropped (the command link checks the stay), so
+// nothing that arrives later reaches a freed tree.
 
 #include <functional>
 #include <map>
@@ -21,12 +26,17 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "src/Scheduler.h"
 
 namespace game {
 
 // Declared only, so that the controller's header brings in no view; a caller
 // of the typed forms includes the screen's header.
 class Client;
+class GameLoading;
+class MainBtn;
+class MainHeader;
+class MainUI;
 class Screen;
 
 class GameUI {
@@ -42,19 +52,33 @@ public:
         int effect = 1;
     };
 
+    // What the controller calls on the battle screen. A hook that is set is
+    // called in place of the screen (tests of the shell alone count the
+    // calls); unset, the call goes to the registered battle screen.
+    struct BattleHooks {
+        // The first fight of the entry.
+        std::function<void()> startNextBattle;
+        // Leaving the game: clears the log, stops the battle timer, logs the chat out, resets the loop.
+        std::function<void()> stopAndExit;
+        // The app is back in the foreground.
+        std::function<void()> onDeviceActive;
+    };
+    BattleHooks battle;
+
     // Whether the main controller has been loaded.
     bool exists = true;
     Configure configure;
 
     // --- the screen registry
-    // Makes `mainBackUI`, the plain widget that holds every screen's tree, when
-    // there is none yet; returns it.
+    // Makes a new `mainBackUI`, the plain widget that holds every screen's
+    // tree, and reads the sound settings (an empty `music` or `effect` is
+    // written as 1); returns it.
     engine::NodePtr initMainUI();
     // Creates and registers the screen on first use; nothing when registered.
     Screen& initUI(std::string_view name);
     template <class T>
     T& initUI() {
-        return static_cast<T&>(
+        return dynamic_cast<T&>(
             initUI(T::kName, [](Client& c) -> std::unique_ptr<Screen> { return std::make_unique<T>(c); }));
     }
     // Shows that screen (z 10, visible) and hides the one before (z 0); its
@@ -97,16 +121,31 @@ public:
     // name -> screen, the screens registered since the last release.
     const std::map<std::string, Screen*, std::less<>>& mainUIs() const { return mainUIs_; }
 
-    // Enters the game after a sign-in. For now the hand-over: it loads the bag
-    // and the gear and counts the entry; the loading view, the screens and
-    // the first fight come with the main controller's entry.
+    // Enters the game after a sign-in (or the character creation): the game
+    // scene with the loading view, the bottom bar and the header; stage 1
+    // (the screens) next frame; stage 2 (bag, gear, sale times) the frame
+    // after; stage 3 (heroes, map, main page, first fight) the frame after
+    // the gear reply; `showAutoUI` 0.5 s later.
     void doEnterGame();
-    // Entries handed over in this run.
+    // Entries begun in this run.
     int entries = 0;
+    // The after-entry step: events board, music, badges, class quest, loading view gone.
+    void showAutoUI();
+    // Leaves the game: sends `logout`; its reply, whatever it holds, ends the stay.
+    void doExitGame();
+    // Shows or hides the header with its touch handling (nothing without one).
+    void setMainHeaderVisible(bool visible);
 
-    bool hasMainUI() const { return false; }
-    // The main page's "Reload" confirmation.
-    void mainUIExitGame() {}
+    // The main page once created: its presence means the game has been entered.
+    MainUI* mainUI() const { return mainUI_; }
+    bool hasMainUI() const { return mainUI_ != nullptr; }
+    // The main page's "Reload" confirmation (the back key while signed in).
+    void mainUIExitGame();
+    MainBtn* mainBtn() const { return mainBtn_; }
+    MainHeader* mainHeader() const { return mainHeader_; }
+    // The loading view while entering; null afterwards.
+    GameLoading* gameLoadingUI() const { return gameLoadingUI_; }
+
     // The app came back to the foreground: nothing while nobody is signed in.
     void onActive();
     void onDeactive();
@@ -127,6 +166,18 @@ public:
 private:
     using Factory = std::function<std::unique_ptr<Screen>(Client&)>;
     Screen& initUI(std::string_view name, const Factory& make);
+    // The run's object of that screen: the client's own one for a screen the
+    // client owns, else the one made here on first use.
+    Screen& screenObject(std::string_view name, const Factory& make);
+    // The run's object of that screen when one was made, registered or not.
+    Screen* knownScreen(std::string_view name);
+    void stage1();
+    void stage2();
+    void stage3();
+    void setLoading(const std::string& text, double percent);
+    void removeLoading();
+    // Everything `doExitGame` does once the logout reply is in.
+    void onLogout();
     // initUI, then the z and visibility swap; no onShow.
     Screen& show(std::string_view name);
 
@@ -137,6 +188,22 @@ private:
     std::map<std::string, Screen*, std::less<>> mainUIs_;
     Screen* curUI_ = nullptr;
     std::string curUIName_;
+    MainUI* mainUI_ = nullptr;
+    // The bar, the header and the loading view live for the run; the
+    // pointers above them are set only while they belong to a game.
+    std::unique_ptr<MainBtn> mainBtnObj_;
+    std::unique_ptr<MainHeader> mainHeaderObj_;
+    std::unique_ptr<GameLoading> loadingObj_;
+    MainBtn* mainBtn_ = nullptr;
+    MainHeader* mainHeader_ = nullptr;
+    GameLoading* gameLoadingUI_ = nullptr;
+    // The game area of the start-up scene, while the game's own stands in.
+    engine::NodePtr startRoot_;
+    // From the entry until the logout reply has been handled.
+    bool entered_ = false;
+    // The entry's next stage and the after-entry step; cancelled on leaving.
+    Timer stageTimer_;
+    Timer autoTimer_;
 };
 
 }  // namespace game

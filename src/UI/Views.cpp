@@ -7,17 +7,50 @@
 
 #include "src/AutoUpdate.h"
 #include "src/ScriptError.h"
+#include "src/UI/AbyssUI.h"
 #include "src/UI/Alert/Loading.h"
 #include "src/UI/Alert/Message.h"
 #include "src/UI/Alert/YesNoOK.h"
 #include "src/UI/BattleUI.h"
+#include "src/UI/BagUI.h"
 #include "src/UI/ChooseJob.h"
+#include "src/UI/ClubMember.h"
+#include "src/UI/ClubUI.h"
+#include "src/UI/CrossBattleUI.h"
+#include "src/UI/Dialog/ActivityList.h"
+#include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
+#include "src/UI/Dialog/Friend.h"
+#include "src/UI/Dialog/Gift.h"
+#include "src/UI/Dialog/HonorShop.h"
 #include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/Dialog/InfoDialogDelay.h"
 #include "src/UI/Dialog/LoginAccount.h"
 #include "src/UI/Dialog/LoginGift.h"
+#include "src/UI/Dialog/Mail.h"
+#include "src/UI/Dialog/ManorBuildUp.h"
+#include "src/UI/Dialog/ManorMajor.h"
+#include "src/UI/Dialog/PlayerInfo.h"
+#include "src/UI/Dialog/PvpDetail.h"
+#include "src/UI/Dialog/Senior.h"
+#include "src/UI/Dialog/Vip.h"
+#include "src/UI/EquipUI.h"
+#include "src/UI/GameLoading.h"
+#include "src/UI/GvgDetail.h"
+#include "src/UI/GvgUI.h"
+#include "src/UI/InfluenceUI.h"
 #include "src/UI/LoginUI.h"
+#include "src/UI/MainBtn.h"
+#include "src/UI/MainHeader.h"
+#include "src/UI/MainUI.h"
+#include "src/UI/Manor.h"
+#include "src/UI/Map.h"
+#include "src/UI/PartnerUI.h"
+#include "src/UI/PvpUI.h"
+#include "src/UI/RankingUI.h"
+#include "src/UI/ShopUI.h"
+#include "src/UI/SkillUI.h"
+#include "src/UI/SkyTower.h"
 
 namespace game {
 
@@ -38,6 +71,16 @@ template <class T>
 [[maybe_unused]] ViewEntry mainScreen() {
     return viewEntry<T>(ViewKind::MainScreen);
 }
+// A main screen that is a module of the client (its model lives for the run).
+template <class T>
+ViewEntry mainScreen(T& (Client::*accessor)()) {
+    return viewEntry<T>(ViewKind::MainScreen, [accessor](Client& c) -> View& { return (c.*accessor)(); });
+}
+// Placed in `gameRoot` by the main controller.
+template <class T>
+ViewEntry gameArea() {
+    return viewEntry<T>(ViewKind::GameArea);
+}
 template <class T>
 ViewEntry dialog() {
     return viewEntry<T>(ViewKind::Dialog);
@@ -53,6 +96,8 @@ const char* kindName(ViewKind kind) {
             return "start-up screen";
         case ViewKind::MainScreen:
             return "screen";
+        case ViewKind::GameArea:
+            return "game-area view";
         case ViewKind::Dialog:
             return "dialog";
         case ViewKind::Alert:
@@ -74,13 +119,47 @@ const std::vector<ViewEntry>& registeredViews() {
         startScreen(&Client::loginUI),
         startScreen<ChooseJob>(),
         // main screens
+        mainScreen<MainUI>(),
         mainScreen<BattleUI>(),
+        mainScreen(&Client::bagUI),
+        mainScreen(&Client::equipUI),
+        mainScreen(&Client::map),
+        mainScreen<SkyTower>(),
+        mainScreen<PvpUI>(),
+        mainScreen<RankingUI>(),
+        mainScreen<AbyssUI>(),
+        mainScreen<CrossBattleUI>(),
+        mainScreen<SkillUI>(),
+        mainScreen<PartnerUI>(),
+        mainScreen<ClubUI>(),
+        mainScreen<ClubMember>(),
+        mainScreen<GvgUI>(),
+        mainScreen<GvgDetail>(),
+        mainScreen<InfluenceUI>(),
+        mainScreen<ShopUI>(),
+        mainScreen<Manor>(),
+        // in the game area
+        gameArea<GameLoading>(),
+        gameArea<MainBtn>(),
+        gameArea<MainHeader>(),
         // dialogs
         dialog<InfoDialog>(),
         dialog<InfoDialogDelay>(),
         dialog<LoginAccount>(),
         dialog<ChoseAccounts>(),
         dialog<LoginGift>(),
+        dialog<ActivityList>(),
+        dialog<Senior>(),
+        dialog<PlayerInfo>(),
+        dialog<Charge>(),
+        dialog<Gift>(),
+        dialog<Vip>(),
+        dialog<HonorShop>(),
+        dialog<PvpDetail>(),
+        dialog<Friend>(),
+        dialog<Mail>(),
+        dialog<ManorBuildUp>(),
+        dialog<ManorMajor>(),
         // alerts
         alert<YesNoOK>(),
         alert<Loading>(),

@@ -17,6 +17,7 @@ namespace game {
 enum class ViewKind {
     StartScreen,  // on the start-up scene, placed by its module (updater view, login screen)
     MainScreen,   // in the main controller's registry, switched to by name
+    GameArea,     // in the game area's `gameRoot`, placed by the main controller (loading view, bar, header)
     Dialog,
     Alert,
 };
@@ -25,10 +26,11 @@ struct ViewEntry {
     ViewKind kind;
     std::string_view name;
     std::string_view layout;
-    // A new object of the class (no tree yet); null for a start-up screen,
-    // which is a module the client owns (see `member`).
+    // A new object of the class (no tree yet); null for a view that is a
+    // module the client owns (see `member`).
     std::function<std::unique_ptr<View>(Client&)> make;
-    // The client's own object of a start-up screen; null for the others.
+    // The client's own object of a start-up screen or of a main screen that
+    // is also the client's model (the bag); null for the others.
     std::function<View&(Client&)> member;
     // Calls `onShow()` when the class has one without arguments; else nothing.
     std::function<void(View&)> showPlain;

@@ -151,7 +151,7 @@ protected:
     void expectSignedIn(long long uid) {
         // The entry waits for the gear only; the bag and the clock arrive when they do.
         ASSERT_TRUE(runUntil([&] {
-            return logged("game entry: bag and gear loaded") && logged("server clock taken") &&
+            return client_->gameUI().getCurUIName() == "mainUI" && logged("server clock taken") &&
                    client_->user().userItems.count(3);
         })) << logText();
         auto& user = client_->user();

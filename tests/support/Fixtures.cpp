@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
+#include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/ZOrder.h"
 #include "src/User.h"
@@ -29,21 +30,29 @@ void queueEntryReplies(TestClient& tc) {
     s.reply("getBag", json::array({1, json::array()}));
     s.reply("getEquip", json::array({1, json::object()}));
     s.reply("getUinfo", json::array({1, json::object()}));
+    s.reply("getGiftActivity3", json::array({1, json::array({1, json::object()})}));
+    s.reply("getMapAllInfo", json::array({1, json::array({1})}));
+    s.reply("getPartner", json::array({1, json::array({1, json::array()})}));
+    s.reply("logout", json::array({1, json::array({1})}));
+}
+
+void enterGame(TestClient& tc) {
+    tc.client().gameUI().doEnterGame();
+    // Stage 1, stage 2, the gear reply, stage 3, then the after-entry step 0.5 s later.
+    tc.advance(0.6);
 }
 
 InGame::InGame(TestClientOptions options) : tc(std::move(options)) {
     toLogin(tc);
     signIn(tc);
     queueEntryReplies(tc);
-    auto& c = tc.client();
-    c.stay().enter();
-    // The game scene over the login scene, as the entry builds it.
-    auto scene = engine::Scene::create();
-    tc.engine().director().pushScene(scene);
-    c.gameRoot = engine::ui::Widget::create();
-    c.gameRoot->setPosition(c.globalOrigin);
-    scene->addChild(c.gameRoot);
-    c.gameRoot->addChild(c.gameUI().initMainUI(), game::zorder::kMainBack);
+    // The battle loop stays idle: a test starts its first fight itself.
+    auto& game = tc.client().gameUI();
+    game.battle.startNextBattle = [] {};
+    enterGame(tc);
+    game.battle.startNextBattle = nullptr;
+    // The events board the entry opens is closed, as a player would.
+    tc.client().dialogManager().closeAllDialog();
     tc.frame();
 }
 

@@ -26,10 +26,13 @@ void signIn(TestClient& tc, long long uid = 42, const std::string& key = "k&y=1"
 // test that enters the game needs none of its own.
 void queueEntryReplies(TestClient& tc);
 
-// A client in the game: past the login screen, signed in, the entry replies
-// queued, the stay entered, and a game scene pushed over the login scene with
-// the game area (`gameRoot` holding `mainBackUI`). It grows as the game entry
-// lands.
+// Enters the game through the main controller and runs it to its end (the
+// after-entry step included); the entry replies must be queued.
+void enterGame(TestClient& tc);
+
+// A client in the game: past the login screen, signed in, entered through the
+// main controller's entry (the main page shown, the events board it opens
+// closed again), with the battle loop not started yet.
 struct InGame {
     explicit InGame(TestClientOptions options = {});
     TestClient tc;

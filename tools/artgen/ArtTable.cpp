@@ -88,6 +88,8 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/icon/icon_18.png", 80, 80, Theme::Icon, Gear, {}, ""});
     r.push_back({"res/equip/0.png", 80, 80, Theme::Icon, Gear, {}, ""});
     r.push_back({"res/ui/icon/icon_28.png", 16, 16, Theme::QualityFrame, 0, {}, ""});
+    // The guide marker on a button that leads to a tutorial topic.
+    r.push_back({"res/ui/icon/icon_26.png", 40, 40, Theme::Icon, Item, {}, "!"});
     const IconKind gemKinds[] = {Currency, Item, Skill, Buff};
     for (int type = 1; type <= 4; ++type)
         r.push_back(
@@ -122,7 +124,6 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_194.png", 60, 30, Theme::Icon, Currency, {}, "BOSS"});
     r.push_back({"res/ui/images/img_202.png", 60, 30, Theme::Icon, Buff, {}, "PK"});
     r.push_back({"res/ui/images/img_204.png", 90, 50, Theme::Icon, Building, {}, "GO"});
-    r.push_back({"res/ui/icon/icon_26.png", 24, 24, Theme::Icon, Currency, {}, "!"});
     r.push_back({"res/effects/p102.png", 84, 84, Theme::Spinner, 0, {}, ""});
     button(r, "res/ui/button/btn_battle", 120, 52, kBlue);
     button(r, "res/ui/button/btn_chat", 110, 52, kGreen);

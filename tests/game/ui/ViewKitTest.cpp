@@ -146,6 +146,7 @@ using Two = TestScreen<2>;
 
 TEST_F(Kit, SwitchToShowsOneScreenAtZ10AndHidesTheRestAtZ0) {
     auto& ui = tc.client().gameUI();
+    const std::size_t entered = ui.mainUIs().size();  // the game's own screens
     auto& one = ui.switchTo<One>(5);
     ASSERT_TRUE(one.hasTree());
     EXPECT_EQ(one.root()->getParent(), ui.mainBackUI().get());
@@ -165,7 +166,7 @@ TEST_F(Kit, SwitchToShowsOneScreenAtZ10AndHidesTheRestAtZ0) {
     EXPECT_EQ(one.shows, (std::vector<int>{5, 9}));
     EXPECT_EQ(two.shows, (std::vector<int>{0, 7})) << "switching to the current screen runs its onShow again";
     EXPECT_EQ(one.creates, 1) << "created once, kept hidden while another shows";
-    EXPECT_EQ(ui.mainUIs().size(), 2u);
+    EXPECT_EQ(ui.mainUIs().size(), entered + 2);
 
     one.kept = 3;
     std::weak_ptr<engine::Node> oldTree = one.root();

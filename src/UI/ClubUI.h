@@ -1,0 +1,26 @@
+#pragma once
+// The guild list a player without a guild sees. For now the screen with its
+// layout and what the game shell uses of it; its content comes with its own rules.
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "src/UI/Screen.h"
+
+namespace game {
+
+class ClubUI : public Screen {
+public:
+    static constexpr std::string_view kName = "clubUI";
+    static constexpr std::string_view kLayout = "res/ui/club.json";
+    explicit ClubUI(Client& c) : Screen(c, kName, kLayout) {}
+
+    // From a `getMyClub` reply of result 2, set before the screen is shown.
+    nlohmann::json clubs;
+    long long defaultGid = 0;
+
+private:
+    void onCreate() override;
+};
+
+}  // namespace game

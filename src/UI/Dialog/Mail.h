@@ -1,0 +1,21 @@
+#pragma once
+// The inbox. For now the dialog with its
+// layout and what the game shell uses of it; its content comes with its own rules.
+
+#include <string_view>
+
+#include "src/UI/Dialog.h"
+
+namespace game {
+
+class Mail : public Dialog {
+public:
+    static constexpr std::string_view kName = "Mail";
+    static constexpr std::string_view kLayout = "res/ui/mail.json";
+    explicit Mail(Client& c) : Dialog(c, kName, kLayout) {}
+
+private:
+    void onCreate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// The VIP privileges. For now the dialog with its
+// layout and what the game shell uses of it; its content comes with its own rules.
+
+#include <string_view>
+
+#include "src/UI/Dialog.h"
+
+namespace game {
+
+class Vip : public Dialog {
+public:
+    static constexpr std::string_view kName = "Vip";
+    static constexpr std::string_view kLayout = "res/ui/vip.json";
+    explicit Vip(Client& c) : Dialog(c, kName, kLayout) {}
+
+private:
+    void onCreate() override;
+};
+
+}  // namespace game

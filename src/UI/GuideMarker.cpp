@@ -1,0 +1,34 @@
+#include "src/UI/GuideMarker.h"
+
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Widget.h"
+#include "src/Client.h"
+#include "src/UI/UICommon.h"
+
+namespace game::guide_marker {
+
+namespace {
+constexpr const char* kImage = "res/ui/icon/icon_26.png";
+}  // namespace
+
+void set(Client& client, const std::shared_ptr<engine::ui::Widget>& button) {
+    if (!button) return;
+    remove(button);
+    auto marker = engine::ui::ImageView::create(kImage);
+    engine::Size size = button->getContentSize();
+    marker->setPosition(size.width - 10, size.height - 10);
+    auto badge = client.uiCommon().createNewAnimation();
+    engine::Size own = marker->getContentSize();
+    badge->setPosition(own.width / 2, own.height / 2);
+    marker->addChild(badge);
+    button->addChild(marker, 1, kTag);
+}
+
+void remove(const std::shared_ptr<engine::ui::Widget>& button) {
+    if (!button) return;
+    if (auto marker = button->getChildByTag(kTag)) marker->removeFromParent(true);
+}
+
+bool has(const std::shared_ptr<engine::ui::Widget>& button) { return button && button->getChildByTag(kTag); }
+
+}  // namespace game::guide_marker

@@ -1,0 +1,7 @@
+#include "src/UI/InfluenceUI.h"
+
+namespace game {
+
+void InfluenceUI::onCreate() { ui.label("lbl_title"); }
+
+}  // namespace game

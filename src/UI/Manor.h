@@ -1,0 +1,25 @@
+#pragma once
+// The manor screen, created at game entry and shown from level 40. For now the screen with its
+// layout and what the game shell uses of it; its content comes with its own rules.
+
+#include <string_view>
+
+#include "src/UI/Screen.h"
+
+namespace game {
+
+class Manor : public Screen {
+public:
+    static constexpr std::string_view kName = "Manor";
+    static constexpr std::string_view kLayout = "res/ui/manor.json";
+    explicit Manor(Client& c) : Screen(c, kName, kLayout) {}
+
+    // Set while the 1-second construction countdown runs (a countdown starts
+    // only while it is unset); unset when the player leaves the game.
+    TimerHandle schedulerM = 0;
+
+private:
+    void onCreate() override;
+};
+
+}  // namespace game
