@@ -18,6 +18,7 @@
 #include "src/Main.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
+#include "tests/e2e/Scene.h"
 #include "tools/localserver/LocalServer.h"
 
 namespace {
@@ -66,19 +67,7 @@ public:
         return true;
     }
 
-    engine::NodePtr find(const std::string& name) {
-        engine::NodePtr found;
-        std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
-            for (const auto& c : n->getChildren()) {
-                bool shown = true;
-                for (const engine::Node* p = c.get(); p; p = p->getParent()) shown = shown && p->isVisible();
-                if (c->getName() == name && shown) found = c;
-                walk(c);
-            }
-        };
-        if (auto scene = engine_->director().getRunningScene()) walk(scene);
-        return found;
-    }
+    engine::NodePtr find(const std::string& name) { return e2e::findShown(*engine_, name); }
 
     bool tap(const std::string& name, Clock::duration* busy = nullptr) {
         if (!runUntil([&] { return find(name) != nullptr; }, busy)) return false;

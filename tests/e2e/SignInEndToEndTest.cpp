@@ -20,6 +20,7 @@
 #include "src/UI/LoginUI.h"
 #include "src/User.h"
 #include "tests/e2e/Process.h"
+#include "tests/e2e/Scene.h"
 
 namespace {
 
@@ -89,19 +90,7 @@ protected:
         return true;
     }
 
-    engine::NodePtr find(const std::string& name) {
-        engine::NodePtr found;
-        std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
-            for (const auto& c : n->getChildren()) {
-                bool shown = true;
-                for (const engine::Node* p = c.get(); p; p = p->getParent()) shown = shown && p->isVisible();
-                if (c->getName() == name && shown) found = c;
-                walk(c);
-            }
-        };
-        if (auto scene = engine_->director().getRunningScene()) walk(scene);
-        return found;
-    }
+    engine::NodePtr find(const std::string& name) { return e2e::findShown(*engine_, name); }
 
     void tap(const std::string& name) {
         ASSERT_TRUE(runUntil([&] { return find(name) != nullptr; })) << "no " << name << "\n" << logText();
