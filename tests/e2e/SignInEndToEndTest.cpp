@@ -1,7 +1,8 @@
 // The whole client in this process with the real backends (curl, SQLite, the
 // real clock) against the stand-in server as a process on loopback, driven
 // by touches as a player would: from the login screen to a signed-in player
-// with the server clock taken, through each kind of account.
+// with the server clock taken, through each kind of account, and into the
+// game's fights and out again.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,12 @@
 #include "src/Client.h"
 #include "src/Functions.h"
 #include "src/Main.h"
+#include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/User.h"
 #include "tests/e2e/Process.h"
+#include "tests/e2e/Scene.h"
 
 namespace {
 
@@ -87,19 +90,7 @@ protected:
         return true;
     }
 
-    engine::NodePtr find(const std::string& name) {
-        engine::NodePtr found;
-        std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
-            for (const auto& c : n->getChildren()) {
-                bool shown = true;
-                for (const engine::Node* p = c.get(); p; p = p->getParent()) shown = shown && p->isVisible();
-                if (c->getName() == name && shown) found = c;
-                walk(c);
-            }
-        };
-        if (auto scene = engine_->director().getRunningScene()) walk(scene);
-        return found;
-    }
+    engine::NodePtr find(const std::string& name) { return e2e::findShown(*engine_, name); }
 
     void tap(const std::string& name) {
         ASSERT_TRUE(runUntil([&] { return find(name) != nullptr; })) << "no " << name << "\n" << logText();
@@ -219,6 +210,52 @@ TEST_F(SignInEndToEnd, ANewAccountCreatesItsCharacter) {
     EXPECT_EQ(created[0]["param"][0], 3);
     EXPECT_EQ(created[0]["param"][2], 1);
     EXPECT_EQ(client_->user().ujob, 3);
+}
+
+// The recorded fights answer in turn: the offline report (a 5-second rest),
+// a win of 16 actions, then a loss of 4. On the real clock (one action a
+// second) the two replays end some 30 seconds after the entry.
+TEST_F(SignInEndToEnd, TheHeroFightsTwoFightsAndTheGameIsLeftWithReload) {
+    start("solo");
+    pressLogin();
+    expectSignedIn(100001);
+    auto* battle = client_->gameUI().findScreen<game::BattleUI>();
+    ASSERT_NE(battle, nullptr);
+
+    // Counts the replays ended: each passes from "playing" to its rest.
+    int replaysEnded = 0;
+    size_t mostLogLines = 0;
+    std::string last = battle->battleState;
+    auto watch = [&] {
+        const std::string& now = battle->battleState;
+        if (now == "playing") mostLogLines = std::max(mostLogLines, battle->richtextlist.size());
+        if (last == "playing" && now == "rest") ++replaysEnded;
+        last = now;
+        return replaysEnded >= 2;
+    };
+    ASSERT_TRUE(runUntil(watch, 45s)) << "replays ended: " << replaysEnded << "\n" << logText();
+    EXPECT_GE(received("pve").size(), 3u) << "the report's request and the two fights'";
+    for (const auto& r : received("pve")) EXPECT_EQ(r["uid"], 100001);
+    EXPECT_GE(mostLogLines, 2u) << "the log pane shows the fight's lines";
+    EXPECT_TRUE(logged("battle: offline report")) << logText();
+
+    int loginScreens = 0;
+    for (const auto& l : log_) loginScreens += l.find("login screen entered") != std::string::npos;
+    client_->gameUI().mainUIExitGame();
+    ASSERT_TRUE(runUntil([&] { return find("btn_yes") != nullptr; })) << logText();
+    tap("btn_yes");
+    ASSERT_TRUE(runUntil([&] {
+        int n = 0;
+        for (const auto& l : log_) n += l.find("login screen entered") != std::string::npos;
+        return n > loginScreens;
+    })) << logText();
+    EXPECT_EQ(received("logout").size(), 1u);
+    EXPECT_EQ(client_->gameUI().findScreen<game::BattleUI>(), nullptr);
+    EXPECT_EQ(client_->user().uid, 0);
+    // The loop is gone with the game: no further fight is asked for.
+    auto fights = received("pve").size();
+    runUntil([] { return false; }, 1500ms);
+    EXPECT_EQ(received("pve").size(), fights);
 }
 
 }  // namespace
