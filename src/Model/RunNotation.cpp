@@ -73,14 +73,14 @@ private:
 
 std::optional<RunSpec> run(Reader& r) {
     if (!r.word("RTE") || !r.eat('(')) return std::nullopt;
-    RunSpec spec;
+    RunSpec out;
     auto text = r.string();
     if (!text) return std::nullopt;
-    spec.text = std::move(*text);
+    out.text = std::move(*text);
     if (r.eat(',')) {
         auto size = r.number(1, 200);
         if (!size) return std::nullopt;
-        spec.size = *size;
+        out.size = *size;
         if (r.eat(',')) {
             if (!r.eat('{')) return std::nullopt;
             unsigned char rgb[3];
@@ -91,11 +91,11 @@ std::optional<RunSpec> run(Reader& r) {
                 rgb[k] = static_cast<unsigned char>(*c);
             }
             if (!r.eat('}')) return std::nullopt;
-            spec.color = {rgb[0], rgb[1], rgb[2]};
+            out.color = {rgb[0], rgb[1], rgb[2]};
         }
     }
     if (!r.eat(')')) return std::nullopt;
-    return spec;
+    return out;
 }
 
 }  // namespace
@@ -107,9 +107,9 @@ std::optional<std::vector<RunSpec>> parseRunNotation(std::string_view text) {
     if (!r.eat('}')) {
         do {
             if (runs.size() >= kMaxRuns) return std::nullopt;
-            auto spec = run(r);
-            if (!spec) return std::nullopt;
-            runs.push_back(std::move(*spec));
+            auto out = run(r);
+            if (!out) return std::nullopt;
+            runs.push_back(std::move(*out));
         } while (r.eat(','));
         if (!r.eat('}')) return std::nullopt;
     }

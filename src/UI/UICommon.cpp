@@ -433,14 +433,14 @@ std::shared_ptr<engine::ui::Sprite> UICommon::createAnimation(const std::string&
     if (scale) sprite->setScale(*scale);
     sprite->setPosition(0, 0);
     sprite->setBlendAdditive(true);
-    engine::ui::FrameAnimationSpec spec;
-    spec.format = frameFormat;
-    spec.first = 1;
-    spec.count = frameCount;
-    spec.fps = fps;
-    spec.loops = std::max(loops, 0);
-    spec.removeWhenDone = loops > 0;
-    sprite->runAction(engine::ui::SpriteSheetAnimation::create(spec));
+    engine::ui::FrameAnimationSpec frames;
+    frames.format = frameFormat;
+    frames.first = 1;
+    frames.count = frameCount;
+    frames.fps = fps;
+    frames.loops = std::max(loops, 0);
+    frames.removeWhenDone = loops > 0;
+    sprite->runAction(engine::ui::SpriteSheetAnimation::create(frames));
     return sprite;
 }
 
