@@ -13,7 +13,7 @@
 namespace game {
 
 namespace {
-// The part of a portrait a slot shows, in the portrait's pixels from its top-left.
+// The cut of a portrait that a slot shows, in the portrait's pixels from its top-left.
 constexpr engine::Rect kPortraitCut{195, 450, 250, 338};
 constexpr int kPortraitTag = 1;
 }  // namespace
