@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Inspect.h"
+#include "engine/ui/WidgetQuery.h"
 #include "engine/ui/TextField.h"
 
 namespace app {

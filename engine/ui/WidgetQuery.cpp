@@ -1,4 +1,4 @@
-#include "engine/ui/Inspect.h"
+#include "engine/ui/WidgetQuery.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
-#include "engine/ui/Inspect.h"
+#include "engine/ui/WidgetQuery.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
@@ -13,7 +13,7 @@ using namespace engine::ui;
 
 // What a script reaches by name is what a player sees: the copy drawn last
 // (a dialog over a screen), never one inside a hidden panel.
-TEST(Inspect, TheFrontMostVisibleWidgetOfANameAndTheTextItShows) {
+TEST(WidgetQuery, TheFrontMostVisibleWidgetOfANameAndTheTextItShows) {
     auto scene = Scene::create();
     auto screen = Layout::create(), dialog = Layout::create(), hidden = Layout::create();
     auto under = Button::create(), over = Button::create();
