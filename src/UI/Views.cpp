@@ -32,6 +32,8 @@
 #include "src/UI/Dialog/ManorMajor.h"
 #include "src/UI/Dialog/PlayerInfo.h"
 #include "src/UI/Dialog/PvpDetail.h"
+#include "src/UI/Dialog/PvpEntry.h"
+#include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/Dialog/Senior.h"
 #include "src/UI/Dialog/Vip.h"
 #include "src/UI/EquipUI.h"
@@ -156,6 +158,8 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<Vip>(),
         dialog<HonorShop>(),
         dialog<PvpDetail>(),
+        dialog<PvpEntry>(),
+        dialog<PvpRank>(),
         dialog<Friend>(),
         dialog<Mail>(),
         dialog<ManorBuildUp>(),
