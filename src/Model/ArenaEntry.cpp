@@ -20,7 +20,7 @@ ArenaEntryRecord ArenaEntryRecord::from(const json& v) {
     e.ujob = jint(field(v, "ujob"));
     e.sex = jint(field(v, "sex"));
     e.senior = jint(field(v, "senior"));
-    e.cname = jstr(field(v, "cname"));
+    e.cname = absent(field(v, "cname")) ? "" : jstr(field(v, "cname"));
     e.index = jint(field(v, "index"));
     e.zhanli = jnum(field(v, "zhanli"));
     const json& awards = field(v, "awards");
@@ -38,9 +38,10 @@ std::vector<ArenaEntryRecord> ArenaEntryRecord::listFrom(const json& list) {
     return out;
 }
 
-std::string arenaRewardText(const ConfigData& cfg, const std::vector<RewardEntry>& awards, RewardSpacing spacing) {
+std::string arenaRewardText(const std::map<long long, ItemRow>& cfg_item, const std::vector<RewardEntry>& awards,
+                            RewardSpacing spacing) {
     auto pair = [&](long long itemid, double count) {
-        const ItemRow* row = findRow(cfg.cfg_item, itemid);
+        const ItemRow* row = findRow(cfg_item, itemid);
         std::string name = row ? row->name : "";
         return spacing == RewardSpacing::BeforeName ? " " + name + "*" + numText(count)
                                                     : name + "*" + numText(count) + " ";

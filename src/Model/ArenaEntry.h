@@ -2,6 +2,7 @@
 // One row of the arena's opponent list, or the player's own arena card, as
 // `getpvp` and `getPvpNew` send it, and the reward text the arena prints.
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 
 namespace game {
 
-class ConfigData;
+struct ItemRow;
 
 struct ArenaEntryRecord {
     long long uid = 0;  // below 10000: a computer opponent
@@ -36,8 +37,9 @@ struct ArenaEntryRecord {
 // each name, the PvP hub a blank after each count.
 enum class RewardSpacing { BeforeName, AfterCount };
 
-// "name*count" for each reward with an id and a count above 0; honour (item 7)
+// "name*count" (names from cfg_item) for each reward with an id and a count above 0; honour (item 7)
 // is followed by the same count of reputation (item 8).
-std::string arenaRewardText(const ConfigData& cfg, const std::vector<RewardEntry>& awards, RewardSpacing spacing);
+std::string arenaRewardText(const std::map<long long, ItemRow>& cfg_item, const std::vector<RewardEntry>& awards,
+                            RewardSpacing spacing);
 
 }  // namespace game

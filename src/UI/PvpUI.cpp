@@ -75,8 +75,7 @@ void PvpUI::getPvp() {
             return;
         }
         User& user = client_.user();
-        client_.uiCommon().loadExternalTexture(img_player_,
-                                               User::getUserHeadImg(user.ujob, user.usex, user.senior));
+        client_.uiCommon().loadExternalTexture(img_player_, User::getUserHeadImg(user.ujob, user.usex, user.senior));
         user.userPvpList = at(p, 2).is_null() ? json::array() : at(p, 2);
         my = ArenaEntryRecord::from(at(p, 3));
         pkleft = my->pkleft;
@@ -94,7 +93,7 @@ void PvpUI::refreshCard() {
     refill(client_.uiCommon(), pnl_info_,
            {RTE(fmt::sprintf("  Lv.%d %s\n", user.ulv, user.uname)), RTE(" Rank: " + numText(my->index)),
             RTE("  Power: " + numText(user.zhanli) + "\n"),
-            RTE(" Rewards: " + arenaRewardText(client_.configData(), my->awards, RewardSpacing::BeforeName))});
+            RTE(" Rewards: " + arenaRewardText(client_.configData().cfg_item, my->awards, RewardSpacing::BeforeName))});
 }
 
 void PvpUI::refreshUI() {
@@ -130,7 +129,7 @@ void PvpUI::setItemInfo(const std::shared_ptr<engine::ui::Widget>& row, const Ar
     refill(client_.uiCommon(), item.layout("pnl_info1"),
            {RTE(entry.uname), RTE(guild, 25, UICommon::Blue2), RTE("\n"), RTE("Rank: " + numText(entry.index)),
             RTE("  Power: " + numText(entry.zhanli) + "\n"),
-            RTE("Rewards:" + arenaRewardText(client_.configData(), entry.awards, RewardSpacing::BeforeName))});
+            RTE("Rewards:" + arenaRewardText(client_.configData().cfg_item, entry.awards, RewardSpacing::BeforeName))});
     onClick(item.button("btn_attack"), [this, entry] { attack(entry); });
 }
 
@@ -165,9 +164,7 @@ void PvpUI::tick() {
     }
 }
 
-void PvpUI::showChallengesLeft() {
-    lbl_times_->setString(fmt::sprintf("Challenges Left: %d", client_.user().pvp));
-}
+void PvpUI::showChallengesLeft() { lbl_times_->setString(fmt::sprintf("Challenges Left: %d", client_.user().pvp)); }
 
 void PvpUI::onBuy() {
     if (btn_type == 2) {

@@ -1,10 +1,10 @@
 #include "src/UI/Dialog/PvpEntry.h"
 
-#include <cmath>
 #include <fmt/printf.h>
 
-#include "engine/ui/Layout.h"
+#include <cmath>
 
+#include "engine/ui/Layout.h"
 #include "src/ConfigData.h"
 #include "src/Json.h"
 #include "src/Log.h"
@@ -75,7 +75,8 @@ void PvpEntry::onReply(const json& p) {
     refill(common, ui.layout("pnl_pvp"),
            {RTE("Rank"), RTE(arena.index == 0 ? "N/A" : numText(arena.index), 25, kValueColour), RTE("\n"),
             RTE("Power"), RTE(numText(client_.user().zhanli), 25, kValueColour), RTE("\n"), RTE("Reward"),
-            RTE(arenaRewardText(client_.configData(), arena.awards, RewardSpacing::AfterCount), 25, kValueColour)});
+            RTE(arenaRewardText(client_.configData().cfg_item, arena.awards, RewardSpacing::AfterCount), 25,
+                kValueColour)});
     refill(common, ui.layout("pnl_gvg"),
            {RTE("Reward for team leader"), RTE("\n"), RTE("Gem bags, massive golds", 25, kValueColour), RTE("\n"),
             RTE("Reward for Member:"), RTE("Gold", 25, kValueColour)});
