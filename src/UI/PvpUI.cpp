@@ -27,6 +27,9 @@ namespace {
 constexpr engine::Color4B kCooldownColour{255, 0, 0, 255};
 constexpr engine::Color4B kChallengesColour{255, 255, 255, 255};
 constexpr const char* kNpcMessage = "NPC here. Please do not click on me.";
+// Text sizes that fit the card and a row's panel.
+constexpr int kCardSize = 22;
+constexpr int kRowSize = 20;
 
 void refill(UICommon& common, engine::NodePtr panel, const RichElements& runs) {
     panel->removeAllChildren();
@@ -91,9 +94,10 @@ void PvpUI::refreshCard() {
     if (!my) return;
     const User& user = client_.user();
     refill(client_.uiCommon(), pnl_info_,
-           {RTE(fmt::sprintf("  Lv.%d %s\n", user.ulv, user.uname)), RTE(" Rank: " + numText(my->index)),
-            RTE("  Power: " + numText(user.zhanli) + "\n"),
-            RTE(" Rewards: " + arenaRewardText(client_.configData().cfg_item, my->awards, RewardSpacing::BeforeName))});
+           {RTE(fmt::sprintf("  Lv.%d %s\n", user.ulv, user.uname), kCardSize),
+            RTE(" Rank: " + numText(my->index), kCardSize), RTE("  Power: " + numText(user.zhanli) + "\n", kCardSize),
+            RTE(" Rewards: " + arenaRewardText(client_.configData().cfg_item, my->awards, RewardSpacing::BeforeName),
+                kCardSize)});
 }
 
 void PvpUI::refreshUI() {
@@ -127,9 +131,10 @@ void PvpUI::setItemInfo(const std::shared_ptr<engine::ui::Widget>& row, const Ar
 
     std::string guild = entry.isNpc() ? "[NPC]" : entry.cname.empty() ? "" : "[" + entry.cname + "]";
     refill(client_.uiCommon(), item.layout("pnl_info1"),
-           {RTE(entry.uname), RTE(guild, 25, UICommon::Blue2), RTE("\n"), RTE("Rank: " + numText(entry.index)),
-            RTE("  Power: " + numText(entry.zhanli) + "\n"),
-            RTE("Rewards:" + arenaRewardText(client_.configData().cfg_item, entry.awards, RewardSpacing::BeforeName))});
+           {RTE(entry.uname, kRowSize), RTE(guild, kRowSize, UICommon::Blue2), RTE("\n", kRowSize),
+            RTE("Rank: " + numText(entry.index), kRowSize), RTE("  Power: " + numText(entry.zhanli) + "\n", kRowSize),
+            RTE("Rewards:" + arenaRewardText(client_.configData().cfg_item, entry.awards, RewardSpacing::BeforeName),
+                kRowSize)});
     onClick(item.button("btn_attack"), [this, entry] { attack(entry); });
 }
 

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
+#include "engine/render/Png.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -112,6 +115,15 @@ struct Player {
         g.tc.tapAt(n->convertToWorldSpace({s.width / 2, s.height / 2}));
     }
     std::string times() { return arena->ui.label("lbl_times")->getString(); }
+    // A picture of the whole window, under the test's temporary directory.
+    std::string shoot(const std::string& file) {
+        auto scene = g.tc.engine().director().getRunningScene();
+        auto image = engine::render::renderToImage(
+            scene.get(), {640, 960}, [&](const std::string& n) { return g.tc.engine().files().fullPathForFilename(n); },
+            g.tc.engine().fonts());
+        auto out = std::filesystem::path(::testing::TempDir()) / file;
+        return engine::render::writePng(out, image).empty() ? out.string() : "";
+    }
     bool messaged(const std::string& text) {
         for (const auto& m : g.client().messageManager().messageList())
             if (plainText(m) == text) return true;
@@ -154,6 +166,10 @@ TEST_F(Arena, TheCardAndTheRowsShowRankPowerAndRewardsWithNpcsAndGuildsMarked) {
     EXPECT_EQ(sent("getMyPktime"), 1u);
     EXPECT_TRUE(g.tc.visible("btn_buy"));
     EXPECT_EQ(g.tc.text("btn_buy"), "Get More");
+    tick();
+    std::string shot = shoot("arena-screen.png");
+    EXPECT_FALSE(shot.empty());
+    RecordProperty("screenshot", shot);
 }
 
 TEST_F(Arena, AnNpcsHeadShowsTheNpcMessageAndAPlayersOpensTheProfile) {
@@ -354,6 +370,9 @@ TEST(ArenaHub, ThePanelsShowTheStandingsWithTheirFallbacks) {
         EXPECT_EQ(plainText(p.hub->ui.find("pnl_gvg")),
                   "Reward for team leader\nGem bags, massive golds\nReward for Member:Gold");
         EXPECT_EQ(p.hub->cb_info, season);
+        if (c.arenaIndex == 9) {
+            EXPECT_FALSE(p.shoot("arena-hub.png").empty());
+        }
         // Another result is a message; the panels stay.
         p.showHub();
         EXPECT_TRUE(p.messaged("Try later."));
