@@ -35,9 +35,9 @@ void PvpEntry::onCreate() {
     cbType = 1;
     for (const char* panel : {"pnl_pvp", "pnl_cross", "pnl_gvg"}) ui.layout(panel);
     ui.widget("btn_cross");
-    onClick("btn_pvp", [this] { enterArena(); });
+    onClick("btn_pvp", [this] { enterWithPower(1000, "1000+ Power is required.", "pvpUI"); });
     onClick("btn_cross", [this] { enterCross(); });
-    onClick("btn_gvg", [this] { enterTeamBattle(); });
+    onClick("btn_gvg", [this] { enterWithPower(1500, "1,500+ Power is required.", "gvgUI"); });
     onClick("btn_close", [this] { close(); });
     onClick("btn_close1", [this] { close(); });
 }
@@ -46,10 +46,10 @@ void PvpEntry::onShow() {
     const User& user = client_.user();
     auto seen = user.guide.find(kCrossGuide);
     if (user.ulv >= 30 && (seen == user.guide.end() || seen->second < 1)) setGuideIcon(kCrossGuide);
-    send("getPvpNew", json::array(), [this](const json& p) { onReply(p); });
+    send("getPvpNew", json::array(), [this, power = user.zhanli](const json& p) { onReply(p, power); });
 }
 
-void PvpEntry::onReply(const json& p) {
+void PvpEntry::onReply(const json& p, double power) {
     const long long result = jint(at(p, 1));
     if (result != 1 && result != 2) {
         client_.messageManager().show(jstr(at(p, 2)));
@@ -74,7 +74,7 @@ void PvpEntry::onReply(const json& p) {
     ArenaEntryRecord arena = ArenaEntryRecord::from(at(at(p, 3), 3));
     refill(common, ui.layout("pnl_pvp"),
            {RTE("Rank"), RTE(arena.index == 0 ? "N/A" : numText(arena.index), 25, kValueColour), RTE("\n"),
-            RTE("Power"), RTE(numText(client_.user().zhanli), 25, kValueColour), RTE("\n"), RTE("Reward"),
+            RTE("Power"), RTE(numText(power), 25, kValueColour), RTE("\n"), RTE("Reward"),
             RTE(arenaRewardText(client_.configData().cfg_item, arena.awards, RewardSpacing::AfterCount), 25,
                 kValueColour)});
     refill(common, ui.layout("pnl_gvg"),
@@ -82,12 +82,12 @@ void PvpEntry::onReply(const json& p) {
             RTE("Reward for Member:"), RTE("Gold", 25, kValueColour)});
 }
 
-void PvpEntry::enterArena() {
-    if (client_.user().zhanli < 1000) {
-        client_.messageManager().show("1000+ Power is required.");
+void PvpEntry::enterWithPower(double needed, const char* refusal, const char* screen) {
+    if (client_.user().zhanli < needed) {
+        client_.messageManager().show(refusal);
         return;
     }
-    client_.gameUI().switchTo("pvpUI");
+    client_.gameUI().switchTo(screen);
     close();
 }
 
@@ -106,15 +106,6 @@ void PvpEntry::enterCross() {
         return;
     }
     client_.gameUI().switchTo<CrossBattleUI>(cb_info);
-    close();
-}
-
-void PvpEntry::enterTeamBattle() {
-    if (client_.user().zhanli < 1500) {
-        client_.messageManager().show("1,500+ Power is required.");
-        return;
-    }
-    client_.gameUI().switchTo("gvgUI");
     close();
 }
 

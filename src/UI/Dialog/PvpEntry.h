@@ -34,10 +34,11 @@ public:
 
 private:
     void onCreate() override;
-    void onReply(const nlohmann::json& payload);
-    void enterArena();
+    // `power`: the player's power when the hub was shown.
+    void onReply(const nlohmann::json& payload, double power);
+    // The arena and Team Battle: a power gate, then the screen; the hub closes.
+    void enterWithPower(double needed, const char* refusal, const char* screen);
     void enterCross();
-    void enterTeamBattle();
 };
 
 }  // namespace game
