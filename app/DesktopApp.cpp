@@ -8,9 +8,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/HttpVoiceService.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/DesktopNativeBridge.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlVoiceCapture.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/TextField.h"
 #include "src/Main.h"
@@ -87,6 +89,16 @@ DesktopApp::DesktopApp(Options options, game::Settings settings, StartupTrace& t
         services.audio = std::make_unique<engine::NullAudio>();
     else
         services.audio = std::make_unique<engine::SdlAudio>(resolve);
+
+    // Voice clips go through the same HTTP client and audio; the clock is the engine's.
+    std::unique_ptr<engine::VoiceCapture> capture;
+    if (!options_.voiceWav.empty())
+        capture = std::make_unique<engine::WavFileCapture>(options_.voiceWav, *services.clock);
+    else if (!options_.headless)
+        capture = std::make_unique<engine::SdlVoiceCapture>();
+    services.voice =
+        std::make_unique<engine::HttpVoiceService>(*services.http, *services.audio, *services.clock, writable / "voice",
+                                                   std::move(capture), settings_.voiceUploadUrl);
 
     engine_ = std::make_unique<engine::Engine>(std::move(eo), std::move(services));
     *files = &engine_->files();

@@ -31,7 +31,8 @@ std::string usage() {
            "  --drive FILE         run a script of player actions, then end (one a line: tap NAME,\n"
            "                       type TEXT, key back, wait SECONDS, expect NAME, shot FILE,\n"
            "                       text NAME, # comment); status 0 when every line ran, 3 when one\n"
-           "                       failed, 2 for a bad script\n";
+           "                       failed, 2 for a bad script\n"
+           "  --voice-wav FILE     voice chat records this 16-bit WAV file instead of the microphone\n";
 }
 
 std::filesystem::path defaultWritableDir() {
@@ -101,6 +102,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--drive") {
             if (!value(v)) break;
             o.drive = v;
+        } else if (a == "--voice-wav") {
+            if (!value(v)) break;
+            o.voiceWav = v;
         } else {
             out.error = "unknown option " + a;
             break;

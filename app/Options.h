@@ -18,7 +18,8 @@ struct Options {
     std::filesystem::path screenshot;  // written when the run ends
     std::filesystem::path writable;    // empty: the default below
     bool traceStartup = false;
-    std::filesystem::path drive;  // a script of player actions (app/Drive.h)
+    std::filesystem::path drive;     // a script of player actions (app/Drive.h)
+    std::filesystem::path voiceWav;  // recorded in place of the microphone
 };
 
 struct ParsedOptions {

@@ -14,6 +14,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/CredentialStore.h"
 #include "engine/platform/NativeBridge.h"
+#include "engine/platform/VoiceService.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Assets.h"
@@ -34,6 +35,7 @@ struct EngineServices {
     std::unique_ptr<Audio> audio;
     std::unique_ptr<NativeBridge> native;
     std::unique_ptr<CredentialStore> credentials;
+    std::unique_ptr<VoiceService> voice;  // polled every frame after HTTP
     TcpSocketFactory sockets;
 };
 
@@ -64,6 +66,7 @@ public:
     Audio& audio() { return *services_.audio; }
     NativeBridge& native() { return *services_.native; }
     CredentialStore& credentials() { return *services_.credentials; }
+    VoiceService& voice() { return *services_.voice; }
     std::unique_ptr<TcpSocket> newSocket();
 
     // One frame: input, HTTP transfers, timers, actions, then the after-frame hooks (drawing).

@@ -1,10 +1,13 @@
 #include "src/Platform.h"
 
+#include <fmt/format.h>
+
 #include <cctype>
 
 #include "src/Chartboost.h"
 #include "src/Client.h"
 #include "src/Functions.h"
+#include "src/GameStay.h"
 #include "src/Json.h"
 #include "src/Log.h"
 #include "src/Platform/PlatformGangtaien.h"
@@ -222,10 +225,89 @@ void Platform::onLoginSuccess(const std::string& accountName) {
         0);
 }
 
+const UgPriceTable& Platform::priceTable() const {
+    const auto& cfg = client_.configData();
+    const std::string& p = platformType;
+    if (p == platform_zolmios) return cfg.cfg_ug_price_appstore;
+    if (p == platform_gangtai) return cfg.cfg_ug_price_gangtai;
+    if (p == platform_gangtaiios) return cfg.cfg_ug_price_appstore_gangtai;
+    if (p == platform_cmgame || p == platform_yxjd) return cfg.cfg_ug_price_cmgame;
+    if (p == platform_gangtaien || p == platform_asianen) return cfg.cfg_ug_price_gangtaien;
+    if (p == platform_gangtaiiosen || p == platform_asianenios) return cfg.cfg_ug_price_gangtaiiosen;
+    if (p == platform_gangtaien2) return cfg.cfg_ug_price_gangtaien2;
+    if (p == platform_cmgameios) return cfg.cfg_ug_price_cmgameios;
+    return cfg.cfg_ug_price;
+}
+
+void Platform::buyItem(double index, int kind) {
+    const auto now = static_cast<long long>(client_.engine().clock().wallTime());
+    const bool locked = lastPayTime != 0 && now - lastPayTime <= 2;
+    lastPayTime = now;
+    if (locked) return;
+
+    double price = 0;
+    long long gems = 0;
+    if (kind == 3) {
+        const long long amount = whole(index);
+        price = static_cast<double>(amount);
+        gems = 10 * amount;
+    } else {
+        const auto& table = priceTable();
+        auto row = table.find(static_cast<int>(whole(index)));
+        if (row == table.end()) {
+            cclog("buyItem: no price row %s", numText(index));
+            return;
+        }
+        price = row->second.price;
+        gems = row->second.gems;
+    }
+    if (platformType == platform_zolmios) {
+        orderKinds_["11"] = kind;
+        adapter().pay("11", price, static_cast<double>(gems), "");
+        return;
+    }
+    sendOrder(kind, price, gems);
+}
+
+void Platform::sendOrder(int kind, double price, long long gems) {
+    client_.sendCommand(
+        "getTradeCodeNew",
+        [this, kind, price, gems](const json& payload) {
+            if (jint(at(payload, 1)) != 1) {
+                client_.messageManager().show(jstr(at(payload, 2)));
+                return;
+            }
+            const std::string orderId = fmt::format("{}_{}", jint(at(payload, 2)), client_.user().server.index);
+            const std::string product = kind == 2 ? "Monthly Card" : std::to_string(gems) + "Gems";
+            orderKinds_[orderId] = kind;
+            adapter().pay(orderId, price, static_cast<double>(gems), product);
+            client_.talkingData().doChargeRequest(orderId, product, whole(price), gems, platformType);
+        },
+        json::array({platformType, kind, price, gems}));
+}
+
 void Platform::onChargeSuccess(const std::string& text, const std::string& orderId, double price, bool fromSdk) {
-    (void)text;
-    (void)fromSdk;
     cclog("payment confirmed: order %s, price %s", orderId, numText(price));
+    int kind = 0;
+    if (auto it = orderKinds_.find(orderId); it != orderKinds_.end()) {
+        kind = it->second;
+        orderKinds_.erase(it);
+    }
+    if (!text.empty()) {
+        std::string shown = kind == 2 ? text_charge_mooncard_success : text;
+        client_.scheduler().performWithDelayGlobal([this, shown] { client_.messageManager().show(shown); }, 0);
+    }
+    payRefresh_ = client_.scheduler().after(5, [this] {
+        // A payment confirmed after the player left has no record to refresh.
+        if (!client_.stay().inGame()) return;
+        client_.gameUI().loadUinfo();
+        client_.sendCommand("getGiftInfoNew", [this](const json& payload) {
+            auto& user = client_.user();
+            if (const json& flag = at(payload, 3); !flag.is_null()) user.paygift = jint(flag);
+            if (const json& card = at(payload, 4); !card.is_null()) user.mooncard = jint(card);
+        });
+    });
+    if (fromSdk) client_.uMeng().pay(price, price * 10, 50);
 }
 
 // --- entry points of the native side

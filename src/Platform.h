@@ -5,13 +5,16 @@
 // adapter, runs the exit confirmation and wraps the native bridge.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/platform/NativeBridge.h"
+#include "src/ConfigData.h"
 #include "src/Platform/PlatformAdapter.h"
+#include "src/Scheduler.h"
 
 namespace game {
 
@@ -57,6 +60,7 @@ public:
     static constexpr const char* platform_yxjd = "yxjd";
 
     static constexpr const char* text_charge_success = "Gems will be sent to you in 30 seconds!";
+    static constexpr const char* text_charge_mooncard_success = "Completed! Please check your mail later！";
 
     // The channel name, set once at start-up ("local" on the desktop).
     std::string platformType;
@@ -92,9 +96,18 @@ public:
     void openUrl(const std::string& url);
     void startNewVersionUpdate(const std::string& url, long long force, std::function<void()> callback);
     void onLoginSuccess(const std::string& accountName);
-    // A channel SDK confirmed a payment. The purchase follow-up (message,
-    // record refresh) hangs here.
+    // The gem purchase: kinds 1 a pack (row `index` of the channel's price
+    // table), 2 the monthly card (row 1), 3 a free amount (`index` is then the
+    // amount, for 10 gems a unit). Calls within 2 seconds of the last are
+    // ignored, and renew that lock.
+    void buyItem(double index, int kind);
+    // The channel's price table, which the purchase dialog shows as well.
+    const UgPriceTable& priceTable() const;
+    // A channel SDK confirmed a payment: its message on the next frame, the
+    // player record and the purchase gifts re-read 5 s later.
     void onChargeSuccess(const std::string& text, const std::string& orderId, double price, bool fromSdk);
+    // Device time (whole seconds) of the last buyItem call; 0 before the first.
+    long long lastPayTime = 0;
 
     // --- entry points of the native side
     void switchAccount();
@@ -126,8 +139,14 @@ private:
     // reaches a dropped client.
     engine::NativeCallback guardCallback(engine::NativeCallback fn);
 
+    void sendOrder(int kind, double price, long long gems);
+
     Client& client_;
     std::unique_ptr<Chartboost> chartboost_;
+    // The kinds of orders handed to the SDK, by order id: the SDK reports
+    // only the id, and the monthly card has a message of its own.
+    std::map<std::string, int> orderKinds_;
+    Timer payRefresh_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -53,6 +53,7 @@ Settings Settings::load(const std::filesystem::path& file) {
     }
     take("voiceAppKey", s.voiceAppKey);
     take("voicePackage", s.voicePackage);
+    take("voiceUploadUrl", s.voiceUploadUrl);
     return s;
 }
 

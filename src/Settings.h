@@ -33,9 +33,11 @@ struct Settings {
         int suffixStep = 5;   // bytes from the middle on are raised by position * step + offset
         int suffixOffset = 11;
     } testSwitchScramble;
-    // Voice-chat SDK identifiers.
+    // Voice-chat service identifiers, and where recorded clips are uploaded
+    // (an http(s) address; empty: clips are not sent).
     std::string voiceAppKey;
     std::string voicePackage;
+    std::string voiceUploadUrl;
 
     // Reads a settings file; missing keys keep their defaults. Throws
     // std::runtime_error naming the file on unreadable or malformed input.

@@ -123,13 +123,21 @@ HttpClient::RequestId CurlHttpClient::post(std::string url, std::string body, Ca
     return start(true, std::move(url), std::move(body), {}, std::move(done), {});
 }
 
+HttpClient::RequestId CurlHttpClient::postBody(std::string url, std::string body, std::string contentType,
+                                               Callback done) {
+    Target target;
+    target.contentType = std::move(contentType);
+    return start(true, std::move(url), std::move(body), std::move(target), std::move(done), {});
+}
+
 HttpClient::RequestId CurlHttpClient::get(std::string url, Callback done, ProgressCallback progress) {
     return start(false, std::move(url), {}, {}, std::move(done), std::move(progress));
 }
 
 HttpClient::RequestId CurlHttpClient::download(std::string url, std::filesystem::path file, std::uint64_t maxBytes,
                                                Callback done, ProgressCallback progress) {
-    return start(false, std::move(url), {}, Target{std::move(file), maxBytes}, std::move(done), std::move(progress));
+    return start(false, std::move(url), {}, Target{std::move(file), maxBytes, {}}, std::move(done),
+                 std::move(progress));
 }
 
 HttpClient::RequestId CurlHttpClient::start(bool isPost, std::string url, std::string body, Target target,
@@ -188,6 +196,8 @@ HttpClient::RequestId CurlHttpClient::start(bool isPost, std::string url, std::s
         // libcurl's default content type is already form-urlencoded; only stop it
         // from adding "Expect: 100-continue", which stalls on servers ignoring it.
         t->headers = curl_slist_append(nullptr, "Expect:");
+        if (!target.contentType.empty())
+            t->headers = curl_slist_append(t->headers, ("Content-Type: " + target.contentType).c_str());
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     }
     if (progress) {

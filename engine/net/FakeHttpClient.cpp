@@ -25,6 +25,13 @@ HttpClient::RequestId FakeHttpClient::post(std::string url, std::string body, Ca
     return add("POST", std::move(url), std::move(body), std::move(done), {});
 }
 
+HttpClient::RequestId FakeHttpClient::postBody(std::string url, std::string body, std::string contentType,
+                                               Callback done) {
+    const RequestId id = add("POST", std::move(url), std::move(body), std::move(done), {});
+    requests_.back().contentType = std::move(contentType);
+    return id;
+}
+
 HttpClient::RequestId FakeHttpClient::get(std::string url, Callback done, ProgressCallback progress) {
     return add("GET", std::move(url), {}, std::move(done), std::move(progress));
 }

@@ -48,6 +48,8 @@ public:
 
     // POST with an application/x-www-form-urlencoded body.
     virtual RequestId post(std::string url, std::string body, Callback done) = 0;
+    // POST of raw bytes (an upload) with their content type.
+    virtual RequestId postBody(std::string url, std::string body, std::string contentType, Callback done) = 0;
     virtual RequestId get(std::string url, Callback done, ProgressCallback progress = {}) = 0;
     // A GET whose body is written to `file` (created or replaced) as it
     // arrives, never held in memory; the response's body stays empty. More than
@@ -92,6 +94,7 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     RequestId post(std::string url, std::string body, Callback done) override;
+    RequestId postBody(std::string url, std::string body, std::string contentType, Callback done) override;
     RequestId get(std::string url, Callback done, ProgressCallback progress = {}) override;
     RequestId download(std::string url, std::filesystem::path file, std::uint64_t maxBytes, Callback done,
                        ProgressCallback progress = {}) override;
@@ -104,6 +107,7 @@ private:
     struct Target {
         std::filesystem::path file;  // empty: the reply is held in memory
         std::uint64_t maxBytes = 0;
+        std::string contentType;  // POST: empty for a form body
     };
     RequestId start(bool isPost, std::string url, std::string body, Target target, Callback done,
                     ProgressCallback progress);
@@ -133,6 +137,7 @@ public:
         std::string method;  // "GET" or "POST"
         std::string url;
         std::string body;
+        std::string contentType;     // postBody only
         std::filesystem::path file;  // downloads: where the reply goes
         bool answered = false;       // a reply was queued
         bool cancelled = false;
@@ -141,6 +146,7 @@ public:
     using Handler = std::function<std::optional<HttpResponse>(const Request&)>;
 
     RequestId post(std::string url, std::string body, Callback done) override;
+    RequestId postBody(std::string url, std::string body, std::string contentType, Callback done) override;
     RequestId get(std::string url, Callback done, ProgressCallback progress = {}) override;
     RequestId download(std::string url, std::filesystem::path file, std::uint64_t maxBytes, Callback done,
                        ProgressCallback progress = {}) override;

@@ -1,5 +1,8 @@
 #include "engine/platform/Audio.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace engine {
 
 void RecordingAudio::playBackgroundMusic(const std::string& path, bool loop) {
@@ -30,6 +33,19 @@ int RecordingAudio::playEffect(const std::string& path) {
 }
 
 void RecordingAudio::stopAllEffects() { calls_.push_back({"stopAllEffects", {}, false}); }
+
+int RecordingAudio::playClip(const std::string& file) {
+    calls_.push_back({"playClip", file, false});
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return 0;
+    clip_ = nextEffect_++;
+    return clip_;
+}
+
+void RecordingAudio::stopClip(int id) {
+    calls_.push_back({"stopClip", {}, false});
+    if (id == clip_) clip_ = 0;
+}
 
 std::vector<std::string> RecordingAudio::effects() const {
     std::vector<std::string> out;

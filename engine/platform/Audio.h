@@ -20,6 +20,11 @@ public:
     // Returns an effect id (0 when nothing plays).
     virtual int playEffect(const std::string& path) = 0;
     virtual void stopAllEffects() = 0;
+    // A sound file outside the resources (a voice clip), played once. Returns
+    // its id, 0 when it cannot play; the id reads as playing until it ends.
+    virtual int playClip(const std::string& file) = 0;
+    virtual bool isClipPlaying(int id) const = 0;
+    virtual void stopClip(int id) = 0;
 };
 
 class NullAudio final : public Audio {
@@ -31,6 +36,9 @@ public:
     bool isBackgroundMusicPlaying() const override { return false; }
     int playEffect(const std::string&) override { return 0; }
     void stopAllEffects() override {}
+    int playClip(const std::string&) override { return 0; }
+    bool isClipPlaying(int) const override { return false; }
+    void stopClip(int) override {}
 };
 
 // Records every call, in order, for tests; keeps the music state a real
@@ -52,6 +60,11 @@ public:
     bool isBackgroundMusicPlaying() const override { return playing_; }
     int playEffect(const std::string& path) override;
     void stopAllEffects() override;
+    // A clip plays until endClips() or stopClip.
+    int playClip(const std::string& file) override;
+    bool isClipPlaying(int id) const override { return id != 0 && id == clip_; }
+    void stopClip(int id) override;
+    void endClips() { clip_ = 0; }
 
     const std::vector<Call>& calls() const { return calls_; }
     // The paths of every playEffect, in order.
@@ -63,6 +76,7 @@ private:
     std::string track_;
     bool playing_ = false;
     int nextEffect_ = 1;
+    int clip_ = 0;
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
+    if (clip_) Mix_FreeChunk(clip_);
     if (music_) Mix_FreeMusic(music_);
     for (auto& [name, chunk] : effects_)
         if (chunk) Mix_FreeChunk(chunk);
@@ -109,6 +110,42 @@ int SdlAudio::playEffect(const std::string& path) {
 
 void SdlAudio::stopAllEffects() {
     if (open_) Mix_HaltChannel(-1);
+}
+
+int SdlAudio::playClip(const std::string& file) {
+    if (!open_) return 0;
+    dropClip();
+    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+        clip_ = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
+    if (!clip_) {
+        logLine(fmt::format("audio: cannot play clip {} ({})", file, Mix_GetError()));
+        return 0;
+    }
+    clipChannel_ = Mix_PlayChannel(-1, clip_, 0);
+    if (clipChannel_ < 0) {
+        dropClip();
+        return 0;
+    }
+    return clipChannel_ + 1;
+}
+
+bool SdlAudio::isClipPlaying(int id) const {
+    return open_ && clip_ && id == clipChannel_ + 1 && Mix_Playing(clipChannel_) && Mix_GetChunk(clipChannel_) == clip_;
+}
+
+void SdlAudio::stopClip(int id) {
+    if (open_ && clip_ && id == clipChannel_ + 1) dropClip();
+}
+
+void SdlAudio::dropClip() {
+    if (!clip_) return;
+    // A chunk is freed only once its channel no longer plays it.
+    if (clipChannel_ >= 0 && Mix_GetChunk(clipChannel_) == clip_) Mix_HaltChannel(clipChannel_);
+    Mix_FreeChunk(clip_);
+    clip_ = nullptr;
+    clipChannel_ = -1;
 }
 
 }  // namespace engine

@@ -36,8 +36,13 @@ public:
     bool isBackgroundMusicPlaying() const override;
     int playEffect(const std::string& path) override;
     void stopAllEffects() override;
+    int playClip(const std::string& file) override;
+    bool isClipPlaying(int id) const override;
+    void stopClip(int id) override;
 
 private:
+    void dropClip();
+
     std::string resolve(const std::string& name, const char* what);
     void logOnce(const std::string& name, const std::string& why);
 
@@ -47,6 +52,8 @@ private:
     std::string musicName_;
     std::map<std::string, Mix_Chunk*> effects_;
     std::set<std::string> reported_;
+    Mix_Chunk* clip_ = nullptr;  // the one voice clip, kept until the next or a stop
+    int clipChannel_ = -1;
 };
 
 }  // namespace engine

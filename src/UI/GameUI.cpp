@@ -230,8 +230,10 @@ void GameUI::stage2() {
     });
     // The guide state comes with the tutorial topics; until then every guide reads 0.
     client_.user().refreshSaleInfo();
-    // No voice-chat SDK is wired on this system: a channel that uses one logs it.
-    if (client_.platform().useGotye()) cclog("game entry: voice chat not available");
+    if (client_.platform().useGotye()) {
+        client_.gotye().init();
+        client_.gotye().login();
+    }
 }
 
 void GameUI::stage3() {
@@ -316,8 +318,11 @@ void GameUI::onLogout() {
     mainHeader_ = nullptr;
     // 2. The bag count (the stay itself ends with the dialogs, step 5).
     client_.bagUI().bagNum = 0;
-    // 3. Voice chat is not wired here.
-    if (client_.platform().useGotye()) cclog("leaving the game: voice chat not available");
+    // 3. Voice chat signs out and stops what plays (the chat log's own stop).
+    if (client_.platform().useGotye()) {
+        client_.gotye().logout();
+        client_.gotye().stopPlay();
+    }
     // 4. The manor's countdown sentinels, so that the next entry can start them.
     if (auto* d = client_.dialogManager().findDialog<ManorBuildUp>()) d->scheduler2 = 0;
     if (auto* d = client_.dialogManager().findDialog<ManorMajor>())

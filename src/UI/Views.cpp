@@ -11,8 +11,8 @@
 #include "src/UI/Alert/Loading.h"
 #include "src/UI/Alert/Message.h"
 #include "src/UI/Alert/YesNoOK.h"
-#include "src/UI/BattleUI.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/BattleUI.h"
 #include "src/UI/ChooseJob.h"
 #include "src/UI/ClubMember.h"
 #include "src/UI/ClubUI.h"
@@ -20,6 +20,7 @@
 #include "src/UI/Dialog/ActivityList.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
+#include "src/UI/Dialog/CustomerQuestion.h"
 #include "src/UI/Dialog/Friend.h"
 #include "src/UI/Dialog/Gift.h"
 #include "src/UI/Dialog/HonorShop.h"
@@ -30,11 +31,13 @@
 #include "src/UI/Dialog/Mail.h"
 #include "src/UI/Dialog/ManorBuildUp.h"
 #include "src/UI/Dialog/ManorMajor.h"
+#include "src/UI/Dialog/MoreDetail.h"
 #include "src/UI/Dialog/PlayerInfo.h"
 #include "src/UI/Dialog/PvpDetail.h"
 #include "src/UI/Dialog/PvpEntry.h"
 #include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/Dialog/Senior.h"
+#include "src/UI/Dialog/SoundInfo.h"
 #include "src/UI/Dialog/Vip.h"
 #include "src/UI/EquipUI.h"
 #include "src/UI/GameLoading.h"
@@ -164,6 +167,9 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<Mail>(),
         dialog<ManorBuildUp>(),
         dialog<ManorMajor>(),
+        dialog<MoreDetail>(),
+        dialog<SoundInfo>(),
+        dialog<CustomerQuestion>(),
         // alerts
         alert<YesNoOK>(),
         alert<Loading>(),

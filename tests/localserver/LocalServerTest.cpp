@@ -269,6 +269,30 @@ TEST_F(LocalServerTest, UpdateFilesServeTheVersionAndAValidPackage) {
     zip_error_fini(&error);
 }
 
+TEST_F(LocalServerTest, VoiceClipsAreStoredAndServedByNumberWithinTheirSizeLimit) {
+    start();
+    httplib::Client client("127.0.0.1", server_->httpPort());
+    auto up = client.Post("/voice", std::string("RIFF-clip-bytes\0\x01", 17), "audio/wav");
+    ASSERT_TRUE(up);
+    ASSERT_EQ(up->status, 200);
+    EXPECT_EQ(json::parse(up->body)["url"], server_->hostUrl() + "/voice/1");
+    auto back = client.Get("/voice/1");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->body, std::string("RIFF-clip-bytes\0\x01", 17));
+    EXPECT_EQ(back->get_header_value("Content-Type"), "audio/wav");
+
+    for (const char* missing : {"/voice/0", "/voice/2", "/voice/99999999999999"}) {
+        auto r = client.Get(missing);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 404) << missing;
+    }
+    for (const std::string& bad : {std::string(), std::string((1u << 20) + 1, 'x')}) {
+        auto r = client.Post("/voice", bad, "audio/wav");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 413) << bad.size();
+    }
+}
+
 TEST_F(LocalServerTest, ChatPortReadsFramedPacketsAndKeepsTheConnection) {
     LocalServer& server = start();
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -140,6 +140,8 @@ TestClient::TestClient(TestClientOptions options) : options_(std::move(options))
     auto http = std::make_unique<engine::FakeHttpClient>();
     auto audio = std::make_unique<engine::RecordingAudio>();
     auto native = std::make_unique<engine::ScriptedNativeBridge>(options_.platform);
+    auto voice = std::make_unique<engine::ScriptedVoiceService>();
+    voice_ = voice.get();
     clock_ = clock.get();
     http_ = http.get();
     audio_ = audio.get();
@@ -149,6 +151,7 @@ TestClient::TestClient(TestClientOptions options) : options_(std::move(options))
     services.http = std::move(http);
     services.audio = std::move(audio);
     services.native = std::move(native);
+    services.voice = std::move(voice);
     if (options_.noCredentialStore)
         services.credentials = std::make_unique<RefusingCredentialStore>();
     else

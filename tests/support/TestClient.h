@@ -15,6 +15,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/NativeBridge.h"
+#include "engine/platform/VoiceService.h"
 #include "engine/storage/KeyValueStore.h"
 #include "src/Client.h"
 #include "src/Settings.h"
@@ -98,6 +99,7 @@ public:
     ScriptedServer& server() { return *server_; }
     engine::KeyValueStore& store() { return engine_->store(); }
     engine::RecordingAudio& audio() { return *audio_; }
+    engine::ScriptedVoiceService& voice() { return *voice_; }
     engine::ScriptedNativeBridge& native() { return *native_; }
     engine::ManualClock& clock() { return *clock_; }
     const std::filesystem::path& writableDir() const { return writable_; }
@@ -129,6 +131,7 @@ private:
     engine::ManualClock* clock_ = nullptr;
     engine::FakeHttpClient* http_ = nullptr;
     engine::RecordingAudio* audio_ = nullptr;
+    engine::ScriptedVoiceService* voice_ = nullptr;
     engine::ScriptedNativeBridge* native_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<ScriptedServer> server_;

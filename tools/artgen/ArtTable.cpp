@@ -132,6 +132,11 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/button/btn_197.png", 56, 56, Theme::Icon, Skill, {}, "Mic"});
     for (int m = 1; m <= 6; ++m)
         r.push_back({fmt::format("res/monster/{}.png", m), 84, 84, Theme::Portrait, 1 + (m % 3), {}, ""});
+    // The gem purchase: the first-purchase badge of a pack.
+    r.push_back({"res/ui/images/img_first_buy.png", 60, 40, Theme::Icon, Currency, {}, "1st"});
+    // The settings' check boxes.
+    r.push_back({"res/ui/images/img_check_box.png", 48, 48, Theme::CheckBox, 0, {}, ""});
+    r.push_back({"res/ui/images/img_check_mark.png", 48, 48, Theme::CheckCross, 0, {}, ""});
     return r;
 }
 

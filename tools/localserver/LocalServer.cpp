@@ -101,6 +101,10 @@ struct LocalServer::Impl {
     std::vector<GameCommand> commands;
     std::mutex requestLogMutex;
     std::ofstream requestLog;
+    // Voice clips uploaded in this run, by number; held in memory only.
+    std::mutex clipsMutex;
+    std::vector<std::string> clips;
+    std::size_t clipBytes = 0;
 
     fs::path configPath(const std::string& name) const { return options.dataDir / "config" / name; }
 
@@ -202,6 +206,42 @@ struct LocalServer::Impl {
         res.set_content(package->second, "application/zip");
     }
 
+    static constexpr std::size_t kMaxClipBytes = 1u << 20;
+    static constexpr std::size_t kMaxStoredClipBytes = 64u << 20;
+
+    void handleVoiceUpload(const httplib::Request& req, httplib::Response& res) {
+        if (req.body.empty() || req.body.size() > kMaxClipBytes) {
+            res.status = 413;
+            res.set_content("a clip holds 1 to 1048576 bytes", kText);
+            return;
+        }
+        std::size_t id;
+        {
+            std::lock_guard lock(clipsMutex);
+            if (clipBytes + req.body.size() > kMaxStoredClipBytes) {
+                res.status = 507;
+                res.set_content("clip store full", kText);
+                return;
+            }
+            clips.push_back(req.body);
+            clipBytes += req.body.size();
+            id = clips.size();
+        }
+        res.set_content(dumpJson(json{{"url", fmt::format("{}/voice/{}", hostUrl, id)}}), kJson);
+    }
+
+    void handleVoiceClip(const httplib::Request& req, httplib::Response& res) {
+        const std::string& digits = req.matches[1].str();
+        std::lock_guard lock(clipsMutex);
+        std::size_t id = digits.size() > 9 ? 0 : std::stoul(digits);
+        if (id == 0 || id > clips.size()) {
+            res.status = 404;
+            res.set_content("no such clip", kText);
+            return;
+        }
+        res.set_content(clips[id - 1], "audio/wav");
+    }
+
     void buildPackages() {
         fs::path dir = options.dataDir / "update";
         std::error_code ec;
@@ -247,6 +287,10 @@ struct LocalServer::Impl {
         http.Post("/game", [this](const httplib::Request& req, httplib::Response& res) { handleGame(req, res); });
         http.Get("/update/version",
                  [this](const httplib::Request& req, httplib::Response& res) { handleVersionFile(req, res); });
+        http.Post("/voice",
+                  [this](const httplib::Request& req, httplib::Response& res) { handleVoiceUpload(req, res); });
+        http.Get(R"(/voice/([0-9]+))",
+                 [this](const httplib::Request& req, httplib::Response& res) { handleVoiceClip(req, res); });
         http.Get(R"(/update/([A-Za-z0-9._-]+\.zip))",
                  [this](const httplib::Request& req, httplib::Response& res) { handlePackage(req, res); });
     }

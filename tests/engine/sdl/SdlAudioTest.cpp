@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlVoiceCapture.h"
 
 namespace {
 
@@ -85,6 +86,44 @@ TEST_F(AudioTest, PlaysFilesAndStaysSilentWithOneLogLineForMissingOrBrokenOnes) 
         EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     }
     EXPECT_EQ(logs.size(), 3u);  // one per file, not per play
+}
+
+TEST_F(AudioTest, AClipPlaysUntilItEndsOrIsStoppedAndABrokenOneDoesNotPlay) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::SdlAudio audio(resolver());
+    ASSERT_TRUE(audio.hasDevice());
+    const std::string clip = (dir / "click.wav").string();
+    int id = audio.playClip(clip);
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(audio.isClipPlaying(id));
+    audio.stopClip(id);
+    EXPECT_FALSE(audio.isClipPlaying(id));
+    id = audio.playClip(clip);
+    for (int i = 0; i < 100 && audio.isClipPlaying(id); ++i) SDL_Delay(10);
+    EXPECT_FALSE(audio.isClipPlaying(id)) << "a tenth of a second of sound ends";
+    EXPECT_EQ(audio.playClip((dir / "broken.mp3").string()), 0);
+    EXPECT_EQ(audio.playClip((dir / "none.wav").string()), 0);
+}
+
+TEST_F(AudioTest, WithoutACaptureDeviceRecordingDoesNotStart) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        engine::SdlVoiceCapture mic;
+        EXPECT_FALSE(mic.start());
+        std::vector<std::int16_t> samples;
+        mic.read(samples);
+        mic.stop();
+        EXPECT_TRUE(samples.empty());
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::SdlVoiceCapture mic;
+    if (mic.start()) {  // a driver with a capture device: it opens and closes again
+        EXPECT_GT(mic.sampleRate(), 0);
+        std::vector<std::int16_t> samples;
+        mic.read(samples);
+        mic.stop();
+        EXPECT_TRUE(mic.start());
+    }
 }
 
 TEST_F(AudioTest, WithoutAnAudioDeviceEverythingIsANoOp) {

@@ -191,7 +191,7 @@ TEST(PushToTalk, PressMutesAndRecordsReleaseRestoresAndStops) {
     s.tc.frame();
     EXPECT_EQ(got, std::vector<int>{1});
     EXPECT_TRUE(gotye.doSend);
-    EXPECT_EQ(gotye.calls(), std::vector<std::string>{"startTalk"});
+    EXPECT_EQ(s.tc.voice().calls(), std::vector<std::string>{"startTalk"});
     ASSERT_FALSE(s.tc.audio().calls().empty());
     EXPECT_EQ(s.tc.audio().calls().front().op, "stopBackgroundMusic");
 
@@ -199,7 +199,7 @@ TEST(PushToTalk, PressMutesAndRecordsReleaseRestoresAndStops) {
     t.touchEnded(1, {320, 480});
     s.tc.frame();
     EXPECT_EQ(got, (std::vector<int>{1, 0}));
-    EXPECT_EQ(gotye.calls(), (std::vector<std::string>{"startTalk", "stopTalk"}));
+    EXPECT_EQ(s.tc.voice().calls(), (std::vector<std::string>{"startTalk", "stopTalk false"}));
     ASSERT_FALSE(s.tc.audio().calls().empty());
     EXPECT_EQ(s.tc.audio().calls().front().op, "playBackgroundMusic");
     EXPECT_EQ(s.tc.audio().calls().front().path, "res/sound/bg2.mp3");
