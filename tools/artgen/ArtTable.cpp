@@ -132,6 +132,14 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/button/btn_197.png", 56, 56, Theme::Icon, Skill, {}, "Mic"});
     for (int m = 1; m <= 6; ++m)
         r.push_back({fmt::format("res/monster/{}.png", m), 84, 84, Theme::Portrait, 1 + (m % 3), {}, ""});
+    // The bottom bar's badges, the header's gold and gem marks, and the
+    // battle settings' checkboxes.
+    r.push_back({"res/ui/images/img_badge_new.png", 30, 30, Theme::Icon, Buff, {}, "!"});
+    r.push_back({"res/ui/images/img_badge_full.png", 64, 28, Theme::Icon, Currency, {}, "FULL"});
+    r.push_back({"res/ui/images/img_header_coin.png", 36, 36, Theme::Icon, Currency, {}, "G"});
+    r.push_back({"res/ui/images/img_header_gem.png", 36, 36, Theme::Icon, Item, {}, "\u25c6"});
+    r.push_back({"res/ui/images/img_check_box.png", 40, 40, Theme::CheckBox, 0, {}, ""});
+    r.push_back({"res/ui/images/img_check_cross.png", 40, 40, Theme::CheckCross, 0, {}, ""});
     return r;
 }
 
