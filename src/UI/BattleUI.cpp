@@ -14,6 +14,9 @@
 #include "src/Log.h"
 #include "src/Platform.h"
 #include "src/UI/AlertManager.h"
+#include "src/UI/BattleStatistics.h"
+#include "src/UI/Dialog/BattleSet.h"
+#include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/Map.h"
 #include "src/UI/MessageManager.h"
@@ -102,14 +105,9 @@ void BattleUI::onCreate() {
     onClick(btn_tips_, [this] {
         if (onShowBattleTips) onShowBattleTips();
     });
-    // The battle settings, statistics, map and quick combat come with their
-    // own screens; their buttons stand and say so in the log until then.
-    auto later = [this](const char* what) {
-        return [this, what] { cclog("battle screen: %s is not built yet", what); };
-    };
-    onClick("button_battleSet", later("BattleSet"));
-    onClick("button_chat_setup", later("BattleSet"));
-    onClick("btn_battle_statistics", later("BattleStatistics"));
+    onClick("button_battleSet", [this] { client_.dialogManager().showDialog<BattleSet>(); });
+    onClick("button_chat_setup", [this] { client_.dialogManager().showDialog<BattleSet>(); });
+    onClick("btn_battle_statistics", [this] { toggleStatistics(); });
     onClick("button_changemap", [this] {
         if (findView("mapUI")) client_.gameUI().switchTo("mapUI");
         if (checkGuideIcon("map")) removeGuideIcon("map");
@@ -140,6 +138,7 @@ void BattleUI::onCreate() {
 
 void BattleUI::onReleaseTree() {
     alive_ = std::make_shared<char>();
+    battleStatisticsUI.reset();
     richtextlist.clear();
     richtext = nullptr;
     waitRichText = nullptr;
@@ -181,6 +180,18 @@ void BattleUI::init() {
     nextBattle = nullptr;
     nextBattleCount = 0;
     mumbattleStart = 0;
+    battleStatisticsUI.reset();
+}
+
+void BattleUI::toggleStatistics() {
+    if (battleStatisticsUI) {
+        battleStatisticsUI->setShown(!battleStatisticsUI->shown());
+        return;
+    }
+    battleStatisticsUI = std::make_unique<BattleStatistics>(client_);
+    battleStatisticsUI->create();
+    battleStatisticsUI->attachTo(root());
+    if (!battleStatisticsData.is_null()) battleStatisticsUI->setBattleStaticData(battleStatisticsData);
 }
 
 // --- chat mode and labels

@@ -33,6 +33,8 @@ class Widget;
 
 namespace game {
 
+class BattleStatistics;
+
 class BattleUI : public Screen {
 public:
     static constexpr std::string_view kName = "battleUI";
@@ -123,6 +125,8 @@ public:
     std::shared_ptr<engine::ui::Sprite> nextBattle;
     int nextBattleCount = 0;
     int mumbattleStart = 0;
+    // The statistics panel once built (its first tap).
+    std::unique_ptr<BattleStatistics> battleStatisticsUI;
 
     // One fighter's panel and its widgets.
     struct FighterPanel {
@@ -150,6 +154,8 @@ public:
 private:
     void onCreate() override;
     void onReleaseTree() override;
+    // Builds the statistics panel on the first tap, then shows or hides it.
+    void toggleStatistics();
     void makePanel(FighterPanel& p, const std::string& name, int side, bool bossMark, bool mpBar);
     void sendFight(const std::string& func, nlohmann::json params);
     void failedRequest();

@@ -7,6 +7,8 @@
 #include "src/TalkingData.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/MainBtn.h"
+#include "src/UI/MainHeader.h"
 #include "src/User.h"
 
 namespace game {
@@ -81,6 +83,9 @@ void GameUI::onLoadUinfo(const json& r) {
         client_.platform().doSubmitGameInfo();
     }
     pendingGuides = levelGuides(before, u.ulv);
+
+    if (mainHeader_) mainHeader_->refreshUinfoDisplay();
+    if (mainBtn_) mainBtn_->checkMaxBag();
 
     // The titles read as the tables file has them for this player: a female
     // player's say "Queen" for "King". Rebuilt from the file's names at each

@@ -1,10 +1,145 @@
 #include "src/UI/MainBtn.h"
 
+#include <fmt/format.h>
+
+#include "engine/ui/ImageView.h"
+#include "src/Log.h"
+#include "src/UI/BagUI.h"
+#include "src/UI/GameUI.h"
+#include "src/UI/GuideMarker.h"
+#include "src/UI/MessageManager.h"
+#include "src/UI/SkillUI.h"
+#include "src/UI/UICommon.h"
+#include "src/User.h"
+
 namespace game {
 
+namespace {
+
+constexpr long long kSkillLevel = 5;
+constexpr long long kHeroLevel = 15;
+// Below it a tap on the equipment button leaves its marker in place.
+constexpr long long kEquipGuideLevel = 20;
+
+// The ids whose marker the bar keeps as its pending type.
+bool keepsType(std::string_view id) {
+    return id == "skillupgrade" || id == "skillupgradeBag" || id == "powerEle" || id == "enchant" || id == "senior" ||
+           id == "melt";
+}
+
+}  // namespace
+
+std::string_view MainBtn::guideButton(std::string_view id) {
+    if (id == "partner") return "btn_hire";
+    if (id == "battle") return "btn_battle";
+    if (id == "skill" || id == "skillupgrade") return "btn_skill";
+    if (id == "skillupgradeBag") return "btn_bag";
+    if (id == "powerEle" || id == "enchant" || id == "senior" || id == "melt") return "btn_equip";
+    return "btn_main";
+}
+
 void MainBtn::onCreate() {
-    for (const char* name : {"btn_main", "btn_equip", "btn_bag", "btn_skill", "btn_hire", "btn_battle"})
-        ui.button(name);
+    GameUI& game = client_.gameUI();
+    onClick("btn_main", [this, &game] {
+        game.switchTo("mainUI");
+        removeGuideIcon("main");
+    });
+    onClick("btn_equip", [this, &game] {
+        setBadge(img_new_equip_, false);
+        game.switchTo("equipUI");
+        if (client_.user().ulv >= kEquipGuideLevel && checkGuideIcon("powerEle")) {
+            removeGuideIcon("powerEle");
+            showGuide("powerEle");
+        }
+    });
+    onClick("btn_bag", [this, &game] {
+        game.switchTo("bagUI");
+        // The bag opens on its gear list with the filter reset once the bag screen has one.
+        cclog("bottom bar: the bag's gear list opens");
+        newEquipNum = 0;
+    });
+    onClick("btn_skill", [this, &game] {
+        if (!levelGate(kSkillLevel)) return;
+        if (type.empty())
+            game.switchTo<SkillUI>();
+        else
+            game.switchTo<SkillUI>(type);
+        if (checkGuideIcon("skill")) {
+            removeGuideIcon("skill");
+            showGuide("skill");
+        }
+    });
+    onClick("btn_hire", [this, &game] {
+        if (!levelGate(kHeroLevel)) return;
+        setBadge(img_new_hire_, false);
+        game.switchTo("partnerUI");
+        if (checkGuideIcon("partner")) {
+            removeGuideIcon("partner");
+            showGuide("partner");
+        }
+    });
+    onClick("btn_battle", [this, &game] {
+        game.switchTo("battleUI");
+        if (checkGuideIcon("battle")) {
+            removeGuideIcon("battle");
+            showGuide("battle");
+        }
+    });
+
+    img_max_bag_ = ui.image("img_max_bag");
+    img_new_equip_ = ui.image("img_new_equip");
+    img_new_hire_ = ui.image("img_new_hire");
+    for (const auto& badge : {img_max_bag_, img_new_equip_, img_new_hire_}) {
+        auto effect = client_.uiCommon().createNewAnimation();
+        engine::Size size = badge->getContentSize();
+        effect->setPosition(size.width / 2, size.height / 2);
+        badge->addChild(effect);
+    }
+    checkMaxBag();
+    setNewEquip(0);
+    setNewParenter(0);
+}
+
+bool MainBtn::levelGate(long long level) {
+    if (client_.user().ulv >= level) return true;
+    client_.messageManager().show(fmt::format("Unlocks at Lv.{}", level));
+    return false;
+}
+
+void MainBtn::showGuide(const std::string& id) {
+    // The tutorial dialogs come with the guide state; the marker is gone already.
+    cclog("bottom bar: tutorial %s", id.c_str());
+}
+
+void MainBtn::setBadge(const std::shared_ptr<engine::ui::ImageView>& badge, bool show) {
+    if (badge) badge->setVisible(show);
+}
+
+void MainBtn::checkMaxBag() {
+    if (!hasTree()) return;
+    const bool full = client_.bagUI().bagNum >= client_.user().bag;
+    setBadge(img_max_bag_, full);
+    // The smelting tutorial's marker on the main page comes with the guide state.
+    if (full) cclog("bottom bar: bag full, guide delequipnew");
+}
+
+void MainBtn::setNewEquip(long long count) { setBadge(img_new_equip_, count > 0); }
+
+void MainBtn::setNewPartnerEquip(long long count) { setBadge(img_new_hire_, count > 0); }
+
+void MainBtn::setNewParenter(long long count) { setNewPartnerEquip(count); }
+
+void MainBtn::setGuideIcon(const std::string& id) {
+    type = keepsType(id) ? id : std::string();
+    if (hasTree()) guide_marker::set(client_, ui.widget(guideButton(id)));
+}
+
+void MainBtn::removeGuideIcon(const std::string& id) {
+    if (hasTree()) guide_marker::remove(ui.widget(guideButton(id)));
+}
+
+bool MainBtn::checkGuideIcon(const std::string& id) {
+    return hasTree() && guide_marker::has(ui.widget(guideButton(id)));
 }
 
 }  // namespace game

@@ -1,6 +1,13 @@
 #include "src/UI/MainHeader.h"
 
+#include <fmt/printf.h>
+
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "src/Json.h"
+#include "src/UI/Dialog/PlayerInfo.h"
+#include "src/UI/DialogManager.h"
+#include "src/User.h"
 
 namespace game {
 
@@ -10,9 +17,24 @@ constexpr float kHeaderDepth = 90;
 }  // namespace
 
 void MainHeader::onCreate() {
-    for (const char* name : {"lbm_coin", "lbm_ug", "lbm_lv", "bmf_vip"}) ui.widget(name);
+    lbm_coin_ = ui.label("lbm_coin");
+    lbm_ug_ = ui.label("lbm_ug");
+    lbm_lv_ = ui.label("lbm_lv");
+    bmf_vip_ = ui.label("bmf_vip");
+    if (auto w = std::dynamic_pointer_cast<engine::ui::Widget>(root()))
+        onClick(w, [this] { client_.dialogManager().showDialog<PlayerInfo>(); });
     engine::Size win = client_.engine().director().getWinSize();
     root()->setPosition(0, win.height - kHeaderDepth);
+    refreshUinfoDisplay();
+}
+
+void MainHeader::refreshUinfoDisplay() {
+    if (!hasTree()) return;
+    const User& u = client_.user();
+    lbm_coin_->setString(numText(u.ucoin));
+    lbm_ug_->setString(std::to_string(whole(u.ug)));
+    lbm_lv_->setString(fmt::sprintf("Level: %d", u.ulv));
+    bmf_vip_->setString(fmt::sprintf("V%d", u.vip));
 }
 
 void MainHeader::setVisible(bool visible) {

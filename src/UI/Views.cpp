@@ -12,12 +12,17 @@
 #include "src/UI/Alert/Message.h"
 #include "src/UI/Alert/YesNoOK.h"
 #include "src/UI/BagUI.h"
+<<<<<<< HEAD
+=======
+#include "src/UI/BattleStatistics.h"
+>>>>>>> bar
 #include "src/UI/BattleUI.h"
 #include "src/UI/ChooseJob.h"
 #include "src/UI/ClubMember.h"
 #include "src/UI/ClubUI.h"
 #include "src/UI/CrossBattleUI.h"
 #include "src/UI/Dialog/ActivityList.h"
+#include "src/UI/Dialog/BattleSet.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/CustomerQuestion.h"
@@ -86,6 +91,11 @@ template <class T>
 ViewEntry gameArea() {
     return viewEntry<T>(ViewKind::GameArea);
 }
+// Built and placed by its screen.
+template <class T>
+ViewEntry panel() {
+    return viewEntry<T>(ViewKind::Panel);
+}
 template <class T>
 ViewEntry dialog() {
     return viewEntry<T>(ViewKind::Dialog);
@@ -103,6 +113,8 @@ const char* kindName(ViewKind kind) {
             return "screen";
         case ViewKind::GameArea:
             return "game-area view";
+        case ViewKind::Panel:
+            return "panel";
         case ViewKind::Dialog:
             return "dialog";
         case ViewKind::Alert:
@@ -147,6 +159,8 @@ const std::vector<ViewEntry>& registeredViews() {
         gameArea<GameLoading>(),
         gameArea<MainBtn>(),
         gameArea<MainHeader>(),
+        // parts of a screen
+        panel<BattleStatistics>(),
         // dialogs
         dialog<InfoDialog>(),
         dialog<InfoDialogDelay>(),
@@ -154,6 +168,7 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<ChoseAccounts>(),
         dialog<LoginGift>(),
         dialog<ActivityList>(),
+        dialog<BattleSet>(),
         dialog<Senior>(),
         dialog<PlayerInfo>(),
         dialog<Charge>(),

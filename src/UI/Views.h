@@ -18,6 +18,7 @@ enum class ViewKind {
     StartScreen,  // on the start-up scene, placed by its module (updater view, login screen)
     MainScreen,   // in the main controller's registry, switched to by name
     GameArea,     // in the game area's `gameRoot`, placed by the main controller (loading view, bar, header)
+    Panel,        // a part of a screen, built and placed by that screen (the battle statistics)
     Dialog,
     Alert,
 };

@@ -134,9 +134,14 @@ std::vector<ArtRow> build() {
         r.push_back({fmt::format("res/monster/{}.png", m), 84, 84, Theme::Portrait, 1 + (m % 3), {}, ""});
     // The gem purchase: the first-purchase badge of a pack.
     r.push_back({"res/ui/images/img_first_buy.png", 60, 40, Theme::Icon, Currency, {}, "1st"});
-    // The settings' check boxes.
-    r.push_back({"res/ui/images/img_check_box.png", 48, 48, Theme::CheckBox, 0, {}, ""});
-    r.push_back({"res/ui/images/img_check_mark.png", 48, 48, Theme::CheckCross, 0, {}, ""});
+    // The bottom bar's badges, the header's gold and gem marks, and the
+    // settings' checkboxes.
+    r.push_back({"res/ui/images/img_badge_new.png", 30, 30, Theme::Icon, Buff, {}, "!"});
+    r.push_back({"res/ui/images/img_badge_full.png", 64, 28, Theme::Icon, Currency, {}, "FULL"});
+    r.push_back({"res/ui/images/img_header_coin.png", 36, 36, Theme::Icon, Currency, {}, "G"});
+    r.push_back({"res/ui/images/img_header_gem.png", 36, 36, Theme::Icon, Item, {}, "\u25c6"});
+    r.push_back({"res/ui/images/img_check_box.png", 40, 40, Theme::CheckBox, 0, {}, ""});
+    r.push_back({"res/ui/images/img_check_cross.png", 40, 40, Theme::CheckCross, 0, {}, ""});
     return r;
 }
 

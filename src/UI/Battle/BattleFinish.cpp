@@ -12,6 +12,7 @@
 #include "src/Log.h"
 #include "src/TalkingData.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/BattleStatistics.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/Map.h"
@@ -149,6 +150,7 @@ void BattleUI::BattleFinish() {
         if (fight.nowmid && map.mapid == *fight.nowmid - 1 && map.mapid < static_cast<long long>(cfg.cfg_map.size())) {
             map.mapid = *fight.nowmid;
             changeMap(map.mapid);
+            if (battleStatisticsUI) battleStatisticsUI->setInitData();
         }
     }
     if (fight.nowmid && *fight.nowmid > user.umid) {

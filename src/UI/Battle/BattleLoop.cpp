@@ -14,6 +14,7 @@
 #include "src/Json.h"
 #include "src/Log.h"
 #include "src/UI/AlertManager.h"
+#include "src/UI/BattleStatistics.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/Map.h"
@@ -206,6 +207,7 @@ void BattleUI::_BattleHandler(const json& payload) {
     const json& stat = field(d, "stat");
     if (!stat.is_null() && !(stat.is_string() && stat.get_ref<const std::string&>().empty())) {
         battleStatisticsData = stat;
+        if (battleStatisticsUI) battleStatisticsUI->setBattleStaticData(stat);
         if (jnum(at(stat, 1)) >= 95) {
             showBattleTips(true);
             onShowBattleTips = [this] {

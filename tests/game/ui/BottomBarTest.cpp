@@ -1,0 +1,157 @@
+// The bottom bar's gates, badges and markers and the header's figures, seen
+// as the player sees them in the game.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "src/UI/BagUI.h"
+#include "src/UI/Dialog/PlayerInfo.h"
+#include "src/UI/DialogManager.h"
+#include "src/UI/GameUI.h"
+#include "src/UI/MainBtn.h"
+#include "src/UI/MainHeader.h"
+#include "src/UI/MessageManager.h"
+#include "src/UI/SkillUI.h"
+#include "src/User.h"
+#include "tests/support/Fixtures.h"
+
+using testing_support::InGame;
+using testing_support::plainText;
+using json = nlohmann::json;
+
+namespace {
+
+struct BottomBar : ::testing::Test {
+    InGame g;
+    game::GameUI& game() { return g.client().gameUI(); }
+    game::MainBtn& bar() { return *game().mainBtn(); }
+    std::vector<std::string> messages() {
+        std::vector<std::string> out;
+        for (const auto& m : g.client().messageManager().messageList()) out.push_back(plainText(m));
+        return out;
+    }
+};
+
+TEST_F(BottomBar, ButtonsSwitchScreensBehindTheirLevelGates) {
+    struct Case {
+        const char* button;
+        long long level;
+        const char* screen;   // the screen shown after the tap
+        const char* refused;  // the floating message, or null
+    };
+    const Case cases[] = {
+        {"btn_skill", 4, "mainUI", "Unlocks at Lv.5"},  {"btn_skill", 5, "skillUI", nullptr},
+        {"btn_hire", 14, "mainUI", "Unlocks at Lv.15"}, {"btn_hire", 15, "partnerUI", nullptr},
+        {"btn_equip", 1, "equipUI", nullptr},           {"btn_bag", 1, "bagUI", nullptr},
+        {"btn_battle", 1, "battleUI", nullptr},         {"btn_main", 1, "mainUI", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " at level " + std::to_string(c.level));
+        game().switchTo("mainUI");
+        g.client().messageManager().purgeMessages();
+        g.client().user().ulv = c.level;
+        g.tc.tap(c.button);
+        EXPECT_EQ(game().getCurUIName(), c.screen);
+        EXPECT_EQ(messages(), c.refused ? std::vector<std::string>{c.refused} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(BottomBar, MarkersSitOnTheirButtonsAndThePendingTypeReachesTheSkillScreen) {
+    struct Case {
+        const char* id;
+        const char* button;
+        const char* type;
+    };
+    const Case cases[] = {{"partner", "btn_hire", ""},
+                          {"battle", "btn_battle", ""},
+                          {"skill", "btn_skill", ""},
+                          {"skillupgrade", "btn_skill", "skillupgrade"},
+                          {"skillupgradeBag", "btn_bag", "skillupgradeBag"},
+                          {"powerEle", "btn_equip", "powerEle"},
+                          {"enchant", "btn_equip", "enchant"},
+                          {"senior", "btn_equip", "senior"},
+                          {"melt", "btn_equip", "melt"},
+                          {"main", "btn_main", ""},
+                          {"abyss", "btn_main", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        bar().setGuideIcon(c.id);
+        bar().setGuideIcon(c.id);
+        auto button = bar().ui.button(c.button);
+        int markers = 0;
+        for (const auto& child : button->getChildren()) markers += child->getTag() == 7777;
+        EXPECT_EQ(markers, 1) << "a marker placed again replaces the one there";
+        EXPECT_TRUE(bar().checkGuideIcon(c.id));
+        EXPECT_EQ(bar().type, c.type);
+        bar().removeGuideIcon(c.id);
+        EXPECT_FALSE(bar().checkGuideIcon(c.id));
+    }
+
+    // The skill button passes the pending type, or nothing, and takes its own marker off.
+    g.client().user().ulv = 50;
+    bar().setGuideIcon("skillupgrade");
+    g.tc.tap("btn_skill");
+    EXPECT_EQ(game().findScreen<game::SkillUI>()->guide, "skillupgrade");
+    EXPECT_FALSE(bar().checkGuideIcon("skill"));
+    bar().setGuideIcon("battle");
+    EXPECT_EQ(bar().type, "");
+    g.tc.tap("btn_battle");
+    EXPECT_FALSE(bar().checkGuideIcon("battle"));
+
+    // The equipment button takes its marker off only from level 20 on.
+    for (long long level : {19, 20}) {
+        g.client().user().ulv = level;
+        bar().setGuideIcon("powerEle");
+        g.tc.tap("btn_equip");
+        EXPECT_EQ(bar().checkGuideIcon("powerEle"), level < 20) << level;
+        bar().removeGuideIcon("powerEle");
+    }
+}
+
+TEST_F(BottomBar, BadgesShowFullBagsAndNewGearUntilTheirButtonIsTapped) {
+    auto& bag = g.client().bagUI();
+    struct Case {
+        long long unworn, capacity;
+        bool full;
+    };
+    for (const Case& c : {Case{100, 100, true}, Case{99, 100, false}, Case{101, 100, true}, Case{0, 0, true}}) {
+        bag.bagNum = c.unworn;
+        game().onLoadUinfo(json{{"uid", 42}, {"bag", c.capacity}, {"ulv", 20}});
+        EXPECT_EQ(g.tc.visible("img_max_bag"), c.full) << c.unworn << "/" << c.capacity;
+    }
+    EXPECT_TRUE(g.tc.logged("guide delequipnew")) << "a full bag raises the smelting tutorial";
+
+    EXPECT_FALSE(g.tc.visible("img_new_equip"));
+    EXPECT_FALSE(g.tc.visible("img_new_hire"));
+    bar().setNewEquip(2);
+    bar().setNewParenter(1);
+    EXPECT_TRUE(g.tc.visible("img_new_equip"));
+    EXPECT_TRUE(g.tc.visible("img_new_hire"));
+    g.tc.tap("btn_equip");
+    EXPECT_FALSE(g.tc.visible("img_new_equip"));
+    g.tc.tap("btn_hire");
+    EXPECT_FALSE(g.tc.visible("img_new_hire"));
+    bar().setNewPartnerEquip(3);
+    EXPECT_TRUE(g.tc.visible("img_new_hire"));
+    bar().setNewPartnerEquip(0);
+    EXPECT_FALSE(g.tc.visible("img_new_hire"));
+
+    bar().addNewEquipNum(2);
+    bar().addNewEquipNum(3);
+    EXPECT_EQ(bar().newEquipNum, 5);
+    g.tc.tap("btn_bag");
+    EXPECT_EQ(bar().newEquipNum, 0);
+}
+
+TEST_F(BottomBar, TheHeaderShowsTheRecordAndOpensThePlayerCard) {
+    game().onLoadUinfo(json{{"uid", 42}, {"ucoin", 1234567}, {"ug", 12.7}, {"ulv", 7}, {"vip", 3}});
+    game().setMainHeaderVisible(true);
+    EXPECT_EQ(g.tc.text("lbm_coin"), "1234567");
+    EXPECT_EQ(g.tc.text("lbm_ug"), "12");
+    EXPECT_EQ(g.tc.text("lbm_lv"), "Level: 7");
+    EXPECT_EQ(g.tc.text("bmf_vip"), "V3");
+    g.tc.tap("lbm_lv");
+    auto* card = g.client().dialogManager().findDialog<game::PlayerInfo>();
+    EXPECT_TRUE(card && card->isShown());
+}
+
+}  // namespace
