@@ -34,6 +34,8 @@
 #include "src/UI/Dialog/MoreDetail.h"
 #include "src/UI/Dialog/PlayerInfo.h"
 #include "src/UI/Dialog/PvpDetail.h"
+#include "src/UI/Dialog/PvpEntry.h"
+#include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/Dialog/Senior.h"
 #include "src/UI/Dialog/SoundInfo.h"
 #include "src/UI/Dialog/Vip.h"
@@ -159,6 +161,8 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<Vip>(),
         dialog<HonorShop>(),
         dialog<PvpDetail>(),
+        dialog<PvpEntry>(),
+        dialog<PvpRank>(),
         dialog<Friend>(),
         dialog<Mail>(),
         dialog<ManorBuildUp>(),

@@ -16,11 +16,13 @@
 #include "src/Functions.h"
 #include "src/Main.h"
 #include "src/UI/BattleUI.h"
+#include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/User.h"
 #include "tests/e2e/Process.h"
 #include "tests/e2e/Scene.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 
@@ -256,6 +258,35 @@ TEST_F(SignInEndToEnd, TheHeroFightsTwoFightsAndTheGameIsLeftWithReload) {
     auto fights = received("pve").size();
     runUntil([] { return false; }, 1500ms);
     EXPECT_EQ(received("pve").size(), fights);
+}
+
+// The arena's recorded list and fight: an attack from the arena screen queues
+// the fight, the loop asks for it when its rest ends, replays it, and the
+// arena reloads its list.
+TEST_F(SignInEndToEnd, AnArenaFightQueuedFromTheArenaIsRequestedAndReplayed) {
+    start("solo");
+    pressLogin();
+    expectSignedIn(100001);
+    // Once the loading view is gone, the entry's events board and the offline
+    // report are closed, as a player would.
+    ASSERT_TRUE(runUntil([&] { return logged("battle: offline report") && !find("game_loading"); })) << logText();
+    client_->dialogManager().closeAllDialog();
+    client_->gameUI().switchTo("pvpUI");
+    ASSERT_TRUE(runUntil([&] { return find("btn_attack") != nullptr && received("getpvp").size() == 1; })) << logText();
+    tap("btn_attack");
+    auto* battle = client_->gameUI().findScreen<game::BattleUI>();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(client_->gameUI().getCurUIName(), "battleUI");
+    ASSERT_TRUE(battle->nextUserBattle);
+    EXPECT_EQ(battle->nextUserBattle->type, "pvp");
+
+    ASSERT_TRUE(runUntil([&] { return received("getpvp").size() == 2; }, 45s)) << logText();
+    auto fights = received("pvp");
+    ASSERT_EQ(fights.size(), 1u);
+    EXPECT_EQ(fights[0]["param"], json::array({100003})) << "the last row's opponent";
+    std::string pane;
+    for (const auto& block : battle->richtextlist) pane += "|" + testing_support::plainText(block);
+    EXPECT_NE(pane.find("|Victory\n"), std::string::npos) << "the replay ran to its end: " << pane;
 }
 
 }  // namespace

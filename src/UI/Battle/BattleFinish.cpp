@@ -15,6 +15,7 @@
 #include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/Map.h"
+#include "src/UI/PvpUI.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -133,7 +134,10 @@ void BattleUI::BattleFinish() {
     appendText(runs);
 
     // Follow-ups by kind; the arena, tower and duel screens come later.
-    if (t == "pvp") user.pvp -= 1;
+    if (t == "pvp") {
+        user.pvp -= 1;
+        if (auto* arena = client_.gameUI().findScreen<PvpUI>()) arena->getPvp();
+    }
     if (t == "pvb" && log.result == 1) {
         showBattleTips(true);
         onShowBattleTips = [this] {
