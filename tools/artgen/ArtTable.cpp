@@ -134,6 +134,17 @@ std::vector<ArtRow> build() {
         r.push_back({fmt::format("res/monster/{}.png", m), 84, 84, Theme::Portrait, 1 + (m % 3), {}, ""});
     // The gem purchase: the first-purchase badge of a pack.
     r.push_back({"res/ui/images/img_first_buy.png", 60, 40, Theme::Icon, Currency, {}, "1st"});
+    // The leaderboards: a banner per board, the badges of the first three places.
+    for (int kind = 1; kind <= 7; ++kind)
+        r.push_back({fmt::format("res/ui/images/img_{}.jpg", 262 + kind), 570, 100, Theme::Banner, kind, {}, ""});
+    for (int place = 1; place <= 3; ++place)
+        r.push_back({fmt::format("res/ui/images/img_{}.png", 177 + place),
+                     60,
+                     60,
+                     Theme::Icon,
+                     Currency,
+                     {},
+                     std::to_string(place)});
     // The settings' check boxes.
     r.push_back({"res/ui/images/img_check_box.png", 48, 48, Theme::CheckBox, 0, {}, ""});
     r.push_back({"res/ui/images/img_check_mark.png", 48, 48, Theme::CheckCross, 0, {}, ""});
