@@ -142,6 +142,13 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_header_gem.png", 36, 36, Theme::Icon, Item, {}, "\u25c6"});
     r.push_back({"res/ui/images/img_check_box.png", 40, 40, Theme::CheckBox, 0, {}, ""});
     r.push_back({"res/ui/images/img_check_cross.png", 40, 40, Theme::CheckCross, 0, {}, ""});
+    // The leaderboards: a banner per board, the badges of the first three places.
+    for (int kind = 1; kind <= 7; ++kind)
+        r.push_back({fmt::format("res/ui/images/img_{}.jpg", 262 + kind), 570, 100, Theme::Banner, kind, {}, ""});
+    for (int place = 1; place <= 3; ++place) {
+        std::string badge = fmt::format("res/ui/images/img_{}.png", 177 + place);
+        r.push_back({badge, 60, 60, Theme::Icon, Currency, {}, std::to_string(place)});
+    }
     return r;
 }
 
