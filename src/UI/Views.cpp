@@ -12,10 +12,7 @@
 #include "src/UI/Alert/Message.h"
 #include "src/UI/Alert/YesNoOK.h"
 #include "src/UI/BagUI.h"
-<<<<<<< HEAD
-=======
 #include "src/UI/BattleStatistics.h"
->>>>>>> bar
 #include "src/UI/BattleUI.h"
 #include "src/UI/ChooseJob.h"
 #include "src/UI/ClubMember.h"
