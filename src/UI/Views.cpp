@@ -18,6 +18,7 @@
 #include "src/UI/ClubUI.h"
 #include "src/UI/CrossBattleUI.h"
 #include "src/UI/Dialog/ActivityList.h"
+#include "src/UI/Dialog/BossFall.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/Friend.h"
@@ -143,6 +144,7 @@ const std::vector<ViewEntry>& registeredViews() {
         gameArea<MainBtn>(),
         gameArea<MainHeader>(),
         // dialogs
+        dialog<BossFall>(),
         dialog<InfoDialog>(),
         dialog<InfoDialogDelay>(),
         dialog<LoginAccount>(),

@@ -13,6 +13,8 @@
 #include "src/TalkingData.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/BattleUI.h"
+#include "src/UI/Dialog/BossFall.h"
+#include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/Map.h"
 #include "src/UI/UICommon.h"
@@ -38,7 +40,7 @@ void BattleUI::BattleFinish() {
         return row ? row->name : std::string();
     };
 
-    if (t == "pvb") cclog("battle: boss popup");  // the boss popup comes with the world map
+    if (t == "pvb") client_.dialogManager().showDialogAutoClose<BossFall>(nullptr, log, fight);
 
     RichElements runs;
     if (t == "record") {
