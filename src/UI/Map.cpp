@@ -40,6 +40,11 @@ constexpr const char* kTeaserBoss = "res/map/map_102.jpg";
 
 engine::ui::RichElementPtr br() { return engine::ui::RichElementNewLine::create(); }
 
+std::string itemName(const ConfigData& cfg, long long id) {
+    const ItemRow* row = findRow(cfg.cfg_item, id);
+    return row ? row->name : std::string();
+}
+
 template <class T>
 std::shared_ptr<T> child(const std::shared_ptr<engine::ui::Widget>& row, std::string_view name) {
     return std::dynamic_pointer_cast<T>(ui_(row, name));
@@ -334,16 +339,29 @@ void Map::buy() {
         });
 }
 
+RichElements Map::chestRuns(const ConfigData& cfg, long long box, long long boxitem, double boxcount, int size) {
+    // The chest and its key are named in the colour of the chest's grade.
+    const engine::Color3B colour = User::starToColor(box % 10 + 1);
+    const std::string key = itemName(cfg, box - 10);
+    RichElements runs = {RTE("Discovered: ", size), RTE(itemName(cfg, box), size, colour)};
+    if (boxitem != 0 && boxcount != 0) {
+        for (auto& r : {RTE(" Use ", size), RTE(key, size, colour), RTE("You got: ", size),
+                        RTE(fmt::sprintf("%s*%d", itemName(cfg, boxitem), whole(boxcount)), size)})
+            runs.push_back(r);
+    } else {
+        for (auto& r : {RTE(", but no ", size), RTE(key, size, colour), RTE(" at hand. Be prepared next time.", size)})
+            runs.push_back(r);
+    }
+    runs.push_back(br());
+    return runs;
+}
+
 void Map::getGift(const FightReply& result) {
     const BattleLogRecord log = BattleLogRecord::from(result.log);
     const ConfigData& cfg = client_.configData();
     User& user = client_.user();
     GameUI& game = client_.gameUI();
     BagUI& bag = client_.bagUI();
-    auto itemName = [&cfg](long long id) {
-        const ItemRow* row = findRow(cfg.cfg_item, id);
-        return row ? row->name : std::string();
-    };
 
     RichElements runs = {RTE("Won！")};
     runs.push_back(RTE(fmt::sprintf("Exp+%d,", whole(log.exp))));
@@ -359,7 +377,7 @@ void Map::getGift(const FightReply& result) {
         if (g.itemid <= 0 || g.count <= 0 || !findRow(cfg.cfg_item, g.itemid)) continue;
         bag.addItem(g.itemid, g.count);
         bag.setNeedRefresh();
-        runs.push_back(RTE(fmt::sprintf("%s+%s\n", itemName(g.itemid), numText(g.count))));
+        runs.push_back(RTE(fmt::sprintf("%s+%s\n", itemName(cfg, g.itemid), numText(g.count))));
     }
     for (const DropEntry& d : log.drops) {
         if (d.kind == 1) {
@@ -380,24 +398,12 @@ void Map::getGift(const FightReply& result) {
         }
     }
     if (result.box != 0) {
-        const long long key = result.box - 10;
-        const engine::Color3B colour = User::starToColor(result.box % 10 + 1);
-        runs.push_back(RTE("Discovered: "));
-        runs.push_back(RTE(itemName(result.box), 25, colour));
+        const RichElements chest = chestRuns(cfg, result.box, result.boxitem, result.boxcount, 25);
+        runs.insert(runs.end(), chest.begin(), chest.end());
         if (result.boxitem != 0 && result.boxcount != 0) {
-            runs.push_back(RTE(" Use "));
-            runs.push_back(RTE(itemName(key), 25, colour));
-            runs.push_back(RTE("You got: "));
-            runs.push_back(RTE(fmt::sprintf("%s*%d", itemName(result.boxitem), whole(result.boxcount))));
-            runs.push_back(br());
-            bag.reduceItem(key, 1);
+            bag.reduceItem(result.box - 10, 1);
             bag.addItem(result.boxitem, result.boxcount);
             bag.setNeedRefresh();
-        } else {
-            runs.push_back(RTE(", but no "));
-            runs.push_back(RTE(itemName(key), 25, colour));
-            runs.push_back(RTE(" at hand. Be prepared next time."));
-            runs.push_back(br());
         }
     }
     client_.alertManager().ok("Boss Sweep", runs);

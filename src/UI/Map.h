@@ -23,6 +23,7 @@ class Widget;
 
 namespace game {
 
+class ConfigData;
 struct FightReply;
 
 class Map : public Screen {
@@ -60,6 +61,9 @@ public:
     // Books and shows what a sweep brought.
     void getGift(const FightReply& result);
 
+    // The chest line of a sweep or a boss fight: the chest found, and what its
+    // key opened or that no key was at hand (runs of that text size).
+    static RichElements chestRuns(const ConfigData& cfg, long long box, long long boxitem, double boxcount, int size);
     // The gems the next purchased challenge costs after `bought` purchases today.
     static long long pvbPrice(long long bought);
     // How many rows the list shows.

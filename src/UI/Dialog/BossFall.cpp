@@ -10,6 +10,7 @@
 #include "src/ConfigData.h"
 #include "src/Json.h"
 #include "src/Model/BattleLog.h"
+#include "src/UI/Map.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -63,10 +64,6 @@ void BossFall::onShow(const BattleLogRecord& log, const FightReply& reply) {
         title_->setString("You won in Boss Challenge");
         const User& user = client_.user();
         const ConfigData& cfg = client_.configData();
-        auto itemName = [&cfg](long long id) {
-            const ItemRow* row = findRow(cfg.cfg_item, id);
-            return row ? row->name : std::string();
-        };
         // A space between the figures of the one line keeps them apart.
         add(fmt::sprintf("Exp+%s", numText(log.exp)));
         add(" ");
@@ -98,21 +95,8 @@ void BossFall::onShow(const BattleLogRecord& log, const FightReply& reply) {
             }
         }
         if (reply.box != 0) {
-            const long long key = reply.box - 10;
-            const engine::Color3B colour = User::starToColor(reply.box % 10 + 1);
-            add("Discovered: ");
-            add(itemName(reply.box), colour);
-            if (reply.boxitem != 0 && reply.boxcount != 0) {
-                add(" Use ");
-                add(itemName(key), colour);
-                add("You got: ");
-                add(fmt::sprintf("%s*%d", itemName(reply.boxitem), whole(reply.boxcount)));
-            } else {
-                add(", but no ");
-                add(itemName(key), colour);
-                add(" at hand. Be prepared next time.");
-            }
-            br();
+            const RichElements chest = Map::chestRuns(cfg, reply.box, reply.boxitem, reply.boxcount, kSize);
+            runs.insert(runs.end(), chest.begin(), chest.end());
         }
     } else if (log.result == 0) {
         title_->setString("Failed");
