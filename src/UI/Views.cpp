@@ -20,6 +20,7 @@
 #include "src/UI/CrossBattleUI.h"
 #include "src/UI/Dialog/ActivityList.h"
 #include "src/UI/Dialog/BattleSet.h"
+#include "src/UI/Dialog/BossFall.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/CustomerQuestion.h"
@@ -159,6 +160,7 @@ const std::vector<ViewEntry>& registeredViews() {
         // parts of a screen
         panel<BattleStatistics>(),
         // dialogs
+        dialog<BossFall>(),
         dialog<InfoDialog>(),
         dialog<InfoDialogDelay>(),
         dialog<LoginAccount>(),

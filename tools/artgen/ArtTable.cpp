@@ -149,6 +149,19 @@ std::vector<ArtRow> build() {
         std::string badge = fmt::format("res/ui/images/img_{}.png", 177 + place);
         r.push_back({badge, 60, 60, Theme::Icon, Currency, {}, std::to_string(place)});
     }
+    // The world map: its rows (plain and farmed), the farmed-map marker, the
+    // boss buttons (challenge, sweep), the maps' pictures, the teaser's picture
+    // and locked boss; the boss-fight popup's panel.
+    r.push_back({"res/ui/images/img_140.png", 553, 145, Theme::ListRow, 0, {}, ""});
+    r.push_back({"res/ui/images/img_139.png", 553, 145, Theme::ListRow, 1, {}, ""});
+    r.push_back({"res/ui/images/img_map_cur.png", 96, 30, Theme::Icon, Skill, {}, "FARM"});
+    r.push_back({"res/ui/button/btn_116.png", 96, 96, Theme::Icon, Currency, {}, "BOSS"});
+    r.push_back({"res/ui/button/btn_164.png", 96, 96, Theme::Icon, Building, {}, "SWEEP"});
+    for (int m = 1; m <= 12; ++m)
+        r.push_back({fmt::format("res/map/map_{:03}.jpg", m), 200, 125, Theme::Backdrop, m, {}, ""});
+    r.push_back({"res/map/map_101.jpg", 200, 125, Theme::Icon, Item, {}, "?"});
+    r.push_back({"res/map/map_102.jpg", 96, 96, Theme::Icon, Gear, {}, "LOCK"});
+    r.push_back({"res/ui/images/img_boss_fall.png", 560, 60, Theme::Panel, 0, {}, ""});
     return r;
 }
 

@@ -14,6 +14,8 @@
 #include "src/UI/BagUI.h"
 #include "src/UI/BattleStatistics.h"
 #include "src/UI/BattleUI.h"
+#include "src/UI/Dialog/BossFall.h"
+#include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/Map.h"
 #include "src/UI/PvpUI.h"
@@ -40,7 +42,7 @@ void BattleUI::BattleFinish() {
         return row ? row->name : std::string();
     };
 
-    if (t == "pvb") cclog("battle: boss popup");  // the boss popup comes with the world map
+    if (t == "pvb") client_.dialogManager().showDialogAutoClose<BossFall>(nullptr, log, fight);
 
     RichElements runs;
     if (t == "record") {
