@@ -80,7 +80,7 @@ void GameUI::onLoadUinfo(const json& r) {
         u.ulvExpMax = row ? row->maxexp : 0;
         client_.platform().doSubmitGameInfo();
     }
-    pendingGuides = levelGuides(before, u.ulv);
+    for (const auto& id : levelGuides(before, u.ulv)) u.setGuide(id);
 
     // The titles read as the tables file has them for this player: a female
     // player's say "Queen" for "King". Rebuilt from the file's names at each

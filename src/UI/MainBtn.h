@@ -3,6 +3,7 @@
 // the bar is built with the game area and dropped when the player leaves;
 // its buttons, gates and badges come with the bar's own rules.
 
+#include <memory>
 #include <string_view>
 
 #include "src/UI/View.h"
@@ -18,8 +19,14 @@ public:
     // Gear received since the bag was last opened; lives as long as the bar.
     long long newEquipNum = 0;
 
+    // The guide markers of the bar's buttons, by guide id.
+    void setGuideIcon(std::string_view id);
+    void removeGuideIcon(std::string_view id);
+    bool checkGuideIcon(std::string_view id);
+
 private:
     void onCreate() override;
+    std::shared_ptr<engine::ui::Widget> guideButton(std::string_view id);
 };
 
 }  // namespace game

@@ -11,8 +11,8 @@
 #include "src/UI/Alert/Loading.h"
 #include "src/UI/Alert/Message.h"
 #include "src/UI/Alert/YesNoOK.h"
-#include "src/UI/BattleUI.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/BattleUI.h"
 #include "src/UI/ChooseJob.h"
 #include "src/UI/ClubMember.h"
 #include "src/UI/ClubUI.h"
@@ -22,6 +22,7 @@
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/Friend.h"
 #include "src/UI/Dialog/Gift.h"
+#include "src/UI/Dialog/Guide.h"
 #include "src/UI/Dialog/HonorShop.h"
 #include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/Dialog/InfoDialogDelay.h"
@@ -153,6 +154,7 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<PlayerInfo>(),
         dialog<Charge>(),
         dialog<Gift>(),
+        dialog<Guide>(),
         dialog<Vip>(),
         dialog<HonorShop>(),
         dialog<PvpDetail>(),

@@ -132,6 +132,8 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/button/btn_197.png", 56, 56, Theme::Icon, Skill, {}, "Mic"});
     for (int m = 1; m <= 6; ++m)
         r.push_back({fmt::format("res/monster/{}.png", m), 84, 84, Theme::Portrait, 1 + (m % 3), {}, ""});
+    // The tutorial dialog: the band its title sits on.
+    r.push_back({"res/ui/images/img_guide_head.png", 360, 64, Theme::Button, 0, kOrange, ""});
     return r;
 }
 
