@@ -205,6 +205,19 @@ public:
     // The head of a hero record, by its whole-number `picindex`.
     static std::string getPartnerHead(const json& hero);
 
+    // --- the tutorial guide state (src/UserGuide.cpp)
+    // Asks for the guide state (`getGuideInfo`); its reply fills `guide` and
+    // places the markers of unseen topics.
+    void loadGuide();
+    // Places the topic's markers when its level and state allow; for `boss`,
+    // also opens the next boss tip. An unknown topic does nothing.
+    void setGuide(const std::string& id);
+    // Tells the server the topic was seen (`viewGuide`) and opens its tip at
+    // once (not for `grow`); nothing for an unknown or seen topic.
+    void showGuide(const std::string& id);
+    // Hands a marker to the screen that draws it.
+    void setGuideIcon(const std::string& marker);
+
     // Asks the server which sales run now; the reply replaces saleInfo.
     void refreshSaleInfo();
     // Whether the sale runs at the server's now; false for an unknown sale.

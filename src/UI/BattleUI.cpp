@@ -18,18 +18,18 @@
 #include "src/UI/Dialog/BattleSet.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/GuideMarker.h"
 #include "src/UI/Map.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/UICommon.h"
 #include "src/UI/Views.h"
+#include "src/User.h"
 
 namespace game {
 
 namespace {
 
 constexpr engine::Color3B kCountdown{255, 128, 0};
-constexpr int kTagGuide = 7777;
-constexpr const char* kGuideImage = "res/ui/icon/icon_26.png";
 
 }  // namespace
 
@@ -110,7 +110,9 @@ void BattleUI::onCreate() {
     onClick("btn_battle_statistics", [this] { toggleStatistics(); });
     onClick("button_changemap", [this] {
         if (findView("mapUI")) client_.gameUI().switchTo("mapUI");
-        if (checkGuideIcon("map")) removeGuideIcon("map");
+        if (!checkGuideIcon("map")) return;
+        removeGuideIcon("map");
+        client_.user().showGuide("map");
     });
     onClick("button_quick_battle", [this] {
         if (checkGuideIcon("quickbattle")) removeGuideIcon("quickbattle");
@@ -335,24 +337,17 @@ const char* guideButton(const std::string& id) {
 
 void BattleUI::setGuideIcon(const std::string& id) {
     const char* name = guideButton(id);
-    if (!name || !hasTree()) return;
-    auto b = ui.button(name);
-    b->removeChildByTag(kTagGuide);
-    auto marker = engine::ui::ImageView::create(kGuideImage);
-    marker->setPosition(b->getContentSize().width - 10, b->getContentSize().height - 10);
-    marker->addChild(client_.uiCommon().createNewAnimation());
-    b->addChild(marker, 10);
-    marker->setTag(kTagGuide);
+    if (name && hasTree()) guide_marker::set(client_, ui.button(name));
 }
 
 void BattleUI::removeGuideIcon(const std::string& id) {
     const char* name = guideButton(id);
-    if (name && hasTree()) ui.button(name)->removeChildByTag(kTagGuide);
+    if (name && hasTree()) guide_marker::remove(ui.button(name));
 }
 
 bool BattleUI::checkGuideIcon(const std::string& id) {
     const char* name = guideButton(id);
-    return name && hasTree() && ui.button(name)->getChildByTag(kTagGuide) != nullptr;
+    return name && hasTree() && guide_marker::has(ui.button(name));
 }
 
 }  // namespace game

@@ -228,7 +228,7 @@ void GameUI::stage2() {
         setLoading("Launching game ...", 50);
         stageTimer_ = client_.scheduler().after(0, [this] { stage3(); });
     });
-    // The guide state comes with the tutorial topics; until then every guide reads 0.
+    client_.user().loadGuide();
     client_.user().refreshSaleInfo();
     if (client_.platform().useGotye()) {
         client_.gotye().init();

@@ -160,8 +160,6 @@ public:
     void addUserJinghua(const nlohmann::json& amount);
     // The tutorial topics a level change from before to after raises, in order.
     static std::vector<std::string> levelGuides(long long before, long long after);
-    // Those of the last record copy, for the guide state to take.
-    std::vector<std::string> pendingGuides;
 
 private:
     using Factory = std::function<std::unique_ptr<Screen>(Client&)>;

@@ -82,7 +82,7 @@ void GameUI::onLoadUinfo(const json& r) {
         u.ulvExpMax = row ? row->maxexp : 0;
         client_.platform().doSubmitGameInfo();
     }
-    pendingGuides = levelGuides(before, u.ulv);
+    for (const auto& id : levelGuides(before, u.ulv)) u.setGuide(id);
 
     if (mainHeader_) mainHeader_->refreshUinfoDisplay();
     if (mainBtn_) mainBtn_->checkMaxBag();

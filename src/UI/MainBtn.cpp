@@ -107,8 +107,8 @@ bool MainBtn::levelGate(long long level) {
 }
 
 void MainBtn::showGuide(const std::string& id) {
-    // The tutorial dialogs come with the guide state; the marker is gone already.
-    cclog("bottom bar: tutorial %s", id.c_str());
+    // The marker is gone already.
+    client_.user().showGuide(id);
 }
 
 void MainBtn::setBadge(const std::shared_ptr<engine::ui::ImageView>& badge, bool show) {
@@ -119,8 +119,8 @@ void MainBtn::checkMaxBag() {
     if (!hasTree()) return;
     const bool full = client_.bagUI().bagNum >= client_.user().bag;
     setBadge(img_max_bag_, full);
-    // The smelting tutorial's marker on the main page comes with the guide state.
-    if (full) cclog("bottom bar: bag full, guide delequipnew");
+    // A full bag raises the smelting tutorial.
+    if (full) client_.user().setGuide("delequipnew");
 }
 
 void MainBtn::setNewEquip(long long count) { setBadge(img_new_equip_, count > 0); }

@@ -4,6 +4,7 @@
 // confirmation that leaves the game, and the after-entry badge requests'
 // entry point; its counters, gates and badges come with the page's own rules.
 
+#include <memory>
 #include <string_view>
 
 #include "src/UI/Screen.h"
@@ -21,8 +22,15 @@ public:
     // The after-entry badge requests (none yet).
     void showImg() {}
 
+    // The guide markers of the page's buttons, by guide id; an id without a
+    // button places nothing and checks false.
+    void setGuideIcon(std::string_view id);
+    void removeGuideIcon(std::string_view id);
+    bool checkGuideIcon(std::string_view id);
+
 private:
     void onCreate() override;
+    std::shared_ptr<engine::ui::Widget> guideButton(std::string_view id);
 };
 
 }  // namespace game

@@ -1,38 +1,28 @@
 #include "src/UI/NewGuide.h"
 
+#include "engine/ui/Layout.h"
+#include "engine/ui/RichText.h"
 #include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/DialogManager.h"
+#include "src/UI/GuideText.h"
+#include "src/UI/ZOrder.h"
 
 namespace game {
 
-namespace {
-constexpr engine::Color3B kWhite{255, 255, 255};
-constexpr engine::Color3B kHeading{255, 38, 38};
-constexpr engine::Color3B kGreen{0, 255, 38};
-constexpr engine::Color3B kRed{255, 38, 38};
-constexpr engine::Color3B kPink{255, 0, 216};
-}  // namespace
-
-RichElements NewGuide::text() {
-    return {
-        RTE("Welcome, hero!\n", 40, kHeading),
-        RTE("From the moment your character exists it ", 25, kWhite),
-        RTE("fights by itself", 25, kGreen),
-        RTE(" for experience, gold and gear.\n", 25, kWhite),
-        RTE("The fighting goes on while you are ", 25, kWhite),
-        RTE("logged out", 25, kGreen),
-        RTE("; log in again to collect what it won.\n", 25, kWhite),
-        RTE("Your part is to choose the ", 25, kWhite),
-        RTE("best gear", 25, kRed),
-        RTE(" for your character and your heroes.\n", 25, kWhite),
-        RTE("Then take on bosses and other players in the ", 25, kWhite),
-        RTE("arena.\n", 25, kPink),
-        RTE("Pick a class and give it a try!\n", 25, kWhite),
-    };
-}
+RichElements NewGuide::text() { return guide_text::introduction(); }
 
 void NewGuide::show(Client& client, std::function<void()> callback) {
-    client.dialogManager().showDialog<InfoDialog>("Game Tips", text(), std::move(callback));
+    auto& dialog = client.dialogManager().showDialog<InfoDialog>("Game Tips", text(), std::move(callback));
+    // The introduction is written light on dark, the info dialog's frame is
+    // light: a dark ground under the text, for this show only (the next show
+    // empties the view).
+    engine::Node* area = dialog.report->getParent();
+    auto ground = engine::ui::Layout::create();
+    ground->setBackGroundColorType(engine::ui::BackGroundColorType::Solid);
+    ground->setBackGroundColor({48, 36, 28});
+    ground->setContentSize(area->getContentSize());
+    ground->setTouchEnabled(false);
+    area->addChild(ground, zorder::kMessageGround);
 }
 
 }  // namespace game

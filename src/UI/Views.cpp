@@ -26,6 +26,7 @@
 #include "src/UI/Dialog/CustomerQuestion.h"
 #include "src/UI/Dialog/Friend.h"
 #include "src/UI/Dialog/Gift.h"
+#include "src/UI/Dialog/Guide.h"
 #include "src/UI/Dialog/HonorShop.h"
 #include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/Dialog/InfoDialogDelay.h"
@@ -172,6 +173,7 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<PlayerInfo>(),
         dialog<Charge>(),
         dialog<Gift>(),
+        dialog<Guide>(),
         dialog<Vip>(),
         dialog<HonorShop>(),
         dialog<PvpDetail>(),

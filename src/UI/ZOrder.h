@@ -26,6 +26,8 @@ inline constexpr int kMainBack = 0;   // the holder of the main screens
 // Inside a view: a message text above its panel's other content (alerts,
 // info dialogs).
 inline constexpr int kMessageText = 10;
+// A dark ground under a light message text on a light panel.
+inline constexpr int kMessageGround = 9;
 
 // Inside `mainBackUI`.
 inline constexpr int kScreenShown = 10;

@@ -32,6 +32,7 @@ void queueEntryReplies(TestClient& tc) {
     s.reply("getUinfo", json::array({1, json::object()}));
     s.reply("getGiftActivity3", json::array({1, json::array({1, json::object()})}));
     s.reply("getMapAllInfo", json::array({1, json::array({1})}));
+    s.reply("getGuideInfo", json::array({1, json::object()}));
     s.reply("getPartner", json::array({1, json::array({1, json::array()})}));
     s.reply("logout", json::array({1, json::array({1})}));
 }

@@ -162,6 +162,8 @@ std::vector<ArtRow> build() {
     r.push_back({"res/map/map_101.jpg", 200, 125, Theme::Icon, Item, {}, "?"});
     r.push_back({"res/map/map_102.jpg", 96, 96, Theme::Icon, Gear, {}, "LOCK"});
     r.push_back({"res/ui/images/img_boss_fall.png", 560, 60, Theme::Panel, 0, {}, ""});
+    // The tutorial dialog: the band its title sits on.
+    r.push_back({"res/ui/images/img_guide_head.png", 360, 64, Theme::Button, 0, kOrange, ""});
     return r;
 }
 

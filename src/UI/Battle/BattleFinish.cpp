@@ -155,6 +155,8 @@ void BattleUI::BattleFinish() {
             if (battleStatisticsUI) battleStatisticsUI->setInitData();
         }
     }
+    // The boss tutorial moves on after a boss fight that was not won.
+    if (t == "pvb" && log.result != 1) user.setGuide("boss");
     if (fight.nowmid && *fight.nowmid > user.umid) {
         client_.uMeng().finishLevel(fmt::sprintf("map%d", user.umid));
         user.umid = *fight.nowmid;

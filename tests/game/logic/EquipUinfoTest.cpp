@@ -109,14 +109,12 @@ TEST(UinfoCopy, TheFirstCopyIsALevelChangeAndAnUnchangedLevelReportsNothing) {
     EXPECT_EQ(u.ulvExpMin, 9000);
     EXPECT_EQ(u.ulvExpMax, 11000);
     EXPECT_EQ(levelReports(tc), 1u);
-    EXPECT_EQ(game.pendingGuides, (std::vector<std::string>{"skill", "partner"}));
 
     u.ulvExpMin = 1;
     game.onLoadUinfo(uinfo(15, {{"ucoin", 10}}));
     EXPECT_EQ(u.ucoin, 10);
     EXPECT_EQ(u.ulvExpMin, 1) << "bounds are taken only on a level change";
     EXPECT_EQ(levelReports(tc), 1u);
-    EXPECT_TRUE(game.pendingGuides.empty());
 
     json untitled = uinfo(15);
     untitled.erase("nowchid");
