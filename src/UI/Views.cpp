@@ -11,8 +11,8 @@
 #include "src/UI/Alert/Loading.h"
 #include "src/UI/Alert/Message.h"
 #include "src/UI/Alert/YesNoOK.h"
-#include "src/UI/BattleUI.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/BattleUI.h"
 #include "src/UI/ChooseJob.h"
 #include "src/UI/ClubMember.h"
 #include "src/UI/ClubUI.h"
@@ -20,6 +20,10 @@
 #include "src/UI/Dialog/ActivityList.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
+#include "src/UI/Dialog/CrossBattleAwardRule.h"
+#include "src/UI/Dialog/CrossBattleMatch.h"
+#include "src/UI/Dialog/CrossBattleRank.h"
+#include "src/UI/Dialog/CrossBattleRecord.h"
 #include "src/UI/Dialog/Friend.h"
 #include "src/UI/Dialog/Gift.h"
 #include "src/UI/Dialog/HonorShop.h"
@@ -31,6 +35,7 @@
 #include "src/UI/Dialog/ManorBuildUp.h"
 #include "src/UI/Dialog/ManorMajor.h"
 #include "src/UI/Dialog/PlayerInfo.h"
+#include "src/UI/Dialog/PvfResult.h"
 #include "src/UI/Dialog/PvpDetail.h"
 #include "src/UI/Dialog/Senior.h"
 #include "src/UI/Dialog/Vip.h"
@@ -156,6 +161,11 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<Vip>(),
         dialog<HonorShop>(),
         dialog<PvpDetail>(),
+        dialog<PvfResult>(),
+        dialog<CrossBattleAwardRule>(),
+        dialog<CrossBattleMatch>(),
+        dialog<CrossBattleRank>(),
+        dialog<CrossBattleRecord>(),
         dialog<Friend>(),
         dialog<Mail>(),
         dialog<ManorBuildUp>(),
