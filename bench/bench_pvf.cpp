@@ -4,9 +4,7 @@
 
 #include <string>
 
-#include "bench/BenchEngine.h"
-#include "engine/net/HttpClient.h"
-#include "src/Client.h"
+#include "bench/BenchGame.h"
 #include "src/UI/Dialog/PvfResult.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
@@ -36,13 +34,8 @@ json longLog() {
 }  // namespace
 
 static void BM_PvfResultPrintsALongFight(benchmark::State& state) {
-    engine::EngineServices services;
-    services.http = std::make_unique<engine::FakeHttpClient>();
-    engine::Engine eng(bench::engineOptions(), std::move(services));
-    auto scene = engine::Scene::create();
-    eng.director().runWithScene(scene);
-    game::Client client(eng, game::Settings{});
-    scene->addChild(client.gameUI().initMainUI());
+    bench::OfflineGame offline;
+    game::Client& client = offline.client;
     const json record = json{{"log", longLog()}};
     std::size_t lines = 0;
     for (auto _ : state) {
