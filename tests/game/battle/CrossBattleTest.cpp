@@ -20,7 +20,6 @@
 #include "src/UI/DialogManager.h"
 #include "src/UI/GuideMarker.h"
 #include "src/UI/LoginUI.h"
-#include "src/UI/MessageManager.h"
 #include "src/User.h"
 #include "tests/game/battle/BattleTestUtil.h"
 
@@ -69,10 +68,7 @@ struct CrossBattle : ::testing::Test {
         return d && d->isShown();
     }
     game::CrossBattleMatch& match() { return *dm().findDialog<game::CrossBattleMatch>(); }
-    std::string lastMessage() {
-        const auto& list = g.client().messageManager().messageList();
-        return list.empty() ? "" : plainText(list.back());
-    }
+    std::string lastMessage() { return battletest::lastMessage(g); }
     std::vector<std::string> rows(const std::string& list) {
         std::vector<std::string> out;
         auto view = std::dynamic_pointer_cast<engine::ui::ListView>(g.tc.find(list));

@@ -5,7 +5,6 @@
 #include "src/ConfigData.h"
 #include "src/UI/Dialog/PvfResult.h"
 #include "src/UI/DialogManager.h"
-#include "src/UI/MessageManager.h"
 #include "tests/game/battle/BattleTestUtil.h"
 
 using namespace battletest;
@@ -23,10 +22,7 @@ struct FightRecord : BattleFixture {
         for (const auto& block : viewer()->richtextlist) out += plainText(block) + "|";
         return out;
     }
-    std::string lastMessage() {
-        const auto& list = g.client().messageManager().messageList();
-        return list.empty() ? "" : plainText(list.back());
-    }
+    std::string lastMessage() { return battletest::lastMessage(g); }
     static json log(long long result, json turns) {
         return json::array({result,
                             {{role("Aria", 100, 50, {{"lv", 12}}), role("Pip", 80)},
