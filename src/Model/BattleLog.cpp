@@ -1,6 +1,7 @@
 #include "src/Model/BattleLog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "src/Json.h"
 
@@ -125,12 +126,14 @@ void applyKind(long long kind, double amount, RoleState& actor, RoleState& targe
     }
 }
 
-RoleState* Sides::role(long long id) {
+const RoleState* Sides::role(long long id) const {
     if (id < 10 || id >= 30) return nullptr;
-    auto& side = id / 10 == 1 ? own : enemy;
+    const auto& side = id / 10 == 1 ? own : enemy;
     auto place = static_cast<std::size_t>(id % 10);
     return place < side.size() ? &side[place] : nullptr;
 }
+
+RoleState* Sides::role(long long id) { return const_cast<RoleState*>(std::as_const(*this).role(id)); }
 
 void ReplayCursor::start(const BattleLogRecord& log) {
     turnCount = roleCount = actCount = 1;

@@ -115,6 +115,7 @@ struct Sides {
     std::vector<RoleState> own;
     std::vector<RoleState> enemy;
     RoleState* role(long long id);
+    const RoleState* role(long long id) const;
 };
 
 // Where the replay stands. `step` gives the actions of one tick: the action

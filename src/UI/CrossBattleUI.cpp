@@ -1,7 +1,136 @@
 #include "src/UI/CrossBattleUI.h"
 
+#include <fmt/printf.h>
+
+#include <cmath>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ScrollView.h"
+#include "src/Json.h"
+#include "src/Model/CrossBattle.h"
+#include "src/UI/Dialog/CrossBattleMatch.h"
+#include "src/UI/Dialog/CrossBattleRank.h"
+#include "src/UI/Dialog/CrossBattleRecord.h"
+#include "src/UI/DialogManager.h"
+#include "src/UI/GuideMarker.h"
+#include "src/UI/LoginUI.h"
+#include "src/UI/MessageManager.h"
+#include "src/UI/UICommon.h"
+#include "src/User.h"
+
 namespace game {
 
-void CrossBattleUI::onCreate() { ui.label("lbl_title"); }
+namespace {
+constexpr engine::Color3B kValue{176, 64, 16};
+const char* const kEntryImages[] = {"res/ui/images/img_402.jpg", "res/ui/images/img_403.jpg",
+                                    "res/ui/images/img_404.jpg"};
+}  // namespace
+
+void CrossBattleUI::onCreate() {
+    list_ = ui.listView("lv_list");
+    ui.image("img_player");
+    ui.layout("pnl_info");
+    onClick("btn_record", [this] {
+        if (checkGuideIcon("cbrecord")) removeGuideIcon("cbrecord");
+        client_.dialogManager().showDialog<CrossBattleRecord>();
+    });
+    onClick("btn_rank", [this] { client_.dialogManager().showDialog<CrossBattleRank>(); });
+}
+
+void CrossBattleUI::onCheckRows() { makeItem(); }
+
+UiDelegate CrossBattleUI::makeItem() {
+    UiDelegate row(client_.engine().layouts().load(std::string(kItemLayout)));
+    row.image("img_icon");
+    row.layout("pnl_text");
+    row.button("btn_attack");
+    return row;
+}
+
+void CrossBattleUI::onShow(const json& seasonRecord) {
+    cb_info = seasonRecord;
+    const SeasonRecord s = SeasonRecord::from(seasonRecord);
+    active = s.active;
+    index = s.index;
+    rank = s.rank;
+    times = s.times;
+    logid = s.logid;
+    maxlogid = s.maxlogid;
+    const double now = std::floor(getSystemTime(client_)) - client_.loginUI().timeDiff;
+    timestr = UICommon::timeFormatDay(s.seasonts - now);
+    refreshInfo();
+}
+
+std::string CrossBattleUI::indexText() const { return index == 0 ? "Not on the list" : std::to_string(index); }
+
+void CrossBattleUI::refreshInfo() {
+    if (!hasTree()) return;
+    list_->removeAllItems();
+    for (int i = 1; i <= 3; ++i) {
+        UiDelegate row = makeItem();
+        setItemInfo(row, i);
+        list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(row.nativeUI));
+    }
+    User& user = client_.user();
+    const std::string head = User::getUserHeadImg(user.ujob, user.usex, user.senior);
+    if (!head.empty()) client_.uiCommon().loadExternalTexture(ui.image("img_player"), head);
+    auto info = ui.layout("pnl_info");
+    info->removeAllChildren();
+    client_.uiCommon().createRichText(
+        info, {RTE(fmt::sprintf("  Lv.%d %s\n", user.ulv, user.uname)), RTE(" Class"),
+               RTE(user.getJobName(user.ujob), 25, kValue), RTE("\n  Power  "), RTE(numText(user.zhanli), 25, kValue)});
+    if (maxlogid > logid) setGuideIcon("cbrecord");
+}
+
+void CrossBattleUI::setItemInfo(UiDelegate& row, int entry) {
+    client_.uiCommon().loadExternalTexture(row.image("img_icon"), kEntryImages[entry - 1]);
+    auto text = row.layout("pnl_text");
+    auto attack = row.button("btn_attack");
+    if (entry != 1) {
+        attack->setVisible(false);
+        client_.uiCommon().createRichText(text, {RTE("Temporarily unavailable")});
+        return;
+    }
+    client_.uiCommon().createRichText(
+        text, {RTE("Rank"), RTE(indexText(), 25, kValue), RTE(" Combating Level"),
+               RTE(std::to_string(rank), 25, kValue), RTE(" Round "), RTE(std::to_string(times), 25, kValue)});
+    onClick(attack, [this] { enter(); });
+}
+
+void CrossBattleUI::enter() {
+    if (active == 1) {
+        client_.dialogManager().showDialog<CrossBattleMatch>();
+        return;
+    }
+    send("matchcb", json::array(), [this](const json& p) {
+        if (jint(at(p, 1)) == 1) {
+            active = 1;
+            client_.dialogManager().showDialog<CrossBattleMatch>();
+        } else {
+            client_.messageManager().show(jstr(at(p, 2)));
+        }
+    });
+}
+
+std::shared_ptr<engine::ui::Widget> CrossBattleUI::guideButton(const std::string& id) {
+    if (id != "cbrecord" || !hasTree()) return nullptr;
+    return ui.button("btn_record");
+}
+
+void CrossBattleUI::setGuideIcon(const std::string& id) {
+    if (auto b = guideButton(id)) guide_marker::set(client_, b);
+}
+
+void CrossBattleUI::removeGuideIcon(const std::string& id) {
+    if (auto b = guideButton(id)) guide_marker::remove(b);
+}
+
+bool CrossBattleUI::checkGuideIcon(const std::string& id) {
+    auto b = guideButton(id);
+    return b && guide_marker::has(b);
+}
 
 }  // namespace game

@@ -1,11 +1,22 @@
 #pragma once
-// The cross-server battlefield screen. For now the screen with its
-// layout and what the game shell uses of it; its content comes with its own rules.
+// The cross-server battlefield: the player's standing, the battlefield entry
+// (matching, or the waiting dialog while a pairing is awaited) beside two
+// entries not open yet, and the ways to the records and the top 10. Whether
+// the competition is open is the server's call: the hub shows this screen
+// with the season record only when the server lets the player in.
 
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "src/UI/Screen.h"
+
+namespace engine::ui {
+class Button;
+class ListView;
+class Widget;
+}  // namespace engine::ui
 
 namespace game {
 
@@ -13,14 +24,41 @@ class CrossBattleUI : public Screen {
 public:
     static constexpr std::string_view kName = "CrossBattleUI";
     static constexpr std::string_view kLayout = "res/ui/crossBattle.json";
+    static constexpr std::string_view kItemLayout = "res/ui/crossBattle-item.json";
     explicit CrossBattleUI(Client& c) : Screen(c, kName, kLayout) {}
 
-    // The season record of the last show (the PvP hub hands it over).
+    // With the season record of the hub.
+    void onShow(const nlohmann::json& seasonRecord);
+    // Rebuilds the entries and the player's card, and the records marker.
+    void refreshInfo();
+    // Fills the row of entry 1 (the battlefield), 2 or 3.
+    void setItemInfo(UiDelegate& row, int entry);
+    void setGuideIcon(const std::string& id);
+    void removeGuideIcon(const std::string& id);
+    bool checkGuideIcon(const std::string& id);
+
+    // The place as shown: the number, or "Not on the list" for 0.
+    std::string indexText() const;
+
+    // Kept for the run; the waiting dialog writes the standing back.
+    long long active = 0;
+    long long index = 0;
+    long long rank = 0;
+    long long times = 0;
+    long long logid = 0;
+    long long maxlogid = 0;
+    std::string timestr;  // the time left, taken once a show
     nlohmann::json cb_info;
-    void onShow(const nlohmann::json& seasonRecord) { cb_info = seasonRecord; }
 
 private:
     void onCreate() override;
+    void onCheckRows() override;
+    UiDelegate makeItem();
+    void enter();
+    // The button a marker name sits on, or null.
+    std::shared_ptr<engine::ui::Widget> guideButton(const std::string& id);
+
+    std::shared_ptr<engine::ui::ListView> list_;
 };
 
 }  // namespace game

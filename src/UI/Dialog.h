@@ -28,6 +28,14 @@ public:
     // Detaches the dialog; it stays cached with its state.
     void close();
     std::string dialogName() const { return std::string(viewName()); }
+
+protected:
+    // Runs whenever a shown dialog is closed, by its own buttons or by
+    // `closeAllDialog`, before it is detached.
+    virtual void onClose() {}
+
+private:
+    friend class DialogManager;
 };
 
 }  // namespace game

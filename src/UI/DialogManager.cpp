@@ -84,6 +84,7 @@ void DialogManager::startAutoClose(Dialog& d) {
 void Dialog::close() { client_.dialogManager().closeDialog(*this); }
 
 void DialogManager::closeDialog(Dialog& dialog) {
+    if (dialog.isShown()) dialog.onClose();
     if (dialog.ui.nativeUI) dialog.ui.nativeUI->removeFromParent(false);
 }
 

@@ -125,8 +125,9 @@ protected:
     Timer countdown(double interval, int count, std::function<void(int)> fn, std::function<void()> onEnd = {});
 
     // --- a request whose reply writes this view's widgets
-    void send(const std::string& func, nlohmann::json params, ReplyCallback onReply, ErrorCallback onError = {},
-              bool silent = false);
+    // The request stays alive while it is in flight.
+    std::weak_ptr<Command> send(const std::string& func, nlohmann::json params, ReplyCallback onReply,
+                                ErrorCallback onError = {}, bool silent = false);
 
     Client& client_;
 

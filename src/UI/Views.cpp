@@ -24,6 +24,10 @@
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/CustomerQuestion.h"
+#include "src/UI/Dialog/CrossBattleAwardRule.h"
+#include "src/UI/Dialog/CrossBattleMatch.h"
+#include "src/UI/Dialog/CrossBattleRank.h"
+#include "src/UI/Dialog/CrossBattleRecord.h"
 #include "src/UI/Dialog/Friend.h"
 #include "src/UI/Dialog/Gift.h"
 #include "src/UI/Dialog/Guide.h"
@@ -37,6 +41,7 @@
 #include "src/UI/Dialog/ManorMajor.h"
 #include "src/UI/Dialog/MoreDetail.h"
 #include "src/UI/Dialog/PlayerInfo.h"
+#include "src/UI/Dialog/PvfResult.h"
 #include "src/UI/Dialog/PvpDetail.h"
 #include "src/UI/Dialog/PvpEntry.h"
 #include "src/UI/Dialog/PvpRank.h"
@@ -179,6 +184,11 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<PvpDetail>(),
         dialog<PvpEntry>(),
         dialog<PvpRank>(),
+        dialog<PvfResult>(),
+        dialog<CrossBattleAwardRule>(),
+        dialog<CrossBattleMatch>(),
+        dialog<CrossBattleRank>(),
+        dialog<CrossBattleRecord>(),
         dialog<Friend>(),
         dialog<Mail>(),
         dialog<ManorBuildUp>(),

@@ -164,6 +164,17 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_boss_fall.png", 560, 60, Theme::Panel, 0, {}, ""});
     // The tutorial dialog: the band its title sits on.
     r.push_back({"res/ui/images/img_guide_head.png", 360, 64, Theme::Button, 0, kOrange, ""});
+    // The fight record viewer's badges; the cross-server battlefield's entries,
+    // the waiting dialog's two button looks and the records' outcome badges.
+    r.push_back({"res/ui/images/img_301.png", 90, 45, Theme::Icon, Building, {}, "WIN"});
+    r.push_back({"res/ui/images/img_302.png", 90, 45, Theme::Icon, Buff, {}, "LOSE"});
+    r.push_back({"res/ui/images/img_402.jpg", 540, 126, Theme::Panel, 0, {}, ""});
+    r.push_back({"res/ui/images/img_403.jpg", 540, 126, Theme::ListRow, 0, {}, ""});
+    r.push_back({"res/ui/images/img_404.jpg", 540, 126, Theme::ListRow, 0, {}, ""});
+    r.push_back({"res/ui/button/btn_102.png", 200, 70, Theme::Button, 0, kRed, ""});
+    r.push_back({"res/ui/button/btn_104.png", 200, 70, Theme::Button, 0, kGreen, ""});
+    r.push_back({"res/ui/images/img_394.png", 90, 40, Theme::Icon, Building, {}, "WIN"});
+    r.push_back({"res/ui/images/img_395.png", 90, 40, Theme::Icon, Buff, {}, "LOSE"});
     return r;
 }
 

@@ -12,9 +12,11 @@
 #include "src/Log.h"
 #include "src/TalkingData.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/Battle/ActionLine.h"
 #include "src/UI/BattleStatistics.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/Dialog/BossFall.h"
+#include "src/UI/Dialog/PvfResult.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/Map.h"
@@ -46,12 +48,7 @@ void BattleUI::BattleFinish() {
 
     RichElements runs;
     if (t == "record") {
-        if (log.result == 1)
-            runs = {RTE((log.own.empty() ? "" : log.own[0].name) + "Victory"), br()};
-        else if (log.result == 0)
-            runs = {RTE((log.enemies.empty() ? "" : log.enemies[0].name) + "Victory"), br()};
-        else
-            runs = {RTE("Time is up!"), br()};
+        runs = {RTE(replayOutcome(log)), br()};
     } else if (log.result == 1) {
         runs = {RTE("Victory"), br()};
         showStamp("res/ui/images/img_191.png");
@@ -141,6 +138,8 @@ void BattleUI::BattleFinish() {
         user.pvp -= 1;
         if (auto* arena = client_.gameUI().findScreen<PvpUI>()) arena->getPvp();
     }
+    if (t == "pvf")
+        client_.dialogManager().showDialog<PvfResult>(json{{"log", fight.log}, {"logid", fight.logid}}, fuid);
     if (t == "pvb" && log.result == 1) {
         showBattleTips(true);
         onShowBattleTips = [this] {

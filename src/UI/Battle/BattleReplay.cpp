@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "src/ConfigData.h"
 #include "src/Json.h"
+#include "src/UI/Battle/ActionLine.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
@@ -21,10 +22,6 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color3B kTurn{255, 128, 0};
-constexpr engine::Color3B kAmount{255, 0, 0};
-constexpr engine::Color3B kSkill{85, 104, 74};
-constexpr engine::Color3B kOwnName{153, 102, 204};
 constexpr engine::Color3B kEnemyName{0, 102, 255};
 constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr int kTagFlash = 9999;
@@ -153,93 +150,11 @@ void BattleUI::onPlayAction(const BattleAction& a) {
         if (a.code != 2) return;
         target = actor;
     }
-    const bool ownActor = a.actor / 10 == 1;
-    const engine::Color3B actorColour = ownActor ? kOwnName : kEnemyName;
-    const engine::Color3B targetColour = ownActor ? kEnemyName : kOwnName;
     if (a.code == 1) doAttack(a);
-
-    auto turn = RTE("[" + std::to_string(playingTurn_) + "]", 25, kTurn);
-    auto actorRun = RTE(actor->name, 25, actorColour);
-    std::string verb, skill;
-    engine::Color3B skillColour = kSkill;
-    double cost = 0;
-    std::string caption;
-    if (a.code == 1) {
-        verb = " uses ";
-        if (a.arg == 1 || a.arg == 11 || a.arg == 12) {
-            skill = "Normal Attack";
-            skillColour = {0, 0, 0};
-        } else if (const SkillRow* row = findRow(client_.configData().cfg_skill, a.arg)) {
-            skill = row->sname + " ";
-            caption = row->sname;
-            cost = row->mp;
-        } else {
-            skill = "Unknown Skill" + std::to_string(a.arg);
-            caption = skill;
-        }
-    } else if (a.code == 2) {
-        verb = " is ";
-        skill = a.arg == 1 ? "dazed, skip." : a.arg == 2 ? "frozen, skip." : "";
-    }
-    const bool self = a.target == a.actor;
-    const std::string targetName = self ? "himself/herself" : target->name;
-    const std::string amount = std::to_string(a.amount);
-    std::string prefix = " and deals ", suffix = " damage";
-    bool keepTarget = true;
-    switch (a.kind) {
-        case 2:
-            suffix = " damage (Critical)";
-            break;
-        case 3:
-            suffix = " damage (Miss)";
-            break;
-        case 4:
-            prefix = " and restores";
-            suffix = " HP";
-            break;
-        case 5:
-            prefix = "take";
-            keepTarget = false;
-            break;
-        case 7:
-            prefix = "Reply";
-            suffix = "MP";
-            keepTarget = false;
-            break;
-        case 17:
-            prefix = "Decrease";
-            suffix = "MP";
-            keepTarget = false;
-            break;
-        case 8:
-            prefix = " but is absorbed by the Magic Shield and deals ";
-            keepTarget = false;
-            break;
-        default:
-            break;
-    }
-
-    if (a.code == 1 && hasTree()) lunge(a.actor, a.target, caption);
-
-    RichElements line;
-    if (a.code == 203 || a.code == 504 || a.code == 902) {
-        line = {turn, actorRun, RTE(" steals "), RTE(amount, 25, kAmount), RTE(" HP")};
-    } else if (a.code == 0) {
-    } else if (a.code == 2) {
-        if (a.arg == 1 || a.arg == 2) line = {turn, actorRun, RTE(verb), RTE(skill, 25, kSkill)};
-    } else if (a.kind == 6) {
-        line = {turn, actorRun, RTE(" to "), RTE(targetName, 25, targetColour), RTE(verb), RTE(skill, 25, skillColour)};
-    } else {
-        line = {turn, actorRun, RTE(verb), RTE(skill, 25, skillColour)};
-        if (keepTarget) {
-            line.push_back(RTE(" to "));
-            line.push_back(RTE(targetName, 25, targetColour));
-        }
-        line.push_back(RTE(prefix));
-        line.push_back(RTE(amount, 25, kAmount));
-        line.push_back(RTE(suffix));
-    }
-    if (!line.empty()) appendText(line);
+    const ActionLine line = actionLine(client_.configData(), a, playingTurn_, roleListNew);
+    const double cost = line.cost;
+    if (a.code == 1 && hasTree()) lunge(a.actor, a.target, line.caption);
+    if (!line.runs.empty()) appendText(line.runs);
 
     // A skill's MP is paid once a turn: the player always, the opponent in the arena.
     if (a.code == 1) {

@@ -9,6 +9,7 @@
 #include "engine/ui/RichText.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/MessageManager.h"
 #include "tests/support/Fixtures.h"
 
 namespace battletest {
@@ -36,6 +37,12 @@ inline json fightEnvelope(const json& log, double battletime = 0, const std::str
     json d = {{"type", type}, {"log", log}, {"battletime", battletime}};
     d.update(extra);
     return json::array({1, json::array({1, d})});
+}
+
+// The text of the newest floating message, or "".
+inline std::string lastMessage(InGame& g) {
+    const auto& list = g.client().messageManager().messageList();
+    return list.empty() ? "" : plainText(list.back());
 }
 
 struct BattleFixture : ::testing::Test {
