@@ -17,6 +17,7 @@
 #include "src/Model/BattleLog.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/BattleStatistics.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MessageManager.h"
@@ -243,7 +244,12 @@ void Map::refillRow(long long i) {
 
 void Map::chooseMap(long long i) {
     // The statistics panel's figures belong to the farming map.
-    if (i != mapid) cclog("map: statistics of map %d end", mapid);
+    if (i != mapid) {
+        if (auto* battle = client_.gameUI().findScreen<BattleUI>(); battle && battle->battleStatisticsUI) {
+            close();
+            battle->battleStatisticsUI->setInitData();
+        }
+    }
     const User& user = client_.user();
     if (mapid >= 1 && itemlist_ && static_cast<std::size_t>(mapid) <= itemlist_->getItems().size()) {
         auto old = itemlist_->getItem(static_cast<std::size_t>(mapid - 1));

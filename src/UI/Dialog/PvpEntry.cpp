@@ -94,8 +94,7 @@ void PvpEntry::enterWithPower(double needed, const char* refusal, const char* sc
 void PvpEntry::enterCross() {
     if (checkGuideIcon(kCrossGuide)) {
         removeGuideIcon(kCrossGuide);
-        // The tutorial dialog is not built yet; this is where it opens.
-        cclog("guide: %s shown", kCrossGuide);
+        client_.user().showGuide(kCrossGuide);
     }
     if (cbType == 2) {
         client_.messageManager().show(cbMsg);
