@@ -416,7 +416,8 @@ TEST(ArenaHub, TheGuideMarkerFromLevel30LeadsIntoTheEntrysChecks) {
         if (!c.marker) continue;
         p.g.tc.tap("btn_cross");
         EXPECT_FALSE(game::guide_marker::has(p.hub->ui.widget("btn_cross")));
-        EXPECT_TRUE(p.g.tc.logged("guide: crossBattle shown"));
+        ASSERT_FALSE(p.g.tc.server().received("viewGuide").empty()) << "the tip is asked for";
+        EXPECT_EQ(p.g.tc.server().received("viewGuide").back().param, json::array({"crossBattle"}));
         EXPECT_TRUE(p.messaged("Complete Class Advance First!")) << "no advanced class";
         EXPECT_TRUE(p.hub->isShown());
     }

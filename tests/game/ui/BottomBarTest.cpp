@@ -8,6 +8,7 @@
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MainBtn.h"
+#include "src/UI/MainUI.h"
 #include "src/UI/MainHeader.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/SkillUI.h"
@@ -109,6 +110,7 @@ TEST_F(BottomBar, MarkersSitOnTheirButtonsAndThePendingTypeReachesTheSkillScreen
 
 TEST_F(BottomBar, BadgesShowFullBagsAndNewGearUntilTheirButtonIsTapped) {
     auto& bag = g.client().bagUI();
+    g.client().user().guide["delequipnew"] = 0;
     struct Case {
         long long unworn, capacity;
         bool full;
@@ -118,7 +120,9 @@ TEST_F(BottomBar, BadgesShowFullBagsAndNewGearUntilTheirButtonIsTapped) {
         game().onLoadUinfo(json{{"uid", 42}, {"bag", c.capacity}, {"ulv", 20}});
         EXPECT_EQ(g.tc.visible("img_max_bag"), c.full) << c.unworn << "/" << c.capacity;
     }
-    EXPECT_TRUE(g.tc.logged("guide delequipnew")) << "a full bag raises the smelting tutorial";
+    auto* page = game().findScreen<game::MainUI>();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->checkGuideIcon("delequipnew")) << "a full bag raises the smelting tutorial";
 
     EXPECT_FALSE(g.tc.visible("img_new_equip"));
     EXPECT_FALSE(g.tc.visible("img_new_hire"));
