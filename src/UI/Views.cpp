@@ -11,8 +11,8 @@
 #include "src/UI/Alert/Loading.h"
 #include "src/UI/Alert/Message.h"
 #include "src/UI/Alert/YesNoOK.h"
-#include "src/UI/BattleUI.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/BattleUI.h"
 #include "src/UI/ChooseJob.h"
 #include "src/UI/ClubMember.h"
 #include "src/UI/ClubUI.h"
@@ -24,6 +24,7 @@
 #include "src/UI/Dialog/Gift.h"
 #include "src/UI/Dialog/HonorShop.h"
 #include "src/UI/Dialog/InfoDialog.h"
+#include "src/UI/Dialog/InfoDialogBattleOffline.h"
 #include "src/UI/Dialog/InfoDialogDelay.h"
 #include "src/UI/Dialog/LoginAccount.h"
 #include "src/UI/Dialog/LoginGift.h"
@@ -144,6 +145,7 @@ const std::vector<ViewEntry>& registeredViews() {
         gameArea<MainHeader>(),
         // dialogs
         dialog<InfoDialog>(),
+        dialog<InfoDialogBattleOffline>(),
         dialog<InfoDialogDelay>(),
         dialog<LoginAccount>(),
         dialog<ChoseAccounts>(),

@@ -12,7 +12,6 @@
 #include "src/Command.h"
 #include "src/ConfigData.h"
 #include "src/Json.h"
-#include "src/Log.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
@@ -192,12 +191,11 @@ void BattleUI::_BattleHandler(const json& payload) {
     const json& d = at(payload, 2);
     FightReply reply = FightReply::from(d);
     if (reply.type == "rework") {
-        // The offline report's dialog comes with the report screens.
-        cclog("battle: offline report");
+        battleOffline.show(false, reply.log, reply.boxs, reply.msg);
         doRestAndFight(5, "Prepare for the next combat…");
     } else if (reply.type == "pvequick") {
-        // A quick-combat report: the fight in play keeps its own reply.
-        cclog("battle: quick-combat report");
+        // Bought apart from the loop: the fight in play keeps its own reply and state.
+        battleOffline.show(true, reply.log, reply.boxs, reply.msg);
     } else {
         fight = std::move(reply);
         battleMaxTime = fight.battletime;
@@ -261,6 +259,7 @@ void BattleUI::onRestAndFightTimer(int n) {
 
 void BattleUI::onBattleTimer() {
     try {
+        if (tickProbe) tickProbe();
         if (battleState == "req") {
             // A request whose reply called nobody back (an envelope other than
             // success) would leave the loop waiting for ever.

@@ -25,6 +25,10 @@ public:
     std::function<void()> callback;
     std::shared_ptr<engine::ui::RichText> report;
 
+protected:
+    // A dialog of the same form cached under a name of its own.
+    InfoDialog(Client& c, std::string_view name) : Dialog(c, name, kLayout) {}
+
 private:
     void onCreate() override;
     void onReleaseTree() override { report.reset(); }

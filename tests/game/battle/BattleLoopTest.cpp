@@ -1,4 +1,5 @@
 #include "src/ConfigData.h"
+#include "src/ScriptError.h"
 #include "src/UI/Map.h"
 #include "src/User.h"
 #include "tests/game/battle/BattleTestUtil.h"
@@ -244,6 +245,34 @@ TEST_F(BattleLoop, LeavingCancelsTheTickAndALateReplyTouchesNothing) {
     EXPECT_EQ(b->battleState, "");
     EXPECT_TRUE(b->richtextlist.empty());
     EXPECT_FALSE(b->hasTree());
+}
+
+// A tick that fails mid-fight is reported without the crash screen, rests 30
+// seconds and then asks for the next fight.
+TEST_F(BattleLoop, AnErrorInATickIsReportedAndRestsThirtySecondsThenAsksAgain) {
+    g.tc.server().reply("logreport", json::array({1, json::array({1})}));
+    g.tc.server().reply("pve", fightEnvelope(fightLog(5), 20));
+    b->startNextBattle();
+    settle();
+    tick();
+    ASSERT_EQ(b->battleState, "playing");
+    b->tickProbe = [this] {
+        b->tickProbe = nullptr;
+        throw game::ScriptError("replay step failed");
+    };
+    tick();
+    ASSERT_EQ(b->battleState, "rest");
+    EXPECT_EQ(lastBlock(), "An error occurs during the combat. Please take a rest…(30)");
+    settle();
+    EXPECT_EQ(sent("logreport"), 1u);
+    std::size_t crashScreens = 0;
+    for (const auto& c : g.tc.engine().director().getRunningScene()->getChildren())
+        crashScreens += c->getTag() == 10000;
+    EXPECT_EQ(crashScreens, 0u);
+    for (int t = 1; t <= 30; ++t) tick();
+    EXPECT_EQ(sent("pve"), 1u) << "still resting at (1)";
+    tick();
+    EXPECT_EQ(sent("pve"), 2u);
 }
 
 }  // namespace
