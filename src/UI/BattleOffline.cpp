@@ -19,11 +19,10 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color3B kLabel{255, 255, 255};
 constexpr engine::Color3B kFigure{51, 255, 102};
 constexpr engine::Color3B kLevelUp{234, 133, 234};
 
-engine::ui::RichElementPtr label(const std::string& text) { return RTE(text, 25, kLabel); }
+engine::ui::RichElementPtr label(const std::string& text) { return RTE(text, 25, UICommon::White); }
 engine::ui::RichElementPtr figure(const std::string& text) { return RTE(text, 25, kFigure); }
 engine::ui::RichElementPtr figure(double v) { return figure(numText(v)); }
 

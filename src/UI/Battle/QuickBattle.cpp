@@ -12,6 +12,7 @@
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/Map.h"
+#include "src/UI/UICommon.h"
 #include "src/User.h"
 
 namespace game {
@@ -19,14 +20,10 @@ namespace game {
 namespace {
 
 constexpr long long kTopVip = 15;
-constexpr engine::Color3B kWhite{255, 255, 255};
-constexpr engine::Color3B kPrice{255, 0, 255};
 constexpr engine::Color3B kNote{152, 84, 162};
 constexpr engine::Color3B kVip{209, 201, 1};
-constexpr engine::Color3B kAllowance{0, 255, 0};
-constexpr engine::Color3B kConsumed{255, 0, 0};
 
-engine::ui::RichElementPtr white(const std::string& text) { return RTE(text, 25, kWhite); }
+engine::ui::RichElementPtr white(const std::string& text) { return RTE(text, 25, UICommon::White); }
 
 }  // namespace
 
@@ -41,14 +38,13 @@ long long BattleUI::quickPrice(long long bought) {
 
 void BattleUI::quickBattle() {
     const User& user = client_.user();
-    const ConfigData& cfg = client_.configData();
-    auto allowance = [&cfg](long long vip) {
-        const VipRow* row = findRow(cfg.cfg_vip, vip);
+    auto allowance = [this](long long vip) {
+        const VipRow* row = findRow(client_.configData().cfg_vip, vip);
         return row ? row->quickpve : 0;
     };
     const RichElements ask = {
-        white("Quick Combat for 2 hours will cost"), RTE(std::to_string(quickPrice(user.pvequick)), 25, kPrice),
-        white(" gems, sure to continue?"),
+        white("Quick Combat for 2 hours will cost"),
+        RTE(std::to_string(quickPrice(user.pvequick)), 25, UICommon::Purple), white(" gems, sure to continue?"),
         RTE(fmt::sprintf("(You are VIP%d. You can buy %d more times.", user.vip, allowance(user.vip) - user.pvequick),
             20, kNote),
         RTE(" Reset at 06:00 a.m.)", 20, kNote)};
@@ -67,16 +63,16 @@ void BattleUI::quickBattle() {
                 RichElements runs = {white("You are"),
                                      RTE(fmt::sprintf("VIP%d", vip), 25, kVip),
                                      white(", and you can use Quick Combat"),
-                                     RTE(std::to_string(allowance(vip)), 25, kAllowance),
+                                     RTE(std::to_string(allowance(vip)), 25, UICommon::Green),
                                      white(" times."),
-                                     RTE("(consumed)\n", 25, kConsumed)};
+                                     RTE("(consumed)\n", 25, UICommon::Red)};
                 if (vip >= kTopVip) {
                     client_.alertManager().ok("No Quick Combat Left", runs);
                     return;
                 }
                 runs.insert(runs.end(), {white("Next level"), RTE(fmt::sprintf("VIP%d", vip + 1), 25, kVip),
                                          white(", and you can use Quick Combat"),
-                                         RTE(std::to_string(allowance(vip + 1)), 25, kAllowance), white("times")});
+                                         RTE(std::to_string(allowance(vip + 1)), 25, UICommon::Green), white("times")});
                 client_.alertManager().yesno("No more chances", runs, openCharge, "Charge");
             } else if (code == 2) {
                 client_.alertManager().yesno("Not enough Gems!", {white("Not enough Gems! Buy now!")}, openCharge,

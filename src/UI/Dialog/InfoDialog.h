@@ -27,10 +27,11 @@ public:
 
 protected:
     // A dialog of the same form cached under a name of its own.
-    InfoDialog(Client& c, std::string_view name) : Dialog(c, name, kLayout) {}
+    InfoDialog(Client& c, std::string_view name, std::string_view layout) : Dialog(c, name, layout) {}
+
+    void onCreate() override;
 
 private:
-    void onCreate() override;
     void onReleaseTree() override { report.reset(); }
 
     std::shared_ptr<engine::ui::Text> title_;

@@ -12,8 +12,12 @@ namespace game {
 class InfoDialogBattleOffline : public InfoDialog {
 public:
     static constexpr std::string_view kName = "InfoDialogBattleOffline";
+    static constexpr std::string_view kLayout = "res/ui/dialog-info.json";
 
-    explicit InfoDialogBattleOffline(Client& c) : InfoDialog(c, kName) {}
+    explicit InfoDialogBattleOffline(Client& c) : InfoDialog(c, kName, kLayout) {}
+
+private:
+    void onCreate() override;
 };
 
 }  // namespace game
