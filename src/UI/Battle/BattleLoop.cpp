@@ -4,6 +4,7 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "engine/ui/ImageView.h"
@@ -25,6 +26,10 @@ namespace {
 
 constexpr const char* kErrorRest = "An error occurs during the combat. Please take a rest…";
 constexpr engine::Color3B kCountdown{255, 128, 0};
+
+// A rest length from the server within what the countdown can count down
+// once more without overflowing.
+int restSeconds(long long seconds) { return static_cast<int>(std::clamp<long long>(seconds, INT_MIN + 1LL, INT_MAX)); }
 
 }  // namespace
 
@@ -180,7 +185,7 @@ void BattleUI::_BattleHandler(const json& payload) {
         return;
     }
     if (result == 2) {
-        doRestAndFight(static_cast<int>(jint(at(payload, 2))), "Pending…");
+        doRestAndFight(restSeconds(jint(at(payload, 2))), "Pending…");
         return;
     }
     if (result != 1) {
@@ -281,7 +286,9 @@ void BattleUI::onBattleTimer() {
 
 void BattleUI::endOfFight() {
     BattleFinish();
-    int rest = std::max(static_cast<int>(whole(battleMaxTime)) - static_cast<int>(cursor.playCount) + 1, 3);
+    // The server's time is taken as sent, however long; only the count is kept in range.
+    const long long time = std::clamp<long long>(whole(battleMaxTime), INT_MIN, INT_MAX);
+    int rest = std::max(restSeconds(time - cursor.playCount + 1), 3);
     std::string text = "Recovering and searching for enemy…";
     if (nextUserBattle) {
         const std::string& t = nextUserBattle->type;
