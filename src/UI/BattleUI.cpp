@@ -116,7 +116,7 @@ void BattleUI::onCreate() {
     });
     onClick("button_quick_battle", [this] {
         if (checkGuideIcon("quickbattle")) removeGuideIcon("quickbattle");
-        cclog("battle screen: quick combat is not built yet");
+        quickBattle();
     });
     onClick(btn_chat_, [this] {
         inChatMode = !inChatMode;

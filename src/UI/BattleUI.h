@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "src/Model/BattleLog.h"
+#include "src/UI/BattleOffline.h"
 #include "src/UI/Chat.h"
 #include "src/UI/Screen.h"
 
@@ -81,6 +82,13 @@ public:
     // --- the end of a fight
     void BattleFinish();
 
+    // --- quick combat: asks, then buys two hours of fights for gems
+    void quickBattle();
+    // The price in gems of the next quick combat after `bought` today.
+    static long long quickPrice(long long bought);
+    // The offline and quick-combat report.
+    BattleOffline battleOffline{client_};
+
     // --- the screen
     void switchChatMode(bool inChat);
     void showNewChatMessage();
@@ -109,6 +117,9 @@ public:
     nlohmann::json battleStatisticsData;
     std::function<void()> onShowBattleTips;
     long long fuid = 0;  // kept by init
+    // Runs first in every tick when set. No reply reaches an error inside the
+    // tick, so tests make one through it to check the loop's way out.
+    std::function<void()> tickProbe;
 
     // --- replay state
     ReplayCursor cursor;

@@ -33,6 +33,7 @@
 #include "src/UI/Dialog/Guide.h"
 #include "src/UI/Dialog/HonorShop.h"
 #include "src/UI/Dialog/InfoDialog.h"
+#include "src/UI/Dialog/InfoDialogBattleOffline.h"
 #include "src/UI/Dialog/InfoDialogDelay.h"
 #include "src/UI/Dialog/LoginAccount.h"
 #include "src/UI/Dialog/LoginGift.h"
@@ -168,6 +169,7 @@ const std::vector<ViewEntry>& registeredViews() {
         // dialogs
         dialog<BossFall>(),
         dialog<InfoDialog>(),
+        dialog<InfoDialogBattleOffline>(),
         dialog<InfoDialogDelay>(),
         dialog<LoginAccount>(),
         dialog<ChoseAccounts>(),

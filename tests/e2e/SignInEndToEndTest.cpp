@@ -16,6 +16,7 @@
 #include "src/Functions.h"
 #include "src/Main.h"
 #include "src/UI/BattleUI.h"
+#include "src/UI/Dialog/InfoDialogBattleOffline.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
@@ -239,7 +240,10 @@ TEST_F(SignInEndToEnd, TheHeroFightsTwoFightsAndTheGameIsLeftWithReload) {
     EXPECT_GE(received("pve").size(), 3u) << "the report's request and the two fights'";
     for (const auto& r : received("pve")) EXPECT_EQ(r["uid"], 100001);
     EXPECT_GE(mostLogLines, 2u) << "the log pane shows the fight's lines";
-    EXPECT_TRUE(logged("battle: offline report")) << logText();
+    auto* report = client_->dialogManager().findDialog<game::InfoDialogBattleOffline>();
+    ASSERT_NE(report, nullptr) << "the first answer is the report of the time away";
+    EXPECT_TRUE(report->isShown());
+    EXPECT_NE(testing_support::plainText(report->report).find("Offline Time: 1H 2M 5S"), std::string::npos);
 
     int loginScreens = 0;
     for (const auto& l : log_) loginScreens += l.find("login screen entered") != std::string::npos;

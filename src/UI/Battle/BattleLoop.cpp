@@ -4,6 +4,7 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "engine/ui/ImageView.h"
@@ -12,7 +13,6 @@
 #include "src/Command.h"
 #include "src/ConfigData.h"
 #include "src/Json.h"
-#include "src/Log.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/BattleStatistics.h"
 #include "src/UI/BattleUI.h"
@@ -27,6 +27,10 @@ namespace {
 
 constexpr const char* kErrorRest = "An error occurs during the combat. Please take a rest…";
 constexpr engine::Color3B kCountdown{255, 128, 0};
+
+// A rest length from the server within what the countdown can count down
+// once more without overflowing.
+int restSeconds(long long seconds) { return static_cast<int>(std::clamp<long long>(seconds, INT_MIN + 1LL, INT_MAX)); }
 
 }  // namespace
 
@@ -182,7 +186,7 @@ void BattleUI::_BattleHandler(const json& payload) {
         return;
     }
     if (result == 2) {
-        doRestAndFight(static_cast<int>(jint(at(payload, 2))), "Pending…");
+        doRestAndFight(restSeconds(jint(at(payload, 2))), "Pending…");
         return;
     }
     if (result != 1) {
@@ -193,12 +197,11 @@ void BattleUI::_BattleHandler(const json& payload) {
     const json& d = at(payload, 2);
     FightReply reply = FightReply::from(d);
     if (reply.type == "rework") {
-        // The offline report's dialog comes with the report screens.
-        cclog("battle: offline report");
+        battleOffline.show(false, reply.log, reply.boxs, reply.msg);
         doRestAndFight(5, "Prepare for the next combat…");
     } else if (reply.type == "pvequick") {
-        // A quick-combat report: the fight in play keeps its own reply.
-        cclog("battle: quick-combat report");
+        // Bought apart from the loop: the fight in play keeps its own reply and state.
+        battleOffline.show(true, reply.log, reply.boxs, reply.msg);
     } else {
         fight = std::move(reply);
         battleMaxTime = fight.battletime;
@@ -263,6 +266,7 @@ void BattleUI::onRestAndFightTimer(int n) {
 
 void BattleUI::onBattleTimer() {
     try {
+        if (tickProbe) tickProbe();
         if (battleState == "req") {
             // A request whose reply called nobody back (an envelope other than
             // success) would leave the loop waiting for ever.
@@ -284,7 +288,9 @@ void BattleUI::onBattleTimer() {
 
 void BattleUI::endOfFight() {
     BattleFinish();
-    int rest = std::max(static_cast<int>(whole(battleMaxTime)) - static_cast<int>(cursor.playCount) + 1, 3);
+    // The server's time is taken as sent, however long; only the count is kept in range.
+    const long long time = std::clamp<long long>(whole(battleMaxTime), INT_MIN, INT_MAX);
+    int rest = std::max(restSeconds(time - cursor.playCount + 1), 3);
     std::string text = "Recovering and searching for enemy…";
     if (nextUserBattle) {
         const std::string& t = nextUserBattle->type;

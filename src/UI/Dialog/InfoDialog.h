@@ -25,8 +25,13 @@ public:
     std::function<void()> callback;
     std::shared_ptr<engine::ui::RichText> report;
 
-private:
+protected:
+    // A dialog of the same form cached under a name of its own.
+    InfoDialog(Client& c, std::string_view name, std::string_view layout) : Dialog(c, name, layout) {}
+
     void onCreate() override;
+
+private:
     void onReleaseTree() override { report.reset(); }
 
     std::shared_ptr<engine::ui::Text> title_;

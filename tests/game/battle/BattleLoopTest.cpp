@@ -1,4 +1,7 @@
+#include <climits>
+
 #include "src/ConfigData.h"
+#include "src/ScriptError.h"
 #include "src/UI/Map.h"
 #include "src/User.h"
 #include "tests/game/battle/BattleTestUtil.h"
@@ -8,6 +11,18 @@ using namespace battletest;
 namespace {
 
 using BattleLoop = BattleFixture;
+
+// The loop of a fresh game once the answer to its first request has started a
+// rest: an answer that calls nobody back is noticed on the next tick, and a
+// one-action fight ends in its first replay tick.
+game::BattleUI& restAfter(InGame& g2, const json& envelope) {
+    auto& b2 = g2.client().battleUI();
+    g2.tc.server().reply("pve", envelope);
+    b2.startNextBattle();
+    for (int i = 0; i < 3; ++i) g2.tc.frame();
+    if (b2.battleState != "rest") g2.tc.advance(1.0);
+    return b2;
+}
 
 // Ticks (from the first replay tick) until the next fight request goes out.
 TEST_F(BattleLoop, TheRestAfterAFightIsTheServersTimeLeftAndAtLeastThreeSeconds) {
@@ -127,11 +142,7 @@ TEST_F(BattleLoop, RefusalsWaitsAndAnswersWithoutACallbackRestAndGoOn) {
     };
     for (const auto& c : cases) {
         InGame g2;
-        auto& b2 = g2.client().battleUI();
-        g2.tc.server().reply("pve", c.envelope);
-        b2.startNextBattle();
-        for (int i = 0; i < 3; ++i) g2.tc.frame();
-        if (b2.battleState == "req") g2.tc.advance(1.0);  // noticed on the next tick
+        auto& b2 = restAfter(g2, c.envelope);
         ASSERT_EQ(b2.battleState, "rest") << c.what;
         EXPECT_EQ(b2.waitCount, c.rest) << c.what;
         EXPECT_EQ(plainText(b2.richtextlist.back()), c.line) << c.what;
@@ -244,6 +255,58 @@ TEST_F(BattleLoop, LeavingCancelsTheTickAndALateReplyTouchesNothing) {
     EXPECT_EQ(b->battleState, "");
     EXPECT_TRUE(b->richtextlist.empty());
     EXPECT_FALSE(b->hasTree());
+}
+
+// Server times beyond what the countdown holds rest as long as it can count,
+// or not at all for a wait below zero; neither overflows.
+TEST_F(BattleLoop, RestsOfServerTimesOutOfRangeNeitherWrapNorOverflow) {
+    struct Case {
+        json envelope;
+        int rest;
+    };
+    const std::vector<Case> cases = {
+        {fightEnvelope(fightLog(1), 2147483647), INT_MAX},
+        {fightEnvelope(fightLog(1), 3e9), INT_MAX},
+        {fightEnvelope(fightLog(1), -1e300), 3},
+        {json{1, {2, -2147483648LL}}, INT_MIN + 1},
+        {json{1, {2, 5e12}}, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        InGame g2;
+        auto& b2 = restAfter(g2, c.envelope);
+        ASSERT_EQ(b2.battleState, "rest") << c.envelope;
+        EXPECT_EQ(b2.waitCount, c.rest) << c.envelope;
+        g2.tc.advance(1.0);
+        EXPECT_EQ(g2.tc.server().received("pve").size(), c.rest <= 0 ? 2u : 1u) << c.envelope;
+    }
+}
+
+// A tick that fails mid-fight is reported without the crash screen, rests 30
+// seconds and then asks for the next fight.
+TEST_F(BattleLoop, AnErrorInATickIsReportedAndRestsThirtySecondsThenAsksAgain) {
+    g.tc.server().reply("logreport", json::array({1, json::array({1})}));
+    g.tc.server().reply("pve", fightEnvelope(fightLog(5), 20));
+    b->startNextBattle();
+    settle();
+    tick();
+    ASSERT_EQ(b->battleState, "playing");
+    b->tickProbe = [this] {
+        b->tickProbe = nullptr;
+        throw game::ScriptError("replay step failed");
+    };
+    tick();
+    ASSERT_EQ(b->battleState, "rest");
+    EXPECT_EQ(lastBlock(), "An error occurs during the combat. Please take a rest…(30)");
+    settle();
+    EXPECT_EQ(sent("logreport"), 1u);
+    std::size_t crashScreens = 0;
+    for (const auto& c : g.tc.engine().director().getRunningScene()->getChildren())
+        crashScreens += c->getTag() == 10000;
+    EXPECT_EQ(crashScreens, 0u);
+    for (int t = 1; t <= 30; ++t) tick();
+    EXPECT_EQ(sent("pve"), 1u) << "still resting at (1)";
+    tick();
+    EXPECT_EQ(sent("pve"), 2u);
 }
 
 }  // namespace
