@@ -7,6 +7,7 @@
 #include "src/TalkingData.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/MainUI.h"
 #include "src/User.h"
 
 namespace game {
@@ -81,6 +82,7 @@ void GameUI::onLoadUinfo(const json& r) {
         client_.platform().doSubmitGameInfo();
     }
     pendingGuides = levelGuides(before, u.ulv);
+    if (mainUI_) mainUI_->refreshUinfoDisplay();
 
     // The titles read as the tables file has them for this player: a female
     // player's say "Queen" for "King". Rebuilt from the file's names at each
@@ -95,9 +97,15 @@ void GameUI::onLoadUinfo(const json& r) {
     }
 }
 
-void GameUI::addUserCoin(const json& amount) { client_.user().ucoin += jnum(amount); }
+void GameUI::addUserCoin(const json& amount) {
+    client_.user().ucoin += jnum(amount);
+    if (mainUI_) mainUI_->refreshUinfoDisplay();
+}
 
-void GameUI::addUserUg(const json& amount) { client_.user().ug += jnum(amount); }
+void GameUI::addUserUg(const json& amount) {
+    client_.user().ug += jnum(amount);
+    if (mainUI_) mainUI_->refreshUinfoDisplay();
+}
 
 void GameUI::addUserExp(const json& amount) {
     auto& u = client_.user();

@@ -93,8 +93,8 @@ Timer View::countdown(double interval, int count, std::function<void(int)> fn, s
     return own(client_.scheduler().countdown(interval, count, std::move(fn), std::move(onEnd)));
 }
 
-void View::send(const std::string& func, nlohmann::json params, ReplyCallback onReply, ErrorCallback onError,
-                bool silent) {
+std::shared_ptr<Command> View::send(const std::string& func, nlohmann::json params, ReplyCallback onReply,
+                                    ErrorCallback onError, bool silent) {
     std::weak_ptr<char> tree = treeToken_;
     auto dropped = [tree, func, name = name_] {
         if (!tree.expired()) return false;
@@ -110,7 +110,7 @@ void View::send(const std::string& func, nlohmann::json params, ReplyCallback on
             if (!dropped()) onError(kind, message);
         };
     }
-    client_.sendCommand(func, std::move(reply), std::move(params), std::move(error), silent);
+    return client_.sendCommand(func, std::move(reply), std::move(params), std::move(error), silent);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "src/UI/ClubUI.h"
 #include "src/UI/CrossBattleUI.h"
 #include "src/UI/Dialog/ActivityList.h"
+#include "src/UI/Dialog/Buff.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/Friend.h"
@@ -149,6 +150,7 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<ChoseAccounts>(),
         dialog<LoginGift>(),
         dialog<ActivityList>(),
+        dialog<Buff>(),
         dialog<Senior>(),
         dialog<PlayerInfo>(),
         dialog<Charge>(),

@@ -59,9 +59,17 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// "{{NOW}}" and "{{NOW+N}}" (N whole seconds) become the server clock, plus N.
 void stampNow(json& value) {
-    if (value.is_string() && value.get_ref<const std::string&>() == "{{NOW}}") {
-        value = static_cast<long long>(std::time(nullptr));
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text == "{{NOW}}") {
+            value = static_cast<long long>(std::time(nullptr));
+        } else if (text.starts_with("{{NOW+") && text.ends_with("}}") && text.size() > 8) {
+            const std::string digits = text.substr(6, text.size() - 8);
+            if (digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos)
+                value = static_cast<long long>(std::time(nullptr)) + std::stoll(digits);
+        }
     } else if (value.is_structured()) {
         for (auto& item : value) stampNow(item);
     }

@@ -16,6 +16,7 @@
 #include "src/UI/AlertManager.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/MainUI.h"
 #include "src/UI/Map.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/Views.h"
@@ -206,6 +207,7 @@ void BattleUI::_BattleHandler(const json& payload) {
     const json& stat = field(d, "stat");
     if (!stat.is_null() && !(stat.is_string() && stat.get_ref<const std::string&>().empty())) {
         battleStatisticsData = stat;
+        if (auto* page = client_.gameUI().mainUI()) page->setBattleRate(jnum(at(stat, 1)));
         if (jnum(at(stat, 1)) >= 95) {
             showBattleTips(true);
             onShowBattleTips = [this] {
