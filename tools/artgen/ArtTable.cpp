@@ -145,6 +145,7 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_main_gold.png", 30, 30, Theme::Icon, Currency, {}, "G"});
     r.push_back({"res/ui/images/img_main_gem.png", 30, 30, Theme::Icon, Skill, {}, "D"});
     r.push_back({"res/ui/images/img_circle.png", 210, 210, Theme::Spinner, 0, {}, ""});
+    r.push_back({"res/ui/images/img_buff_row.png", 120, 84, Theme::DarkFrame, 0, {}, ""});
     const char* buffs[] = {"", "Atk", "Def", "Exp", "Gold"};
     for (int b = 0; b < 5; ++b)
         r.push_back({fmt::format("res/buff/{}.png", b), 64, 64, Theme::Icon, Buff, {}, buffs[b]});
