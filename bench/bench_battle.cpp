@@ -5,9 +5,7 @@
 
 #include <string>
 
-#include "bench/BenchEngine.h"
-#include "engine/net/HttpClient.h"
-#include "src/Client.h"
+#include "bench/BenchClient.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
 
@@ -41,14 +39,9 @@ json longLog() {
 
 static void BM_BattleReplayTick(benchmark::State& state) {
     // The re-read of the player record after each fight goes to a server that never answers.
-    engine::EngineServices services;
-    services.http = std::make_unique<engine::FakeHttpClient>();
-    engine::Engine eng(bench::engineOptions(), std::move(services));
-    auto scene = engine::Scene::create();
-    eng.director().runWithScene(scene);
-    game::Client client(eng, game::Settings{});
-    scene->addChild(client.gameUI().initMainUI());
-    game::BattleUI& b = client.gameUI().switchTo<game::BattleUI>();
+    bench::BenchClient bc;
+    engine::Engine& eng = bc.eng;
+    game::BattleUI& b = bc.client.gameUI().switchTo<game::BattleUI>();
     const json payload = json::array({1, json{{"type", "pve"}, {"log", longLog()}, {"battletime", 0}}});
     long long ticks = 0;
     for (auto _ : state) {

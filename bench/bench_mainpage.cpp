@@ -3,21 +3,13 @@
 // of which has ended, so that no request goes out.
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchEngine.h"
-#include "engine/net/HttpClient.h"
-#include "src/Client.h"
-#include "src/UI/GameUI.h"
+#include "bench/BenchClient.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MainUI.h"
 
 static void BM_MainPageClockTick(benchmark::State& state) {
-    engine::EngineServices services;
-    services.http = std::make_unique<engine::FakeHttpClient>();
-    engine::Engine eng(bench::engineOptions(), std::move(services));
-    auto scene = engine::Scene::create();
-    eng.director().runWithScene(scene);
-    game::Client client(eng, game::Settings{});
-    scene->addChild(client.gameUI().initMainUI());
+    bench::BenchClient bc;
+    game::Client& client = bc.client;
     game::MainUI& page = client.gameUI().switchTo<game::MainUI>();
     std::vector<game::BuffRecord> buffs(7);
     const double now = client.loginUI().serverNow();
@@ -29,6 +21,6 @@ static void BM_MainPageClockTick(benchmark::State& state) {
         login.timeDiff -= 1;
         page.refreshTime();
     }
-    state.counters["requests"] = static_cast<double>(eng.http().pending());
+    state.counters["requests"] = static_cast<double>(bc.eng.http().pending());
 }
 BENCHMARK(BM_MainPageClockTick)->Unit(benchmark::kMicrosecond);

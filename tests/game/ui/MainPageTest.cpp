@@ -406,4 +406,13 @@ TEST(MainPageBuffRow, OpensNothingBeforeTheFirstListAndTheDialogClosesWithoutOne
     EXPECT_FALSE(dialog.isShown());
 }
 
+TEST(MainPageTall, RowsMoveDownByTheirShareOfTheExtraHeight) {
+    InGame g(TestClientOptions{.winSize = {640, 1160}});
+    auto& page = *g.client().gameUI().mainUI();
+    const std::pair<const char*, float> rows[] = {
+        {"pnl_top", 0}, {"pnl_row1", 265}, {"pnl_row2", 540}, {"pnl_row3", 880}};
+    for (auto [name, top] : rows) EXPECT_EQ(page.ui.widget(name)->getLayoutMargin().top, top) << name;
+    EXPECT_EQ(page.root()->getContentSize().height, 1160);
+}
+
 }  // namespace
