@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "engine/core/Action.h"
-#include "engine/ui/ImageView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "src/Command.h"
 #include "src/ConfigData.h"
@@ -298,8 +298,8 @@ void MainUI::refreshUinfoDisplay() {
     ui.loadingBar("expbar")->setPercent(static_cast<float>(expPercent(u.uexp, u.ulvExpMin, u.ulvExpMax)));
 
     if (auto mailBadge = ui.button("btn_mail")->getChildByName("img_new")) mailBadge->setVisible(u.mail > 0);
-    auto grow = u.guide.find("grow");
-    ui.widget("img_new_gift")->setVisible(grow == u.guide.end() || grow->second == 0);
+    // Only shown here: the claimable-gifts state of the after-entry request stays.
+    if (growUnseen()) ui.widget("img_new_gift")->setVisible(true);
 
     std::string icon;
     if (u.senior == 0 && u.ujob >= 1 && u.ujob <= 3) {
@@ -425,10 +425,16 @@ std::shared_ptr<engine::ui::Widget> MainUI::markerButton(std::string_view id) {
 
 void MainUI::setGuideIcon(std::string_view id) {
     if (id == "grow") {
-        refreshUinfoDisplay();
+        if (hasTree()) ui.widget("img_new_gift")->setVisible(growUnseen());
         return;
     }
     if (auto button = markerButton(id)) guide_marker::set(client_, button);
+}
+
+bool MainUI::growUnseen() const {
+    const auto& guide = client_.user().guide;
+    auto grow = guide.find("grow");
+    return grow == guide.end() || grow->second == 0;
 }
 
 void MainUI::removeGuideIcon(std::string_view id) {

@@ -83,6 +83,7 @@ private:
     bool buffRequestInFlight() const;
     double serverNow() const;
     std::shared_ptr<engine::ui::Widget> markerButton(std::string_view id);
+    bool growUnseen() const;
     // Dialogs and tutorials that come with other features: opened by name once
     // they are registered, else logged.
     void openByName(std::string_view dialog);

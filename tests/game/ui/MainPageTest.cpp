@@ -274,6 +274,20 @@ TEST_F(MainPage, AfterEntryRequestsSetTheBadges) {
     EXPECT_FALSE(page().ui.widget("img_new_more")->isVisible());
     EXPECT_EQ(user().cid, 0);
     EXPECT_EQ(messages(), std::vector<std::string>{"Gifts are closed."});
+
+    // A record copy shows the gift badge while guide grow is unseen and hides nothing.
+    auto gift = page().ui.widget("img_new_gift");
+    user().guide["grow"] = 1;
+    page().refreshUinfoDisplay();
+    EXPECT_FALSE(gift->isVisible());
+    user().guide["grow"] = 0;
+    page().refreshUinfoDisplay();
+    EXPECT_TRUE(gift->isVisible());
+    user().guide["grow"] = 1;
+    page().refreshUinfoDisplay();
+    EXPECT_TRUE(gift->isVisible());
+    page().setGuideIcon("grow");
+    EXPECT_FALSE(gift->isVisible());
 }
 
 TEST_F(MainPage, FightGainsRiseOnlyWhileThePageIsShown) {
