@@ -239,8 +239,7 @@ void User::refreshSaleInfo() {
 bool User::onSaleOrNot(long long saleId) const {
     auto it = saleInfo.find(saleId);
     if (it == saleInfo.end()) return false;
-    double now = std::floor(getSystemTime(client_)) - client_.loginUI().timeDiff;
-    return now < it->second;
+    return client_.loginUI().serverNow() < it->second;
 }
 
 }  // namespace game

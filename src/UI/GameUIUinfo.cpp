@@ -9,6 +9,7 @@
 #include "src/UI/GameUI.h"
 #include "src/UI/MainBtn.h"
 #include "src/UI/MainHeader.h"
+#include "src/UI/MainUI.h"
 #include "src/User.h"
 
 namespace game {
@@ -86,6 +87,7 @@ void GameUI::onLoadUinfo(const json& r) {
 
     if (mainHeader_) mainHeader_->refreshUinfoDisplay();
     if (mainBtn_) mainBtn_->checkMaxBag();
+    if (mainUI_) mainUI_->refreshUinfoDisplay();
 
     // The titles read as the tables file has them for this player: a female
     // player's say "Queen" for "King". Rebuilt from the file's names at each
@@ -100,9 +102,15 @@ void GameUI::onLoadUinfo(const json& r) {
     }
 }
 
-void GameUI::addUserCoin(const json& amount) { client_.user().ucoin += jnum(amount); }
+void GameUI::addUserCoin(const json& amount) {
+    client_.user().ucoin += jnum(amount);
+    if (mainUI_) mainUI_->refreshUinfoDisplay();
+}
 
-void GameUI::addUserUg(const json& amount) { client_.user().ug += jnum(amount); }
+void GameUI::addUserUg(const json& amount) {
+    client_.user().ug += jnum(amount);
+    if (mainUI_) mainUI_->refreshUinfoDisplay();
+}
 
 void GameUI::addUserExp(const json& amount) {
     auto& u = client_.user();

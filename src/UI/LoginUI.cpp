@@ -604,6 +604,8 @@ void LoginUI::afterLogin(const json& payload) {
     client_.gameUI().doEnterGame();
 }
 
+double LoginUI::serverNow() const { return std::floor(getSystemTime(client_)) - timeDiff; }
+
 void LoginUI::startChooseJob() {
     if (!hasTree()) return;
     if (chooseJobUi) chooseJobUi->releaseTree();

@@ -103,6 +103,8 @@ public:
     double timeDiff = 0;
     // The server's time zone in hours.
     double serverTimeZone = 8;
+    // Server now: the device clock in whole seconds minus timeDiff.
+    double serverNow() const;
     // The character creation while it is up.
     std::unique_ptr<ChooseJob> chooseJobUi;
 

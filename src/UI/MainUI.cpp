@@ -1,36 +1,269 @@
 #include "src/UI/MainUI.h"
 
-#include "engine/ui/Widget.h"
+#include <fmt/format.h>
+#include <fmt/printf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Action.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "src/Command.h"
+#include "src/ConfigData.h"
+#include "src/Json.h"
+#include "src/Log.h"
 #include "src/Platform.h"
 #include "src/Platform/PlatformAdapter.h"
+#include "src/UI/AbyssUI.h"
 #include "src/UI/AlertManager.h"
+#include "src/UI/ClubMember.h"
+#include "src/UI/ClubUI.h"
+#include "src/UI/Dialog/ActivityList.h"
+#include "src/UI/Dialog/Buff.h"
+#include "src/UI/Dialog/Charge.h"
+#include "src/UI/Dialog/Gift.h"
+#include "src/UI/Dialog/Mail.h"
+#include "src/UI/Dialog/PlayerInfo.h"
+#include "src/UI/Dialog/Vip.h"
+#include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/GuideMarker.h"
+#include "src/UI/LoginUI.h"
+#include "src/UI/Map.h"
+#include "src/UI/MessageManager.h"
+#include "src/UI/PartnerUI.h"
+#include "src/UI/SkyTower.h"
+#include "src/UI/UICommon.h"
+#include "src/UI/Views.h"
+#include "src/User.h"
 
 namespace game {
 
+namespace {
+
+constexpr long long kTowerLevel = 40;
+constexpr long long kManorLevel = 40;
+constexpr long long kAbyssLevel = 50;
+constexpr long long kGuildLevel = 12;
+constexpr double kPkPower = 1000;
+
+// The three rows of panels and their share of a taller screen's extra height.
+struct Row {
+    const char* name;
+    float top;
+    float share;
+};
+constexpr Row kRows[] = {{"pnl_row1", 225, 0.2f}, {"pnl_row2", 460, 0.4f}, {"pnl_row3", 720, 0.8f}};
+
+engine::Color4B opaqueColour(engine::Color3B c) { return {c.r, c.g, c.b, 255}; }
+
+// A power as the server takes it: whole numbers without a fraction.
+json powerParam(double power) { return power == std::floor(power) ? json(static_cast<long long>(power)) : json(power); }
+
+// The screen's typed show with the reply once the screen takes one; until
+// then the plain switch.
+template <class T>
+void switchWithInfo(GameUI& game, const json& info) {
+    if constexpr (requires(T & t) { t.onShow(info); }) {
+        game.switchTo<T>(info);
+    } else {
+        cclog("%s: shown without its reply", T::kName);
+        game.switchTo(T::kName);
+    }
+}
+
+}  // namespace
+
 void MainUI::onCreate() {
-    ui.label("lbl_username");
-    ui.label("lbl_lv");
+    lblTime_ = ui.label("lbl_time");
+    lblRate_ = ui.label("lbl_rate");
+    for (const char* name : {"lbl_username", "lbl_lv", "lbm_coin", "lbm_zuanshi", "bmf_vip"}) ui.label(name);
+    ui.loadingBar("expbar");
+    ui.widget("exp_back");
+    ui.image("icon_job");
+    for (const char* name : {"img_new_gift", "img_new_more", "img_unsign", "img_new_activety"}) ui.widget(name);
+    buffSlots_.clear();
+    buffIcons_.clear();
+    for (int n = 1; n <= kBuffSlots; ++n) {
+        buffSlots_.push_back(ui.widget(fmt::format("img_buff{}", n)));
+        buffIcons_.push_back(ui.image(fmt::format("img_{}", n)));
+    }
+    placeRows();
+    bindControls();
+
+    ui.image("img_circle")->runAction(engine::repeatForever(engine::rotateBy(10, -360)));
+    clock_ = every(1, [this] { refreshTime(); });
+    refreshTime();
 }
 
-std::shared_ptr<engine::ui::Widget> MainUI::guideButton(std::string_view id) {
-    const char* name = nullptr;
-    if (id == "delequipnew" || id == "suit") name = "btn_ronglian";
-    if (id == "build1" || id == "build2" || id == "build3") name = "btn_manor";
-    if (id == "shop") name = "btn_shop";
-    if (id == "crossBattle") name = "btn_pk";
-    if (id == "abyss") name = "btn_grp";
-    if (!name || !hasTree()) return nullptr;
-    // The page's feature buttons come with the page's own layout.
-    return std::dynamic_pointer_cast<engine::ui::Widget>(ui.find(name));
+void MainUI::placeRows() {
+    float extra = std::max(0.0f, client_.engine().director().getWinSize().height - 960);
+    if (extra <= 0) return;
+    root()->setContentSize({640, 960 + extra});
+    for (const Row& row : kRows) {
+        auto panel = ui.widget(row.name);
+        engine::ui::Margin m = panel->getLayoutMargin();
+        m.top = row.top + extra * row.share;
+        panel->setLayoutMargin(m);
+    }
 }
 
-void MainUI::setGuideIcon(std::string_view id) { guide_marker::set(client_, guideButton(id)); }
+void MainUI::bindControls() {
+    GameUI& game = client_.gameUI();
+    DialogManager& dialogs = client_.dialogManager();
+    auto refreshHeroes = [this] {
+        if (auto* heroes = client_.gameUI().findScreen<PartnerUI>()) heroes->getPartnerList();
+    };
 
-void MainUI::removeGuideIcon(std::string_view id) { guide_marker::remove(guideButton(id)); }
+    onClick("btn_pk", [this] {
+        if (!gate(client_.user().zhanli >= kPkPower, "1000+ Power is required.")) return;
+        openByName("PvpEntry");
+        removeGuideIcon("crossBattle");
+    });
+    onClick("btn_shop", [this, &game, refreshHeroes] {
+        refreshHeroes();
+        game.switchTo("shopUI");
+        removeGuideIcon("shop");
+    });
+    onClick("btn_battle", [&game] { game.switchTo("battleUI"); });
+    onClick("btn_sky", [this] { openSkyTower(); });
+    onClick("btn_rank", [&game] { game.switchTo("RankingUI"); });
+    onClick("pnl_buff", [this] { tapBuffRow(); });
+    onClick("btn_pay", [&dialogs] { dialogs.showDialog<Charge>(); });
+    onClick("btn_charge", [&dialogs] { dialogs.showDialog<Charge>(); });
+    onClick("btn_gift", [this, &dialogs, refreshHeroes] {
+        refreshHeroes();
+        dialogs.showDialog<Gift>();
+        ui.widget("img_new_gift")->setVisible(false);
+    });
+    onClick("btn_more", [this] {
+        ui.widget("img_new_more")->setVisible(false);
+        openByName("MoreDetail");
+    });
+    onClick("btn_mail", [&dialogs] { dialogs.showDialog<Mail>(); });
+    onClick("btn_manor", [this] { openManor(); });
+    onClick("btn_ronglian", [this, refreshHeroes] {
+        refreshHeroes();
+        openSmelting();
+    });
+    onClick("btn_grp", [this] { openAbyss(); });
+    ui.widget("img_header")->setTouchEnabled(true);
+    onClick("img_header", [&dialogs] { dialogs.showDialog<PlayerInfo>(); });
+    onClick("btn_activity", [this, &dialogs] {
+        dialogs.showDialog<ActivityList>(std::string("act"));
+        ui.widget("img_new_activety")->setVisible(false);
+    });
+    onClick("btn_union", [this] { openGuild(); });
+    ui.widget("bmf_vip")->setTouchEnabled(true);
+    onClick("bmf_vip", [&dialogs] { dialogs.showDialog<Vip>(); });
+}
 
-bool MainUI::checkGuideIcon(std::string_view id) { return guide_marker::has(guideButton(id)); }
+bool MainUI::gate(bool holds, const std::string& refusal) {
+    if (!holds) client_.messageManager().show(refusal);
+    return holds;
+}
+
+bool MainUI::levelGate(long long level, const std::string& refusal) {
+    return gate(client_.user().ulv >= level, refusal);
+}
+
+void MainUI::openByName(std::string_view dialog) {
+    if (const ViewEntry* entry = findView(dialog); entry && entry->kind == ViewKind::Dialog)
+        client_.dialogManager().showDialog(dialog);
+    else
+        cclog("main page: the dialog %s is not in this build", dialog);
+}
+
+void MainUI::showTutorial(std::string_view guide) {
+    // The marker is gone already.
+    client_.user().showGuide(std::string(guide));
+}
+
+void MainUI::openSkyTower() {
+    send("getSysPvtOpen", json::array(), [this](const json& payload) {
+        if (jint(at(payload, 1)) != 1) {
+            client_.messageManager().show(jstr(at(payload, 2)));
+            return;
+        }
+        if (!levelGate(kTowerLevel, "Unlocks at Lv.40")) return;
+        switchWithInfo<SkyTower>(client_.gameUI(), payload);
+    });
+}
+
+void MainUI::openManor() {
+    if (!levelGate(kManorLevel, "Unlocks at Lv.40")) return;
+    GameUI& game = client_.gameUI();
+    if (!guide_marker::has(ui.widget("btn_manor"))) {
+        game.switchTo("Manor");
+        return;
+    }
+    if (client_.user().guide["build1"] == 1) game.switchTo("Manor");
+    guide_marker::remove(ui.widget("btn_manor"));
+    showTutorial("build1");
+}
+
+void MainUI::openSmelting() {
+    openByName("EquipRonglian");
+    auto button = ui.widget("btn_ronglian");
+    if (!guide_marker::has(button)) return;
+    guide_marker::remove(button);
+    showTutorial("delequipnew");
+}
+
+void MainUI::openAbyss() {
+    if (!levelGate(kAbyssLevel, "Unlocks at Lv50")) return;
+    client_.gameUI().initUI<AbyssUI>();
+    if (checkGuideIcon("abyss")) {
+        removeGuideIcon("abyss");
+        showTutorial("abyss");
+        return;
+    }
+    send("getMyPvaInfo", json::array(), [this](const json& payload) {
+        if (jint(at(payload, 1)) != 1) {
+            client_.messageManager().show(jstr(at(payload, 2)));
+            return;
+        }
+        GameUI& game = client_.gameUI();
+        game.initUI<AbyssUI>().abyssInfo = at(payload, 2);
+        game.switchTo("AbyssUI");
+    });
+}
+
+void MainUI::openGuild() {
+    if (!levelGate(kGuildLevel, "Unlocks at Lv.12")) return;
+    GameUI& game = client_.gameUI();
+    game.initUI<ClubUI>();
+    game.initUI<ClubMember>();
+    send("getMyClub", json::array({powerParam(client_.user().zhanli)}), [this](const json& payload) {
+        GameUI& game = client_.gameUI();
+        switch (jint(at(payload, 1))) {
+            case 1: {
+                auto& member = game.initUI<ClubMember>();
+                member.myclub = at(payload, 2);
+                member.sysclub = at(payload, 3);
+                member.chooseInfluence = at(payload, 4);
+                game.switchTo("clubMember");
+                ui.widget("img_unsign")->setVisible(false);
+                break;
+            }
+            case 2: {
+                auto& member = game.initUI<ClubMember>();
+                member.myclub = nullptr;
+                member.sysclub = nullptr;
+                auto& clubs = game.initUI<ClubUI>();
+                clubs.clubs = at(payload, 2);
+                clubs.defaultGid = jint(at(payload, 4));
+                game.switchTo("clubUI");
+                break;
+            }
+            default:
+                client_.messageManager().show(jstr(at(payload, 2)));
+        }
+    });
+}
 
 void MainUI::exitGame() {
     client_.alertManager().yesno("Reload", {alertText("Back to the login interface")}, [this] {
@@ -41,6 +274,224 @@ void MainUI::exitGame() {
         }
         client_.gameUI().doExitGame();
     });
+}
+
+// --- counters
+
+double MainUI::expPercent(double exp, double levelMin, double levelMax) {
+    if (levelMax == levelMin) return 100;
+    return std::clamp(std::floor(100 * (exp - levelMin) / (levelMax - levelMin)), 0.0, 100.0);
+}
+
+void MainUI::refreshUinfoDisplay() {
+    if (!hasTree()) return;
+    const User& u = client_.user();
+    const bool manor = u.ulv >= kManorLevel;
+    ui.widget("btn_manor")->setVisible(manor);
+    ui.widget("btn_ronglian")->setVisible(!manor);
+
+    ui.label("lbm_coin")->setString(numText(u.ucoin));
+    ui.label("lbm_zuanshi")->setString(std::to_string(whole(u.ug)));
+    ui.label("lbl_lv")->setString(fmt::sprintf("Level: %d", u.ulv));
+    ui.label("lbl_username")->setString(u.uname);
+    ui.label("bmf_vip")->setString(fmt::sprintf("V%d", whole(u.vip)));
+    ui.loadingBar("expbar")->setPercent(static_cast<float>(expPercent(u.uexp, u.ulvExpMin, u.ulvExpMax)));
+
+    if (auto mailBadge = ui.button("btn_mail")->getChildByName("img_new")) mailBadge->setVisible(u.mail > 0);
+    // Only shown here: the claimable-gifts state of the after-entry request stays.
+    if (growUnseen()) ui.widget("img_new_gift")->setVisible(true);
+
+    std::string icon;
+    if (u.senior == 0 && u.ujob >= 1 && u.ujob <= 3) {
+        static constexpr const char* kJobIcons[] = {"res/ui/images/img_08.png", "res/ui/images/img_07.png",
+                                                    "res/ui/images/img_09.png"};
+        icon = kJobIcons[u.ujob - 1];
+    } else if (u.senior >= 4 && u.senior <= 9) {
+        icon = fmt::format("res/ui/images/img_{}.png", 376 + u.senior);
+    }
+    if (!icon.empty()) ui.image("icon_job")->loadTexture(icon);
+}
+
+// --- clock
+
+double MainUI::serverNow() const { return client_.loginUI().serverNow(); }
+
+std::string MainUI::serverTimeText(long long serverNow, double serverTimeZone) {
+    const long long ofDay = ((serverNow % 86400) + 86400) % 86400;
+    double hour = static_cast<double>(ofDay / 3600) + serverTimeZone;
+    if (hour >= 24)
+        hour -= 24;
+    else if (hour < 0)
+        hour += 24;
+    return fmt::format("Server Time: {}:{:02}:{:02}", numText(hour), ofDay % 3600 / 60, ofDay % 60);
+}
+
+void MainUI::refreshTime() {
+    if (!hasTree()) return;
+    const double now = serverNow();
+    lblTime_->setString(serverTimeText(static_cast<long long>(now), client_.loginUI().serverTimeZone));
+    // The earliest buff ran out: ask again, every tick until a list without it
+    // arrives, but never while a request is awaited.
+    if (buffList && !buffList->empty() && now > buffList->front().endts && !buffRequestInFlight()) showBuff();
+}
+
+// --- fights
+
+engine::Color3B MainUI::rateColour(std::optional<double> before, double rate) {
+    if (!before || *before == rate) return UICommon::White;
+    return rate > *before ? UICommon::Green : UICommon::Red;
+}
+
+void MainUI::setBattleRate(double rate) {
+    if (!hasTree()) return;
+    const engine::Color3B colour = rateColour(battleWinRate, rate);
+    battleWinRate = rate;
+    lblRate_->setString(fmt::sprintf("Win: %d%%", whole(rate)));
+    lblRate_->setTextColor(opaqueColour(colour));
+    if (auto map = std::dynamic_pointer_cast<engine::ui::Text>(ui.find("lbl_map"))) {
+        if (const MapRow* row = findRow(client_.configData().cfg_map, client_.map().mapid))
+            map->setString(fmt::sprintf("Map: %s", row->mname));
+    }
+}
+
+void MainUI::battleFinish(double gold, double exp) {
+    if (!hasTree() || client_.gameUI().getCurUIName() != kName) return;
+    auto back = ui.widget("exp_back");
+    MessageManager& messages = client_.messageManager();
+    messages.showMessageNode(back, fmt::sprintf("Gold+%d", whole(gold)));
+    expGainTimer_ = after(0.5, [this, exp] {
+        client_.messageManager().showMessageNode(ui.widget("exp_back"), fmt::sprintf("Exp+%d", whole(exp)));
+    });
+}
+
+// --- badges
+
+void MainUI::showImg() {
+    showImgTimer_ = after(0.5, [this] {
+        send("getGiftInfoNew", json::array(), [this](const json& payload) {
+            auto badge = ui.widget("img_new_gift");
+            if (jint(at(payload, 1)) == 0) {
+                badge->setVisible(false);
+                client_.messageManager().show(jstr(at(payload, 2)));
+                return;
+            }
+            const json& rows = at(payload, 2);
+            bool claimable = false;
+            for (std::size_t i = 1, n = count(rows); i <= n && !claimable; ++i)
+                claimable = jint(field(at(rows, i), "stat")) == 1;
+            badge->setVisible(claimable);
+            User& user = client_.user();
+            if (!at(payload, 3).is_null()) user.paygift = jint(at(payload, 3));
+            if (!at(payload, 4).is_null()) user.mooncard = jint(at(payload, 4));
+        });
+        send("getMyClub", json::array({powerParam(client_.user().zhanli)}), [this](const json& payload) {
+            auto badge = ui.widget("img_unsign");
+            User& user = client_.user();
+            if (jint(at(payload, 1)) != 1) {
+                badge->setVisible(false);
+                user.cid = 0;
+                return;
+            }
+            badge->setVisible(jint(field(at(payload, 2), "signleft")) < 0);
+            auto& member = client_.gameUI().initUI<ClubMember>();
+            member.myclub = at(payload, 2);
+            member.sysclub = at(payload, 3);
+            user.cname = jstr(field(member.sysclub, "cname"));
+            user.cid = jint(field(member.sysclub, "cid"));
+        });
+        send("friendReqlist", json::array(), [this](const json& payload) {
+            ui.widget("img_new_more")->setVisible(jint(at(payload, 1)) == 1 && count(at(payload, 2)) > 0);
+        });
+        showBuff();
+    });
+}
+
+// --- guide markers
+
+std::shared_ptr<engine::ui::Widget> MainUI::markerButton(std::string_view id) {
+    const char* name = nullptr;
+    if (id == "delequipnew" || id == "suit")
+        name = "btn_ronglian";
+    else if (id == "build1" || id == "build2" || id == "build3")
+        name = "btn_manor";
+    else if (id == "shop")
+        name = "btn_shop";
+    else if (id == "crossBattle")
+        name = "btn_pk";
+    else if (id == "abyss")
+        name = "btn_grp";
+    return name && hasTree() ? ui.widget(name) : nullptr;
+}
+
+void MainUI::setGuideIcon(std::string_view id) {
+    if (id == "grow") {
+        if (hasTree()) ui.widget("img_new_gift")->setVisible(growUnseen());
+        return;
+    }
+    if (auto button = markerButton(id)) guide_marker::set(client_, button);
+}
+
+bool MainUI::growUnseen() const {
+    const auto& guide = client_.user().guide;
+    auto grow = guide.find("grow");
+    return grow == guide.end() || grow->second == 0;
+}
+
+void MainUI::removeGuideIcon(std::string_view id) {
+    if (auto button = markerButton(id)) guide_marker::remove(button);
+}
+
+bool MainUI::checkGuideIcon(std::string_view id) {
+    auto button = markerButton(id);
+    return button && guide_marker::has(button);
+}
+
+// --- buffs
+
+bool MainUI::buffRequestInFlight() const {
+    auto request = buffRequest_.lock();
+    return request && request->xhr != 0;
+}
+
+void MainUI::showBuff() {
+    buffRequest_ = send("getUserBuff", json::array(), [this](const json& payload) { onBuffs(payload); });
+}
+
+void MainUI::onBuffs(const json& payload) {
+    if (jint(at(payload, 1)) != 1) {
+        client_.messageManager().show(jstr(at(payload, 2)));
+        return;
+    }
+    auto list = buffListFrom(at(payload, 2));
+    if (!list) {
+        cclog("getUserBuff: the buff list is no list; the row stays");
+        return;
+    }
+    buffList = std::move(*list);
+    for (auto& slot : buffSlots_) slot->setVisible(false);
+    const std::size_t shown = std::min<std::size_t>(kBuffSlots, buffList->size());
+    for (std::size_t i = 0; i < shown; ++i) {
+        buffSlots_[i]->setVisible(true);
+        client_.uiCommon().loadExternalTexture(buffIcons_[i], (*buffList)[i].imgs);
+    }
+    if (openDialog) {
+        openDialog = false;
+        client_.dialogManager().showDialog<Buff>(*buffList);
+    }
+}
+
+void MainUI::tapBuffRow() {
+    if (!buffList) return;
+    const double now = serverNow();
+    const bool ended =
+        std::any_of(buffList->begin(), buffList->end(), [now](const BuffRecord& b) { return b.endts - now < 0; });
+    if (!ended) {
+        client_.dialogManager().showDialog<Buff>(*buffList);
+        return;
+    }
+    // The fresh list opens the dialog; one awaited already will do.
+    openDialog = true;
+    if (!buffRequestInFlight()) showBuff();
 }
 
 }  // namespace game

@@ -1,15 +1,26 @@
 #pragma once
-// The main page, the hub screen shown right after entering the game. For now
-// what entering and leaving need: the page itself, the "Reload"
-// confirmation that leaves the game, and the after-entry badge requests'
-// entry point; its counters, gates and badges come with the page's own rules.
+// The main page (`mainUI`), the hub screen shown right after entering the
+// game: the player's counters, the server clock, the win rate and farmed map,
+// the row of active buffs, the badges, the guide markers of its buttons and
+// the buttons to the features behind their level and power gates.
+//
+// The clock ticks every second from creation on, also while another screen
+// is shown; each tick also checks whether the earliest buff has run out.
 
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/core/Types.h"
+#include "src/Model/Buff.h"
 #include "src/UI/Screen.h"
 
 namespace game {
+
+class Command;
 
 class MainUI : public Screen {
 public:
@@ -17,20 +28,75 @@ public:
     static constexpr std::string_view kLayout = "res/ui/main-main.json";
     explicit MainUI(Client& c) : Screen(c, kName, kLayout) {}
 
+    void onShow() { refreshUinfoDisplay(); }
     // The yes/no alert "Reload"; yes leaves the game.
     void exitGame();
-    // The after-entry badge requests (none yet).
-    void showImg() {}
+    // 0.5 s later: the gift, guild and friend-request badges, then the buffs.
+    void showImg();
+    // Redraws the player's counters, badges and class icon.
+    void refreshUinfoDisplay();
+    // The clock's tick: the server time, then the buff-expiry check.
+    void refreshTime();
+    // The last fight's win rate, coloured by its change.
+    void setBattleRate(double rate);
+    // The rising gold and experience gains, while the page is the visible screen.
+    void battleFinish(double gold, double exp);
+    // Asks for the active buffs and redraws the icon row.
+    void showBuff();
 
-    // The guide markers of the page's buttons, by guide id; an id without a
-    // button places nothing and checks false.
+    // Guide markers of the page's buttons (`grow` drives the gift badge).
     void setGuideIcon(std::string_view id);
     void removeGuideIcon(std::string_view id);
     bool checkGuideIcon(std::string_view id);
 
+    // --- the rules behind the widgets
+    // "Server Time: 7:05:09": the hour in the server's zone, plain.
+    static std::string serverTimeText(long long serverNow, double serverTimeZone);
+    // White for a first or equal rate, green for a rise, red for a fall.
+    static engine::Color3B rateColour(std::optional<double> before, double rate);
+    // The experience bar's percent; full when the level's bounds are equal.
+    static double expPercent(double exp, double levelMin, double levelMax);
+
+    // The last list received, earliest end first; none before the first reply.
+    std::optional<std::vector<BuffRecord>> buffList;
+    // A tap on the buff row waits for a fresh list before opening the dialog.
+    bool openDialog = false;
+    // The last win rate shown; none until the first.
+    std::optional<double> battleWinRate;
+
+    static constexpr int kBuffSlots = 6;
+
 private:
     void onCreate() override;
-    std::shared_ptr<engine::ui::Widget> guideButton(std::string_view id);
+    void bindControls();
+    void placeRows();
+    // A level or power gate: true when it holds, else its refusal shown.
+    bool gate(bool holds, const std::string& refusal);
+    bool levelGate(long long level, const std::string& refusal);
+    void openSkyTower();
+    void openAbyss();
+    void openGuild();
+    void openManor();
+    void openSmelting();
+    void tapBuffRow();
+    void onBuffs(const nlohmann::json& payload);
+    bool buffRequestInFlight() const;
+    double serverNow() const;
+    std::shared_ptr<engine::ui::Widget> markerButton(std::string_view id);
+    bool growUnseen() const;
+    // Dialogs and tutorials that come with other features: opened by name once
+    // they are registered, else logged.
+    void openByName(std::string_view dialog);
+    void showTutorial(std::string_view guide);
+
+    Timer clock_;
+    Timer showImgTimer_;
+    Timer expGainTimer_;
+    std::weak_ptr<Command> buffRequest_;
+    std::shared_ptr<engine::ui::Text> lblTime_;
+    std::shared_ptr<engine::ui::Text> lblRate_;
+    std::vector<std::shared_ptr<engine::ui::Widget>> buffSlots_;
+    std::vector<std::shared_ptr<engine::ui::ImageView>> buffIcons_;
 };
 
 }  // namespace game

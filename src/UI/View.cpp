@@ -93,8 +93,8 @@ Timer View::countdown(double interval, int count, std::function<void(int)> fn, s
     return own(client_.scheduler().countdown(interval, count, std::move(fn), std::move(onEnd)));
 }
 
-std::weak_ptr<Command> View::send(const std::string& func, nlohmann::json params, ReplyCallback onReply,
-                                  ErrorCallback onError, bool silent) {
+std::shared_ptr<Command> View::send(const std::string& func, nlohmann::json params, ReplyCallback onReply,
+                                    ErrorCallback onError, bool silent) {
     std::weak_ptr<char> tree = treeToken_;
     auto dropped = [tree, func, name = name_] {
         if (!tree.expired()) return false;

@@ -125,9 +125,9 @@ protected:
     Timer countdown(double interval, int count, std::function<void(int)> fn, std::function<void()> onEnd = {});
 
     // --- a request whose reply writes this view's widgets
-    // The request stays alive while it is in flight.
-    std::weak_ptr<Command> send(const std::string& func, nlohmann::json params, ReplyCallback onReply,
-                                ErrorCallback onError = {}, bool silent = false);
+    // Returns the request, whose `xhr` is 0 once it has completed.
+    std::shared_ptr<Command> send(const std::string& func, nlohmann::json params, ReplyCallback onReply,
+                                  ErrorCallback onError = {}, bool silent = false);
 
     Client& client_;
 

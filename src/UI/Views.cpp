@@ -21,6 +21,7 @@
 #include "src/UI/Dialog/ActivityList.h"
 #include "src/UI/Dialog/BattleSet.h"
 #include "src/UI/Dialog/BossFall.h"
+#include "src/UI/Dialog/Buff.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/CustomerQuestion.h"
@@ -176,6 +177,7 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<LoginGift>(),
         dialog<ActivityList>(),
         dialog<BattleSet>(),
+        dialog<Buff>(),
         dialog<Senior>(),
         dialog<PlayerInfo>(),
         dialog<Charge>(),

@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "src/Client.h"
 #include "src/Functions.h"
@@ -193,6 +194,14 @@ TEST_F(SignInEndToEnd, AnAccountOfSeveralCharactersChoosesOne) {
     tap("btn_accounts2");
     expectSignedIn(200002);
     EXPECT_EQ(client_->user().uname, "Wren");
+    // The main page shows her gold and level as the server sent them.
+    auto shown = [&](const char* name) {
+        auto label = std::dynamic_pointer_cast<engine::ui::Text>(find(name));
+        return label ? label->getString() : std::string("(not shown)");
+    };
+    EXPECT_EQ(shown("lbm_coin"), "18000");
+    EXPECT_EQ(shown("lbl_lv"), "Level: 18");
+    EXPECT_EQ(shown("lbl_username"), "Wren");
 }
 
 TEST_F(SignInEndToEnd, ANewAccountCreatesItsCharacter) {

@@ -342,7 +342,7 @@ TEST_F(LocalServerTest, RepliesChosenByTheCallerAndTheServerClock) {
         R"({"by": "param2", "cases": {"solo": [1, [1, "1"]], "party": {"replies": [[1, [1, "a"]], [1, [1, "b"]]]}},
                   "default": [1, [0, "unknown"]]})");
     writeFile(dir_ / "game/getUinfo.json", R"({"by": "uid", "cases": {"100001": [1, [1, "me"]]}})");
-    writeFile(dir_ / "game/getServerTime.json", R"([1, [1, "{{NOW}}", 8]])");
+    writeFile(dir_ / "game/getServerTime.json", R"([1, [1, "{{NOW}}", 8, "{{NOW+3600}}", "{{NOW+x}}"]])");
     writeFile(dir_ / "game/badBy.json", R"({"by": "sex", "cases": {}})");
     start();
     auto account = [&](const std::string& name) {
@@ -360,6 +360,8 @@ TEST_F(LocalServerTest, RepliesChosenByTheCallerAndTheServerClock) {
     ASSERT_TRUE(clock[1].is_number_integer()) << clock;
     EXPECT_GE(clock[1].get<long long>(), before);
     EXPECT_LE(clock[1].get<long long>(), before + 5);
+    EXPECT_EQ(clock[3], clock[1].get<long long>() + 3600) << "an offset in whole seconds";
+    EXPECT_EQ(clock[4], "{{NOW+x}}") << "anything else stays text";
 
     auto bad = post("/game", commandBody("badBy", "{}"));
     ASSERT_TRUE(bad);

@@ -35,6 +35,11 @@ void queueEntryReplies(TestClient& tc) {
     s.reply("getGuideInfo", json::array({1, json::object()}));
     s.reply("getPartner", json::array({1, json::array({1, json::array()})}));
     s.reply("logout", json::array({1, json::array({1})}));
+    // The main page's badges and buffs, asked for after the entry.
+    s.reply("getGiftInfoNew", json::array({1, json::array({1, json::array()})}));
+    s.reply("getMyClub", json::array({1, json::array({0, ""})}));
+    s.reply("friendReqlist", json::array({1, json::array({1, json::array()})}));
+    s.reply("getUserBuff", json::array({1, json::array({1, json::array()})}));
 }
 
 void enterGame(TestClient& tc) {

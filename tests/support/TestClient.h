@@ -46,6 +46,8 @@ public:
 
     // Answers the game command `func` with this envelope text.
     void reply(const std::string& func, const json& envelope);
+    // Drops the replies queued for `func` (a repeating last one too), then queues this one.
+    void replyOnly(const std::string& func, const json& envelope);
     void replyText(const std::string& func, std::string body);
     // Answers by the `func` of the query string (configuration endpoint).
     void replyQuery(const std::string& func, const json& body);

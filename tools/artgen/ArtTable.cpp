@@ -175,6 +175,23 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/button/btn_104.png", 200, 70, Theme::Button, 0, kGreen, ""});
     r.push_back({"res/ui/images/img_394.png", 90, 40, Theme::Icon, Building, {}, "WIN"});
     r.push_back({"res/ui/images/img_395.png", 90, 40, Theme::Icon, Buff, {}, "LOSE"});
+    // The main page: its backdrop and panel, the feature buttons, the
+    // experience bar, gold and gem marks, the ring behind the fight button;
+    // the buff icons (0 the empty slot) of the buff row and the buff list.
+    r.push_back({"res/ui/images/img_main_bg.jpg", 640, 960, Theme::Backdrop, 0, {}, ""});
+    r.push_back({"res/ui/images/img_main_panel.png", 120, 80, Theme::Panel, 0, {}, ""});
+    button(r, "res/ui/button/btn_main_feature", 140, 100, kBlue);
+    button(r, "res/ui/button/btn_main_battle", 150, 100, kOrange);
+    button(r, "res/ui/button/btn_main_pay", 40, 40, kGreen);
+    r.push_back({"res/ui/images/img_exp_back.png", 60, 22, Theme::ProgressTrack, 0, {}, ""});
+    r.push_back({"res/ui/images/img_exp_bar.png", 60, 22, Theme::ProgressFill, 1, {}, ""});
+    r.push_back({"res/ui/images/img_main_gold.png", 30, 30, Theme::Icon, Currency, {}, "G"});
+    r.push_back({"res/ui/images/img_main_gem.png", 30, 30, Theme::Icon, Skill, {}, "D"});
+    r.push_back({"res/ui/images/img_circle.png", 210, 210, Theme::Spinner, 0, {}, ""});
+    r.push_back({"res/ui/images/img_buff_row.png", 120, 84, Theme::DarkFrame, 0, {}, ""});
+    const char* buffs[] = {"", "Atk", "Def", "Exp", "Gold"};
+    for (int b = 0; b < 5; ++b)
+        r.push_back({fmt::format("res/buff/{}.png", b), 64, 64, Theme::Icon, Buff, {}, buffs[b]});
     return r;
 }
 

@@ -59,11 +59,19 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-void stampNow(json& value) {
-    if (value.is_string() && value.get_ref<const std::string&>() == "{{NOW}}") {
-        value = static_cast<long long>(std::time(nullptr));
+// "{{NOW}}" and "{{NOW+N}}" (N whole seconds) become the server clock, plus N.
+void stampNow(json& value, long long now) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text == "{{NOW}}") {
+            value = now;
+        } else if (text.starts_with("{{NOW+") && text.ends_with("}}") && text.size() > 8) {
+            const std::string digits = text.substr(6, text.size() - 8);
+            if (digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos)
+                value = now + std::stoll(digits);
+        }
     } else if (value.is_structured()) {
-        for (auto& item : value) stampNow(item);
+        for (auto& item : value) stampNow(item, now);
     }
 }
 
@@ -166,7 +174,7 @@ struct LocalServer::Impl {
         try {
             json reply = replies.reply(*command);
             // "{{NOW}}" stands for the server's clock: Unix time in seconds.
-            stampNow(reply);
+            stampNow(reply, static_cast<long long>(std::time(nullptr)));
             res.set_content(dumpJson(reply), kJson);
         } catch (const std::exception& e) {
             logLine(e.what());

@@ -19,6 +19,7 @@
 #include "src/UI/Dialog/PvfResult.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/MainUI.h"
 #include "src/UI/Map.h"
 #include "src/UI/PvpUI.h"
 #include "src/UI/UICommon.h"
@@ -64,6 +65,7 @@ void BattleUI::BattleFinish() {
             game.addUserCoin(log.gold);
         }
         game.addUserJinghua(log.essence);
+        if (auto* page = game.mainUI()) page->battleFinish(log.gold, log.exp);
         if (log.essence != 0) {
             runs.push_back(RTE("Essence obtained:" + numText(log.essence), 25, UICommon::Blue2));
             runs.push_back(br());

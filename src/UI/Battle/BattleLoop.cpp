@@ -17,6 +17,7 @@
 #include "src/UI/BattleStatistics.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/MainUI.h"
 #include "src/UI/Map.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/Views.h"
@@ -211,6 +212,7 @@ void BattleUI::_BattleHandler(const json& payload) {
     if (!stat.is_null() && !(stat.is_string() && stat.get_ref<const std::string&>().empty())) {
         battleStatisticsData = stat;
         if (battleStatisticsUI) battleStatisticsUI->setBattleStaticData(stat);
+        if (auto* page = client_.gameUI().mainUI()) page->setBattleRate(jnum(at(stat, 1)));
         if (jnum(at(stat, 1)) >= 95) {
             showBattleTips(true);
             onShowBattleTips = [this] {
