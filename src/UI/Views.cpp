@@ -11,17 +11,19 @@
 #include "src/UI/Alert/Loading.h"
 #include "src/UI/Alert/Message.h"
 #include "src/UI/Alert/YesNoOK.h"
-#include "src/UI/BattleUI.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/BattleUI.h"
 #include "src/UI/ChooseJob.h"
 #include "src/UI/ClubMember.h"
 #include "src/UI/ClubUI.h"
 #include "src/UI/CrossBattleUI.h"
+#include "src/UI/Dialog/AbyssRank.h"
 #include "src/UI/Dialog/ActivityList.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/Friend.h"
 #include "src/UI/Dialog/Gift.h"
+#include "src/UI/Dialog/HelpDialog.h"
 #include "src/UI/Dialog/HonorShop.h"
 #include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/Dialog/InfoDialogDelay.h"
@@ -160,6 +162,8 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<Mail>(),
         dialog<ManorBuildUp>(),
         dialog<ManorMajor>(),
+        dialog<AbyssRank>(),
+        dialog<HelpDialog>(),
         // alerts
         alert<YesNoOK>(),
         alert<Loading>(),

@@ -3,6 +3,8 @@
 // stay, its middle stretches); other images at the size they are shown.
 #include <fmt/format.h>
 
+#include <string>
+
 #include "tools/artgen/Art.h"
 
 namespace artgen {
@@ -132,6 +134,11 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/button/btn_197.png", 56, 56, Theme::Icon, Skill, {}, "Mic"});
     for (int m = 1; m <= 6; ++m)
         r.push_back({fmt::format("res/monster/{}.png", m), 84, 84, Theme::Portrait, 1 + (m % 3), {}, ""});
+    // The Sky Tower and the Zuduvoz Aroza: the lock of a closed difficulty and
+    // the icons of the bosses' skills.
+    r.push_back({"res/ui/images/img_tower_lock.png", 64, 28, Theme::Icon, Building, {}, "LOCK"});
+    for (int sid : {11, 101, 951, 952, 953, 954, 955, 956})
+        r.push_back({fmt::format("res/skill/{}.png", sid), 72, 72, Theme::Icon, Skill, {}, std::to_string(sid)});
     return r;
 }
 

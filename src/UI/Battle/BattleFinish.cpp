@@ -15,6 +15,7 @@
 #include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/Map.h"
+#include "src/UI/SkyTower.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -146,6 +147,9 @@ void BattleUI::BattleFinish() {
             map.mapid = *fight.nowmid;
             changeMap(map.mapid);
         }
+    }
+    if (t == "pvt") {
+        if (auto* tower = client_.gameUI().findScreen<SkyTower>()) tower->getTowerInfo();
     }
     if (fight.nowmid && *fight.nowmid > user.umid) {
         client_.uMeng().finishLevel(fmt::sprintf("map%d", user.umid));
