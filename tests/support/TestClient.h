@@ -46,6 +46,8 @@ public:
     // Answers the game command `func` with this envelope text.
     void reply(const std::string& func, const json& envelope);
     void replyText(const std::string& func, std::string body);
+    // Drops what is queued for `func`: this envelope answers from now on.
+    void replace(const std::string& func, const json& envelope);
     // Answers by the `func` of the query string (configuration endpoint).
     void replyQuery(const std::string& func, const json& body);
     void replyQueryText(const std::string& func, std::string body);
