@@ -148,6 +148,7 @@ void AbyssUI::showSkillTip(int slot, bool down) {
 }
 
 void AbyssUI::challenge() {
+    if (!abyssInfo.is_object() || abyssInfo.empty()) return;  // no boss to fight yet
     const AbyssInfoRecord info = AbyssInfoRecord::from(abyssInfo);
     MessageManager& messages = client_.messageManager();
     if (info.addlevel >= kAbyssFloorsPerDay) {

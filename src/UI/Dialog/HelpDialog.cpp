@@ -18,6 +18,7 @@ void HelpDialog::onShow(const RichElements& page) {
     report = newInfoReport(*view_);
     for (const auto& e : page) report->pushBackElement(e);
     fitInfoReport(*view_, *report);
+    view_->jumpToTop();
 }
 
 }  // namespace game
