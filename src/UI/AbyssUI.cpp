@@ -98,8 +98,9 @@ void AbyssUI::onShow() {
     pnl_award_->removeAllChildren();
     auto text = engine::ui::RichText::create();
     text->setAnchorPoint({0, 1});
-    text->setContentSize(pnl_award_->getContentSize());
-    text->setPosition(0, pnl_award_->getContentSize().height);
+    const engine::Size area = pnl_award_->getContentSize();
+    text->setContentSize({area.width - 20, area.height - 12});
+    text->setPosition(10, area.height - 6);
     for (const auto& e : RichElements{
              RTE("Get one random reward:", 24, {255, 236, 200}), RTE(pool, 24, UICommon::GreenE),
              engine::ui::RichElementNewLine::create(),

@@ -3,8 +3,6 @@
 // stay, its middle stretches); other images at the size they are shown.
 #include <fmt/format.h>
 
-#include <string>
-
 #include "tools/artgen/Art.h"
 
 namespace artgen {
@@ -138,7 +136,7 @@ std::vector<ArtRow> build() {
     // the icons of the bosses' skills.
     r.push_back({"res/ui/images/img_tower_lock.png", 64, 28, Theme::Icon, Building, {}, "LOCK"});
     for (int sid : {11, 101, 951, 952, 953, 954, 955, 956})
-        r.push_back({fmt::format("res/skill/{}.png", sid), 72, 72, Theme::Icon, Skill, {}, std::to_string(sid)});
+        r.push_back({fmt::format("res/skill/{}.png", sid), 72, 72, Theme::Icon, Skill, {}, ""});
     return r;
 }
 

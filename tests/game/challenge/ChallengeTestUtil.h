@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/render/Screenshot.h"
 #include "engine/ui/Text.h"
 #include "src/ConfigData.h"
 #include "src/UI/DialogManager.h"
@@ -50,6 +53,21 @@ struct ChallengeFixture : ::testing::Test {
     std::string lastMessage() {
         auto all = messages();
         return all.empty() ? "" : all.back();
+    }
+    // The window as a PNG under the test's temporary directory; its path.
+    std::string shot(const std::string& name) {
+        auto scene = g.tc.engine().director().getRunningScene();
+        auto image = engine::render::renderToImage(
+            scene.get(), {640, 960}, [&](const std::string& n) { return g.tc.engine().files().fullPathForFilename(n); },
+            g.tc.engine().fonts());
+        auto out = std::filesystem::path(::testing::TempDir()) / (name + ".png");
+        EXPECT_EQ(engine::render::writePng(out, image), "");
+        return out.string();
+    }
+    // A reply recorded for the local server.
+    static json recorded(const std::string& func) {
+        std::ifstream in(std::string(IDLE_RESOURCE_ROOT) + "/tools/localserver/data/game/" + func + ".json");
+        return json::parse(in);
     }
     void clearMessages() {
         // Floating messages last a few seconds.
