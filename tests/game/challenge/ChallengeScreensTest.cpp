@@ -21,9 +21,15 @@ TEST_F(ChallengeScreens, TheTowerTheAbyssAndTheirDialogsRender) {
     auto& tower = c().gameUI().switchTo<game::SkyTower>(json::array({1, 2, "Reach Lv.60 first."}));
     settle();
     ASSERT_TRUE(tower.myinfo);
+    tower.switchDifficulty(1);
     tower.tid = 1003;
     tower.setBossInfo(1003);
     RecordProperty("tower", shot("sky-tower"));
+    tower.tid = 1006;
+    tower.setBossInfo(1006);
+    tower.pvtleft = 65;
+    g.tc.advance(1);
+    RecordProperty("tower-cooldown", shot("sky-tower-cooldown"));
     user().vip = 1;
     g.tc.tap("btn_saodang");
     settle();
