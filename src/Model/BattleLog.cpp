@@ -58,6 +58,22 @@ DropEntry drop(const json& v) {
 
 }  // namespace
 
+std::vector<DropEntry> dropList(const json& drops) {
+    std::vector<DropEntry> out;
+    for (std::size_t i = 1, n = count(drops); i <= n; ++i) {
+        DropEntry d = drop(at(drops, i));
+        if ((d.kind == 1 && d.gear) || d.kind == 2) out.push_back(std::move(d));
+    }
+    return out;
+}
+
+std::vector<ItemGain> itemGains(const json& items) {
+    std::vector<ItemGain> out;
+    for (std::size_t i = 1, n = count(items); i <= n; ++i)
+        out.push_back({jint(field(at(items, i), "itemid")), jnum(field(at(items, i), "count"))});
+    return out;
+}
+
 BattleLogRecord BattleLogRecord::from(const json& v) {
     BattleLogRecord r;
     r.result = jint(at(v, 1));
@@ -76,17 +92,11 @@ BattleLogRecord BattleLogRecord::from(const json& v) {
     }
     r.exp = jnum(at(v, 4));
     r.gold = jnum(at(v, 5));
-    const json& drops = at(v, 6);
-    for (std::size_t i = 1, n = count(drops); i <= n; ++i) {
-        DropEntry d = drop(at(drops, i));
-        if ((d.kind == 1 && d.gear) || d.kind == 2) r.drops.push_back(std::move(d));
-    }
+    r.drops = dropList(at(v, 6));
     // Essence, gems and medal experience may be missing: they count as 0.
     r.essence = jnum(at(v, 7));
     r.gems = jnum(at(v, 8));
-    const json& items = at(v, 9);
-    for (std::size_t i = 1, n = count(items); i <= n; ++i)
-        r.items.push_back({jint(field(at(items, i), "itemid")), jnum(field(at(items, i), "count"))});
+    r.items = itemGains(at(v, 9));
     r.medalExp = jnum(at(v, 10));
     return r;
 }

@@ -57,6 +57,12 @@ struct ItemGain {
     double count = 0;
 };
 
+// A drop list as logs and sweeps send it; entries of no known kind, and gear
+// entries without a record, are left out.
+std::vector<DropEntry> dropList(const nlohmann::json& drops);
+// A list of {itemid, count}.
+std::vector<ItemGain> itemGains(const nlohmann::json& items);
+
 struct BattleLogRecord {
     long long result = 0;  // 1 won, 0 lost, other: neither
     std::vector<RoleRecord> own;

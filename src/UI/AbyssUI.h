@@ -1,11 +1,25 @@
 #pragma once
-// The Zuduvoz Aroza screen. For now the screen with its
-// layout and what the game shell uses of it; its content comes with its own rules.
+// The Zuduvoz Aroza: a floor-by-floor boss climb. The screen shows what the
+// last `getMyPvaInfo` answer says (the openers store it in `abyssInfo` before
+// switching here): the boss, its reward pool and the next milestone, up to
+// five skills whose tips show while a finger is on them, the day's tries,
+// and it queues the fight, paid from the 4th try of a day.
 
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "src/Model/Abyss.h"
 #include "src/UI/Screen.h"
+
+namespace engine::ui {
+class ImageView;
+class Layout;
+class Text;
+}  // namespace engine::ui
 
 namespace game {
 
@@ -15,11 +29,31 @@ public:
     static constexpr std::string_view kLayout = "res/ui/abyss.json";
     explicit AbyssUI(Client& c) : Screen(c, kName, kLayout) {}
 
+    void onShow();
+
     // The last `getMyPvaInfo` answer, set before the screen is shown.
-    nlohmann::json abyssInfo;
+    nlohmann::json abyssInfo = nlohmann::json::object();
+    // The boss's skill ids of the last show, in order.
+    std::vector<long long> skillAry;
+    // Draws the tip of each show; tests seed it.
+    std::mt19937 random;
+
+    static constexpr int kSkillSlots = 5;
 
 private:
     void onCreate() override;
+    void challenge();
+    void showSkillTip(int slot, bool down);
+
+    std::shared_ptr<engine::ui::Text> lb_name_, lb_fail_, lb_count_, lb_floor_, lb_tip_;
+    std::shared_ptr<engine::ui::Text> lb_skill_name_, lb_skill_des_;
+    std::shared_ptr<engine::ui::ImageView> img_boss_, img_skill_;
+    std::shared_ptr<engine::ui::Layout> pnl_award_, pnl_skill_tips_;
+    std::shared_ptr<engine::ui::Text> skillLabels_[kSkillSlots];
+    std::shared_ptr<engine::ui::ImageView> skillImages_[kSkillSlots];
 };
+
+// The five tips about the climb, one shown at random on each show.
+extern const char* const kAbyssNotice[5];
 
 }  // namespace game

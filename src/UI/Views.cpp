@@ -18,6 +18,7 @@
 #include "src/UI/ClubMember.h"
 #include "src/UI/ClubUI.h"
 #include "src/UI/CrossBattleUI.h"
+#include "src/UI/Dialog/AbyssRank.h"
 #include "src/UI/Dialog/ActivityList.h"
 #include "src/UI/Dialog/BattleSet.h"
 #include "src/UI/Dialog/BossFall.h"
@@ -32,6 +33,7 @@
 #include "src/UI/Dialog/Friend.h"
 #include "src/UI/Dialog/Gift.h"
 #include "src/UI/Dialog/Guide.h"
+#include "src/UI/Dialog/HelpDialog.h"
 #include "src/UI/Dialog/HonorShop.h"
 #include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/Dialog/InfoDialogBattleOffline.h"
@@ -200,6 +202,8 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<MoreDetail>(),
         dialog<SoundInfo>(),
         dialog<CustomerQuestion>(),
+        dialog<AbyssRank>(),
+        dialog<HelpDialog>(),
         // alerts
         alert<YesNoOK>(),
         alert<Loading>(),

@@ -21,6 +21,7 @@
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
+#include "src/UI/SkyTower.h"
 #include "src/User.h"
 #include "tests/e2e/Process.h"
 #include "tests/e2e/Scene.h"
@@ -282,7 +283,9 @@ TEST_F(SignInEndToEnd, AnArenaFightQueuedFromTheArenaIsRequestedAndReplayed) {
     expectSignedIn(100001);
     // Once the loading view is gone, the entry's events board and the offline
     // report are closed, as a player would.
-    ASSERT_TRUE(runUntil([&] { return logged("battle: offline report") && !find("game_loading"); })) << logText();
+    ASSERT_TRUE(runUntil([&] {
+        return client_->dialogManager().findDialog<game::InfoDialogBattleOffline>() != nullptr && !find("game_loading");
+    })) << logText();
     client_->dialogManager().closeAllDialog();
     client_->gameUI().switchTo("pvpUI");
     ASSERT_TRUE(runUntil([&] { return find("btn_attack") != nullptr && received("getpvp").size() == 1; })) << logText();
@@ -300,6 +303,29 @@ TEST_F(SignInEndToEnd, AnArenaFightQueuedFromTheArenaIsRequestedAndReplayed) {
     std::string pane;
     for (const auto& block : battle->richtextlist) pane += "|" + testing_support::plainText(block);
     EXPECT_NE(pane.find("|Victory\n"), std::string::npos) << "the replay ran to its end: " << pane;
+// From the tower screen, opened as the main page does, the fight button
+// queues the shown floor; the loop asks for `pvt` after its current rest and
+// replays it, and the battle end reads the tower's state again.
+TEST_F(SignInEndToEnd, ATowerFightQueuedFromTheTowerScreenIsFoughtAndReplayed) {
+    // The loading view goes and the events board the entry opens is closed.
+    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
+    auto& tower = client_->gameUI().switchTo<game::SkyTower>(json::array({1, 1, ""}));
+    ASSERT_TRUE(runUntil([&] { return tower.myinfo.has_value(); })) << logText();
+    EXPECT_EQ(tower.tid, 1005);
+    tap("btn_began");
+
+    bool played = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (battle->fight.type == "pvt" && battle->battleState == "playing") played = true;
+            return played && battle->battleState == "rest";
+        },
+        40s))
+        << logText();
+    auto fights = received("pvt");
+    EXPECT_EQ(fights[0]["param"], json::array({1005}));
+    ASSERT_TRUE(runUntil([&] { return tower.checkIsOver(1005); })) << "the state read again after the fight";
+    EXPECT_EQ(received("getMyPvtInfo").size(), 2u);
 }
 
 }  // namespace

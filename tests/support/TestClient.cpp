@@ -75,6 +75,10 @@ void ScriptedServer::replyOnly(const std::string& func, const json& envelope) {
 void ScriptedServer::replyText(const std::string& func, std::string body) {
     byFunc_[func].push_back({false, std::move(body)});
 }
+void ScriptedServer::replace(const std::string& func, const json& envelope) {
+    byFunc_[func].clear();
+    reply(func, envelope);
+}
 void ScriptedServer::replyQuery(const std::string& func, const json& body) { replyText(func, body.dump()); }
 void ScriptedServer::replyQueryText(const std::string& func, std::string body) { replyText(func, std::move(body)); }
 void ScriptedServer::replyGet(const std::string& url, std::string bytes) { gets_[url] = std::move(bytes); }

@@ -192,6 +192,11 @@ std::vector<ArtRow> build() {
     const char* buffs[] = {"", "Atk", "Def", "Exp", "Gold"};
     for (int b = 0; b < 5; ++b)
         r.push_back({fmt::format("res/buff/{}.png", b), 64, 64, Theme::Icon, Buff, {}, buffs[b]});
+    // The Sky Tower and the Zuduvoz Aroza: the lock of a closed difficulty and
+    // the icons of the bosses' skills.
+    r.push_back({"res/ui/images/img_tower_lock.png", 64, 28, Theme::Icon, Building, {}, "LOCK"});
+    for (int sid : {11, 101, 951, 952, 953, 954, 955, 956})
+        r.push_back({fmt::format("res/skill/{}.png", sid), 72, 72, Theme::Icon, Skill, {}, ""});
     return r;
 }
 

@@ -22,6 +22,7 @@
 #include "src/UI/MainUI.h"
 #include "src/UI/Map.h"
 #include "src/UI/PvpUI.h"
+#include "src/UI/SkyTower.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -135,7 +136,7 @@ void BattleUI::BattleFinish() {
     }
     appendText(runs);
 
-    // Follow-ups by kind; the arena, tower and duel screens come later.
+    // Follow-ups by kind.
     if (t == "pvp") {
         user.pvp -= 1;
         if (auto* arena = client_.gameUI().findScreen<PvpUI>()) arena->getPvp();
@@ -158,6 +159,9 @@ void BattleUI::BattleFinish() {
     }
     // The boss tutorial moves on after a boss fight that was not won.
     if (t == "pvb" && log.result != 1) user.setGuide("boss");
+    if (t == "pvt") {
+        if (auto* tower = client_.gameUI().findScreen<SkyTower>()) tower->getTowerInfo();
+    }
     if (fight.nowmid && *fight.nowmid > user.umid) {
         client_.uMeng().finishLevel(fmt::sprintf("map%d", user.umid));
         user.umid = *fight.nowmid;
