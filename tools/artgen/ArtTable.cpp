@@ -145,6 +145,17 @@ std::vector<ArtRow> build() {
                      Currency,
                      {},
                      std::to_string(place)});
+    // Gem icons by gem id: type (the attribute raised) x 100 + level.
+    const char* gemMarks[] = {"S", "D", "I", "V"};
+    for (int type = 1; type <= 4; ++type)
+        for (int level = 1; level <= 15; ++level)
+            r.push_back({fmt::format("res/item/{}.png", type * 100 + level),
+                         64,
+                         64,
+                         Theme::Icon,
+                         Item,
+                         {},
+                         fmt::format("{}{}", gemMarks[type - 1], level)});
     // The settings' check boxes.
     r.push_back({"res/ui/images/img_check_box.png", 48, 48, Theme::CheckBox, 0, {}, ""});
     r.push_back({"res/ui/images/img_check_mark.png", 48, 48, Theme::CheckCross, 0, {}, ""});
