@@ -185,6 +185,8 @@ public:
     // "Lv55 Blade+3"; `name` replaces the template's; "Wrong gear" without a template.
     std::string getEquipName(const GearRecord& g, const std::string& name = "") const;
 
+    // The factor of the first "prop|factor" pair of the list naming the prop, or 1.
+    static double propFactor(const std::string& factors, long long prop);
     // A prop as text: "STR +12", "DMG Bonus +1.5%". `factors` is "prop|factor,..."
     // (the first pair naming the prop counts). An unknown prop gives "".
     std::string getPropStr(long long prop, double value, const std::string& factors = "", double multiplier = 1) const;

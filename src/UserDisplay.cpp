@@ -23,15 +23,6 @@ namespace {
 
 constexpr engine::Color3B kRed{255, 0, 0};
 
-// The factor of the first "prop|factor" pair of the list naming the prop, or 1.
-double propFactor(const std::string& factors, long long prop) {
-    for (const auto& pair : splitText(factors, ',')) {
-        auto parts = splitText(pair, '|');
-        if (parts.size() >= 2 && jint(json(parts[0])) == prop) return jnum(json(parts[1]));
-    }
-    return 1;
-}
-
 // A kind-2 prop is hundredths of a percent; every other kind a whole number.
 bool isPercent(const PropRow& row) { return row.ntype == 2; }
 
@@ -137,6 +128,14 @@ std::string User::getEquipName(const GearRecord& g, const std::string& name) con
 }
 
 // --- props as text
+
+double User::propFactor(const std::string& factors, long long prop) {
+    for (const auto& pair : splitText(factors, ',')) {
+        auto parts = splitText(pair, '|');
+        if (parts.size() >= 2 && jint(json(parts[0])) == prop) return jnum(json(parts[1]));
+    }
+    return 1;
+}
 
 std::string User::getPropStr(long long prop, double value, const std::string& factors, double multiplier) const {
     const PropRow* row = findRow(client_.configData().cfg_equip_prop, prop);

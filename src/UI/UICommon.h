@@ -8,6 +8,7 @@
 // first draw that needs one creates it, later draws update it in place, and
 // other screens may reach them by the same tags.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +107,29 @@ public:
     static std::string timeFormatDay(double seconds);
     // "1S ago" .. "59S ago", "59M ago", "23H ago", "4D ago", at most "5D ago".
     static std::string timeAgoStr(double seconds);
+
+    // --- gear tooltip (src/UI/UICommonGear.cpp)
+    // The suit pieces worn, by slot, and their number.
+    struct EquipSuits {
+        std::map<long long, GearRecord> pieces;
+        int num = 0;
+    };
+    // mode 2: `gear` is another player's gear by slot id; otherwise the
+    // player's gear records. Only suit pieces worn by their owner count.
+    static EquipSuits getEquipSuits(const std::map<long long, GearRecord>& gear, int mode);
+    // Writes one gear's description into `panel` (replacing an earlier one)
+    // and returns the size written. `lowest`: the lowest enhancement of the
+    // outfit, for the artifact bonus lines; `showSuit` 1 lists the suit;
+    // `other`: the other player's gear by slot, when the gear is theirs.
+    engine::Size showEquipDetails(const engine::NodePtr& panel, const GearRecord& gear,
+                                  std::optional<long long> lowest = std::nullopt, bool showGems = false,
+                                  bool splitGems = false, int showSuit = 0,
+                                  const std::map<long long, GearRecord>* other = nullptr);
+    // The suit name of an advanced class ("" for none) and a suit piece's name by slot ("" for other slots).
+    static std::string suitName(long long cls);
+    static std::string suitPieceName(long long slot);
+    // The set bonus of a class for 3, 5 or 8 pieces.
+    static std::string suitBonus(long long cls, int pieces);
 
     // --- images and widgets
     // Loads the texture only when the file exists under res/; otherwise logs

@@ -197,6 +197,13 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_tower_lock.png", 64, 28, Theme::Icon, Building, {}, "LOCK"});
     for (int sid : {11, 101, 951, 952, 953, 954, 955, 956})
         r.push_back({fmt::format("res/skill/{}.png", sid), 72, 72, Theme::Icon, Skill, {}, ""});
+    // Gem icons by gem id: type (the attribute raised) x 100 + level.
+    const char* gemMarks[] = {"S", "D", "I", "V"};
+    for (int type = 1; type <= 4; ++type)
+        for (int level = 1; level <= 15; ++level) {
+            std::string icon = fmt::format("res/item/{}.png", type * 100 + level);
+            r.push_back({icon, 64, 64, Theme::Icon, Item, {}, fmt::format("{}{}", gemMarks[type - 1], level)});
+        }
     return r;
 }
 
