@@ -303,17 +303,26 @@ TEST_F(SignInEndToEnd, AnArenaFightQueuedFromTheArenaIsRequestedAndReplayed) {
     std::string pane;
     for (const auto& block : battle->richtextlist) pane += "|" + testing_support::plainText(block);
     EXPECT_NE(pane.find("|Victory\n"), std::string::npos) << "the replay ran to its end: " << pane;
+}
+
 // From the tower screen, opened as the main page does, the fight button
 // queues the shown floor; the loop asks for `pvt` after its current rest and
 // replays it, and the battle end reads the tower's state again.
 TEST_F(SignInEndToEnd, ATowerFightQueuedFromTheTowerScreenIsFoughtAndReplayed) {
+    start("solo");
+    pressLogin();
+    expectSignedIn(100001);
     // The loading view goes and the events board the entry opens is closed.
     ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
+    client_->dialogManager().closeAllDialog();
     auto& tower = client_->gameUI().switchTo<game::SkyTower>(json::array({1, 1, ""}));
     ASSERT_TRUE(runUntil([&] { return tower.myinfo.has_value(); })) << logText();
     EXPECT_EQ(tower.tid, 1005);
     tap("btn_began");
+    EXPECT_EQ(client_->gameUI().getCurUIName(), "battleUI");
 
+    auto* battle = client_->gameUI().findScreen<game::BattleUI>();
+    ASSERT_NE(battle, nullptr);
     bool played = false;
     ASSERT_TRUE(runUntil(
         [&] {
@@ -323,6 +332,7 @@ TEST_F(SignInEndToEnd, ATowerFightQueuedFromTheTowerScreenIsFoughtAndReplayed) {
         40s))
         << logText();
     auto fights = received("pvt");
+    ASSERT_EQ(fights.size(), 1u);
     EXPECT_EQ(fights[0]["param"], json::array({1005}));
     ASSERT_TRUE(runUntil([&] { return tower.checkIsOver(1005); })) << "the state read again after the fight";
     EXPECT_EQ(received("getMyPvtInfo").size(), 2u);

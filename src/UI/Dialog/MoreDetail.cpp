@@ -14,10 +14,12 @@
 #include "src/UI/AlertManager.h"
 #include "src/UI/Dialog/CustomerQuestion.h"
 #include "src/UI/Dialog/Friend.h"
+#include "src/UI/Dialog/HelpDialog.h"
 #include "src/UI/Dialog/PlayerInfo.h"
 #include "src/UI/Dialog/SoundInfo.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/HelpText.h"
 #include "src/UI/MainUI.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
@@ -29,7 +31,7 @@ void MoreDetail::onCreate() {
     auto& platform = client_.platform();
     onClick("btn_close", [this] { close(); });
     onClick("btn_message", [&dialogs] { dialogs.showDialog<PlayerInfo>(); });
-    onClick("btn_helps", [] { cclog("More menu: the help pages are not built yet"); });
+    onClick("btn_helps", [this, &dialogs] { dialogs.showDialog<HelpDialog>(HelpText::helpMain(client_.platform())); });
     onClick("btn_idea", [this] { feedback(); });
     onClick("btn_tool", [&dialogs] { dialogs.showDialog<SoundInfo>(); });
     newFriend_ = ui.image("img_new_friend");
