@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <cmath>
 
 #include "src/Chartboost.h"
 #include "src/Client.h"
@@ -283,7 +284,8 @@ void Platform::sendOrder(int kind, double price, long long gems) {
             adapter().pay(orderId, price, static_cast<double>(gems), product);
             client_.talkingData().doChargeRequest(orderId, product, whole(price), gems, platformType);
         },
-        json::array({platformType, kind, price, gems}));
+        // A whole price goes out as a whole number (10, not 10.0); 14.99 as it is.
+        json::array({platformType, kind, price == std::floor(price) ? json(whole(price)) : json(price), gems}));
 }
 
 void Platform::onChargeSuccess(const std::string& text, const std::string& orderId, double price, bool fromSdk) {

@@ -11,16 +11,22 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "src/Client.h"
 #include "src/Functions.h"
 #include "src/Main.h"
 #include "src/UI/BattleUI.h"
+#include "src/UI/Dialog/CustomerQuestion.h"
 #include "src/UI/Dialog/InfoDialogBattleOffline.h"
+#include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
+#include "src/UI/MessageManager.h"
+#include "src/UI/RankingUI.h"
 #include "src/UI/SkyTower.h"
 #include "src/User.h"
 #include "tests/e2e/Process.h"
@@ -336,6 +342,72 @@ TEST_F(SignInEndToEnd, ATowerFightQueuedFromTheTowerScreenIsFoughtAndReplayed) {
     EXPECT_EQ(fights[0]["param"], json::array({1005}));
     ASSERT_TRUE(runUntil([&] { return tower.checkIsOver(1005); })) << "the state read again after the fight";
     EXPECT_EQ(received("getMyPvtInfo").size(), 2u);
+}
+
+// From the main page a player reads a board's top 20, turns the music off and
+// cancels, writes a ticket, and taps a gem pack, which the local channel
+// cannot pay.
+TEST_F(SignInEndToEnd, FromTheMainPageAPlayerReadsABoardSetsSoundWritesATicketAndTapsAPack) {
+    start("solo");
+    pressLogin();
+    expectSignedIn(100001);
+    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
+    client_->dialogManager().closeAllDialog();
+
+    tap("btn_rank");
+    auto* ranking = client_->gameUI().findScreen<game::RankingUI>();
+    ASSERT_NE(ranking, nullptr);
+    ASSERT_TRUE(runUntil([&] { return ranking->ui.listView("scv_rank")->getItems().size() == 7; })) << logText();
+    {
+        // The first board's button: power.
+        auto top = game::UiDelegate(ranking->ui.listView("scv_rank")->getItems()[0]).button("btn_type");
+        engine::Size s = top->getContentSize();
+        engine::Vec2 p = top->convertToWorldSpace({s.width / 2, s.height / 2});
+        engine_->touches().touchBegan(1, p);
+        engine_->tick(1.0f / 60);
+        engine_->touches().touchEnded(1, p);
+        engine_->tick(1.0f / 60);
+    }
+    auto* board = client_->dialogManager().findDialog<game::PvpRank>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(runUntil([&] { return board->ui.listView("pvp_rank_list")->getItems().size() == 10; })) << logText();
+    EXPECT_EQ(received("TopZhanLi").size(), 1u);
+    EXPECT_EQ(board->ui.label("lb_rank")->getString(), "My Rank: 14");
+    tap("btn_close");
+    client_->gameUI().switchTo("mainUI");
+
+    tap("btn_more");
+    tap("btn_tool");
+    tap("row_sound1");
+    EXPECT_EQ(engine_->store().getStringForKey("music"), "0");
+    tap("btn_cancel");
+    EXPECT_EQ(engine_->store().getStringForKey("music"), "1");
+
+    ASSERT_TRUE(runUntil([&] { return received("checkServiceOpen").size() == 1; })) << logText();
+    tap("btn_idea");
+    auto* tickets = client_->dialogManager().findDialog<game::CustomerQuestion>();
+    ASSERT_NE(tickets, nullptr) << "the ticket service is open";
+    ASSERT_TRUE(runUntil([&] { return tickets->ui.listView("qst_list")->getItems().size() == 3; })) << logText();
+    auto box = std::dynamic_pointer_cast<engine::ui::EditBox>(find("edit_question"));
+    ASSERT_TRUE(box);
+    box->attachWithIME();
+    engine::ui::ime::insertText("Where is the Sky Tower?");
+    engine::ui::ime::detach();
+    tap("btn_cmt");
+    ASSERT_TRUE(runUntil([&] { return received("submitIssue").size() == 1; })) << logText();
+    EXPECT_EQ(received("submitIssue")[0]["param"], json::array({"local", "Where is the Sky Tower?"}));
+    tap("btn_return");
+    client_->dialogManager().closeAllDialog();
+
+    tap("btn_pay");
+    tap("btn_buy");
+    ASSERT_TRUE(runUntil([&] { return received("getTradeCodeNew").size() == 1; })) << logText();
+    EXPECT_EQ(received("getTradeCodeNew")[0]["param"], json::array({"local", 1, 10, 100})) << "the last pack";
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& t : client_->messageManager().messageList())
+            if (testing_support::plainText(t) == "Unable to pay in Local type servers.") return true;
+        return false;
+    })) << logText();
 }
 
 }  // namespace

@@ -139,10 +139,11 @@ TEST(Purchase, AMonthlyCardPaidThroughTheChannelShowsItsTextAndRefreshesTheRecor
     testing_support::queueEntryReplies(tc);
     tc.client().gameUI().battle = {[] {}, [] {}, [] {}};
     testing_support::enterGame(tc);
+    tc.advance(2);  // the main page's own requests go out first
     tc.client().user().server.index = 7;
     tc.client().user().ulv = 12;
     tc.server().reply("getTradeCodeNew", json::array({1, json::array({1, 812})}));
-    tc.server().reply("getGiftInfoNew", json::array({1, json::array({1, json::array(), 0, 30})}));
+    tc.server().replace("getGiftInfoNew", json::array({1, json::array({1, json::array(), 0, 30})}));
 
     tc.client().platform().buyItem(1, 2);
     tc.frame();
@@ -159,16 +160,17 @@ TEST(Purchase, AMonthlyCardPaidThroughTheChannelShowsItsTextAndRefreshesTheRecor
     while (at-- > 0 && calls[at].method != "PlatformPay") {
     }
     const std::size_t uinfoBefore = tc.server().received("getUinfo").size();
+    const std::size_t giftsBefore = tc.server().received("getGiftInfoNew").size();
     tc.client().messageManager().purgeMessages();
     ASSERT_TRUE(tc.native().invokeCallback(at, 3, "success|812_7"));
     EXPECT_TRUE(floatingTexts(tc).empty()) << "the message waits for the next frame";
     tc.frame();
     EXPECT_EQ(floatingTexts(tc), std::vector<std::string>{game::Platform::text_charge_mooncard_success});
     tc.advance(4.5);
-    EXPECT_EQ(tc.server().received("getGiftInfoNew").size(), 0u);
+    EXPECT_EQ(tc.server().received("getGiftInfoNew").size(), giftsBefore);
     tc.advance(1);
     EXPECT_EQ(tc.server().received("getUinfo").size(), uinfoBefore + 1);
-    EXPECT_EQ(tc.server().received("getGiftInfoNew").size(), 1u);
+    EXPECT_EQ(tc.server().received("getGiftInfoNew").size(), giftsBefore + 1);
     EXPECT_EQ(tc.client().user().paygift, 0);
     EXPECT_EQ(tc.client().user().mooncard, 30);
 }

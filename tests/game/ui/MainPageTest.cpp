@@ -17,6 +17,7 @@
 #include "src/UI/ClubMember.h"
 #include "src/UI/ClubUI.h"
 #include "src/UI/Dialog/Buff.h"
+#include "src/UI/Dialog/Guide.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
@@ -169,7 +170,7 @@ TEST(MainPageGates, RefuseWithTheirMessageAndSendNothing) {
         json::array({1, json::array({1, json::object({{"signleft", 1}}), json::object({{"cid", 5}}), 3})});
     const Case cases[] = {
         {"btn_pk", 90, 999, nullptr, nullptr, "1000+ Power is required.", nullptr},
-        {"btn_pk", 90, 1000, nullptr, nullptr, nullptr, nullptr},
+        {"btn_pk", 90, 1000, "getPvpNew", json::array({1, json::array({2, "Closed"})}), nullptr, nullptr},
         {"btn_sky", 39, 5000, "getSysPvtOpen", open, "Unlocks at Lv.40", nullptr},
         {"btn_sky", 40, 5000, "getSysPvtOpen", open, nullptr, "SkyTower"},
         {"btn_sky", 60, 5000, "getSysPvtOpen", json::array({1, json::array({0, "The tower opens at noon."})}),
@@ -187,6 +188,7 @@ TEST(MainPageGates, RefuseWithTheirMessageAndSendNothing) {
         auto& u = fresh.client().user();
         u.ulv = c.level;
         u.zhanli = c.power;
+        u.guide["build1"] = 1;  // the manor's tip was read: its button leads on
         auto& game = fresh.client().gameUI();
         game.mainUI()->refreshUinfoDisplay();
         fresh.tc.advance(1);  // the after-entry requests go out and are answered
@@ -200,9 +202,12 @@ TEST(MainPageGates, RefuseWithTheirMessageAndSendNothing) {
         fresh.tc.frame();
 
         const auto received = fresh.tc.server().received();
-        ASSERT_EQ(received.size() - before, c.func ? 1u : 0u);
+        // The screen a tap opens may ask for more of its own afterwards.
         if (c.func) {
-            EXPECT_EQ(received.back().func, c.func);
+            ASSERT_GE(received.size() - before, 1u);
+            EXPECT_EQ(received[before].func, c.func);
+        } else {
+            ASSERT_EQ(received.size() - before, 0u) << received.back().func;
         }
         std::vector<std::string> shown;
         for (const auto& m : fresh.client().messageManager().messageList()) shown.push_back(plainText(m));
@@ -220,6 +225,8 @@ TEST_F(MainPage, AFreshManorMarkerShowsOnlyTheTutorialOnTheFirstTap) {
     tapPage("btn_manor");
     EXPECT_EQ(g.client().gameUI().getCurUIName(), "mainUI");
     EXPECT_FALSE(page().checkGuideIcon("build1"));
+    EXPECT_NE(g.client().dialogManager().findDialog<game::Guide>(), nullptr) << "the tip opens instead";
+    g.client().dialogManager().closeAllDialog();
     tapPage("btn_manor");
     EXPECT_EQ(g.client().gameUI().getCurUIName(), "Manor");
 }

@@ -107,7 +107,6 @@ TEST_F(More, FeedbackGoesToTheTicketsOnlyWhenTheServiceIsOpenAndNeverOnPp) {
         InGame t;
         t.tc.client().platform().platformType = c.channel;
         t.tc.server().reply("checkServiceOpen", json::array({1, c.serviceReply}));
-        t.tc.server().reply("friendReqlist", json::array({1, json::array({1})}));
         t.tc.server().reply("getServiceInfo", json::array({1, json::array({1, json::object()})}));
         t.tc.server().reply("getMyIssuesInfo", json::array({1, json::array({1, json::array()})}));
         t.tc.client().dialogManager().showDialog<game::MoreDetail>();
@@ -137,7 +136,9 @@ TEST_F(More, TheFeedbackPageCarriesThePlayersIdsIntact) {
 }
 
 TEST_F(More, TheFriendRequestCheckRunsOnceARunAndSetsTheTab) {
-    g.tc.server().reply("friendReqlist", json::array({1, json::array({1, json::array({json{{"uid", 9}}})})}));
+    g.tc.advance(1);  // the main page's own requests are answered first
+    const std::size_t before = g.tc.server().received("friendReqlist").size();
+    g.tc.server().replace("friendReqlist", json::array({1, json::array({1, json::array({json{{"uid", 9}}})})}));
     auto& menu = open();
     g.tc.frame();
     EXPECT_EQ(menu.friendTab, 1);
@@ -145,7 +146,7 @@ TEST_F(More, TheFriendRequestCheckRunsOnceARunAndSetsTheTab) {
     g.tc.client().dialogManager().closeAllDialog();
     open();
     g.tc.frame();
-    EXPECT_EQ(g.tc.server().received("friendReqlist").size(), 1u);
+    EXPECT_EQ(g.tc.server().received("friendReqlist").size(), before + 1);
 }
 
 struct Tickets : ::testing::Test {
