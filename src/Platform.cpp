@@ -288,6 +288,11 @@ void Platform::sendOrder(int kind, double price, long long gems) {
         json::array({platformType, kind, price == std::floor(price) ? json(whole(price)) : json(price), gems}));
 }
 
+void Platform::onLeaveGame() {
+    orderKinds_.clear();
+    payRefresh_.reset();
+}
+
 void Platform::onChargeSuccess(const std::string& text, const std::string& orderId, double price, bool fromSdk) {
     cclog("payment confirmed: order %s, price %s", orderId, numText(price));
     int kind = 0;
@@ -300,7 +305,7 @@ void Platform::onChargeSuccess(const std::string& text, const std::string& order
         client_.scheduler().performWithDelayGlobal([this, shown] { client_.messageManager().show(shown); }, 0);
     }
     payRefresh_ = client_.scheduler().after(5, [this] {
-        // A payment confirmed after the player left has no record to refresh.
+        // A payment confirmed outside the game has no record to refresh.
         if (!client_.stay().inGame()) return;
         client_.gameUI().loadUinfo();
         client_.sendCommand("getGiftInfoNew", [this](const json& payload) {

@@ -106,6 +106,8 @@ public:
     // A channel SDK confirmed a payment: its message on the next frame, the
     // player record and the purchase gifts re-read 5 s later.
     void onChargeSuccess(const std::string& text, const std::string& orderId, double price, bool fromSdk);
+    // Leaving the game: orders still open are forgotten and a pending refresh is cancelled.
+    void onLeaveGame();
     // Device time (whole seconds) of the last buyItem call; 0 before the first.
     long long lastPayTime = 0;
 

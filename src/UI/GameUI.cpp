@@ -318,6 +318,8 @@ void GameUI::onLogout() {
     mainHeader_ = nullptr;
     // 2. The bag count (the stay itself ends with the dialogs, step 5).
     client_.bagUI().bagNum = 0;
+    // Purchases of the game just left: their kinds and the pending refresh.
+    client_.platform().onLeaveGame();
     // 3. Voice chat signs out and stops what plays (the chat log's own stop).
     if (client_.platform().useGotye()) {
         client_.gotye().logout();

@@ -12,7 +12,6 @@
 #include "src/UI/AlertManager.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/Dialog/HonorShop.h"
-#include "src/UI/Dialog/PvpDetail.h"
 #include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
@@ -26,7 +25,6 @@ namespace {
 
 constexpr engine::Color4B kCooldownColour{255, 0, 0, 255};
 constexpr engine::Color4B kChallengesColour{255, 255, 255, 255};
-constexpr const char* kNpcMessage = "NPC here. Please do not click on me.";
 // Text sizes that fit the card and a row's panel.
 constexpr int kCardSize = 22;
 constexpr int kRowSize = 20;
@@ -122,12 +120,7 @@ void PvpUI::setItemInfo(const std::shared_ptr<engine::ui::Widget>& row, const Ar
     client_.uiCommon().loadExternalTexture(icon, User::getUserHeadImg(entry.ujob, entry.sex, entry.senior));
     item.label("lbl_lv")->setString("Lv." + numText(entry.ulv));
     client_.uiCommon().loadExternalTexture(item.image("icon_job"), User::getUserJobIcon(entry.ujob, entry.senior));
-    onClick(icon, [this, uid = entry.uid] {
-        if (uid < 10000)
-            client_.messageManager().show(kNpcMessage);
-        else
-            client_.dialogManager().showDialog<PvpDetail>(uid);
-    });
+    onClick(icon, [this, uid = entry.uid] { client_.uiCommon().openProfile(uid); });
 
     std::string guild = entry.isNpc() ? "[NPC]" : entry.cname.empty() ? "" : "[" + entry.cname + "]";
     refill(client_.uiCommon(), item.layout("pnl_info1"),

@@ -7,7 +7,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "src/Json.h"
-#include "src/UI/Dialog/PvpDetail.h"
 #include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/MessageManager.h"
@@ -73,12 +72,7 @@ void RankingUI::setItemInfo(const UiDelegate& row, const RankRowRecord& leader, 
     cells.widget("img_grp")->setVisible(false);
     common.loadExternalTexture(cells.image("Image_21"), fmt::format("res/ui/images/img_{}.jpg", 262 + kind));
     head->setTouchEnabled(true);
-    onClick(head, [this, uid = leader.uid] {
-        if (uid < 10000)
-            client_.messageManager().show("NPC here. Please do not click on me.");
-        else
-            client_.dialogManager().showDialog<PvpDetail>(uid);
-    });
+    onClick(head, [this, uid = leader.uid] { client_.uiCommon().openProfile(uid); });
     auto name = cells.layout("pnl_name");
     name->removeAllChildren();
     common.createRichText(name, {RTE(board->leaderTitle, 22, board->colour),

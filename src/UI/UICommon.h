@@ -108,6 +108,10 @@ public:
     // "1S ago" .. "59S ago", "59M ago", "23H ago", "4D ago", at most "5D ago".
     static std::string timeAgoStr(double seconds);
 
+    // A tap on a player's head in a list: the profile (over `parent` when
+    // given), or for a computer player (uid below 10000) the NPC message.
+    void openProfile(long long uid, const engine::NodePtr& parent = nullptr);
+
     // --- gear tooltip (src/UI/UICommonGear.cpp)
     // The suit pieces worn, by slot, and their number.
     struct EquipSuits {

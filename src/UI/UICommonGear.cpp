@@ -1,4 +1,4 @@
-// The gear tooltip and the suit pieces.
+// The gear tooltip and the suit pieces, and the profile a player's head opens.
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
@@ -10,6 +10,9 @@
 #include "engine/ui/RichText.h"
 #include "src/Client.h"
 #include "src/ConfigData.h"
+#include "src/UI/Dialog/PvpDetail.h"
+#include "src/UI/DialogManager.h"
+#include "src/UI/MessageManager.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -100,6 +103,15 @@ std::string UICommon::suitBonus(long long cls, int pieces) {
     const Suit* s = suitOf(cls);
     if (!s) return "";
     return pieces >= 8 ? s->bonus[2] : pieces >= 5 ? s->bonus[1] : s->bonus[0];
+}
+
+void UICommon::openProfile(long long uid, const engine::NodePtr& parent) {
+    if (uid < 10000)
+        client_.messageManager().show("NPC here. Please do not click on me.");
+    else if (parent)
+        client_.dialogManager().showSubDialog<PvpDetail>(parent, uid);
+    else
+        client_.dialogManager().showDialog<PvpDetail>(uid);
 }
 
 UICommon::EquipSuits UICommon::getEquipSuits(const std::map<long long, GearRecord>& gear, int mode) {
@@ -213,9 +225,11 @@ engine::Size UICommon::showEquipDetails(const engine::NodePtr& panel, const Gear
     if (gear.enclv > 0 && gear.encp != 16)
         if (auto slot = cfg.cfg_enchant.find(gear.etype); slot != cfg.cfg_enchant.end())
             enchant = findRow(slot->second, gear.encp);
-    if (enchant && gear.enclv <= static_cast<long long>(enchant->lvArr.size())) {
+    if (enchant) {
         static constexpr engine::Color3B kByLevel[] = {GreenE, BlueE, PurpleE, OrangeE};
-        const double value = enchant->lvArr[static_cast<std::size_t>(gear.enclv - 1)] / 100;
+        // A level beyond the row's values reads 0.
+        const auto level = static_cast<std::size_t>(gear.enclv);
+        const double value = level <= enchant->lvArr.size() ? enchant->lvArr[level - 1] / 100 : 0;
         line(fmt::sprintf("Current Enchanting: %s+%d%%\n", enchant->des, whole(value)), 20,
              kByLevel[std::clamp<long long>(gear.enclv, 1, 4) - 1]);
     } else {

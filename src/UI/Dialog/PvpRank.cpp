@@ -8,7 +8,6 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "src/Json.h"
-#include "src/UI/Dialog/PvpDetail.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/UICommon.h"
@@ -85,12 +84,7 @@ void PvpRank::setItemInfo(const UiDelegate& row, const RankRowRecord& data, int 
     cells.widget("img_grp")->setVisible(false);
     common.loadExternalTexture(cells.image("icon_job"), User::getUserJobIcon(data.ujob, data.senior));
     icon->setTouchEnabled(true);
-    onClick(icon, [this, uid = data.uid] {
-        if (uid < 10000)
-            client_.messageManager().show("NPC here. Please do not click on me.");
-        else
-            client_.dialogManager().showSubDialog<PvpDetail>(root(), uid);
-    });
+    onClick(icon, [this, uid = data.uid] { client_.uiCommon().openProfile(uid, root()); });
     const int board = kind();
     auto level = cells.label("lbl_lv");
     level->setVisible(board != kGuildBoard);

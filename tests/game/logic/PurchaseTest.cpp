@@ -105,6 +105,53 @@ TEST(Purchase, ATradeCodeNamesTheOrderAndARefusalShowsTheServersMessage) {
     EXPECT_EQ(floatingTexts(l.g.tc), std::vector<std::string>{"Store closed"});
 }
 
+TEST(Purchase, EachChannelOrdersFromItsOwnTableAndPricesKeepTheirFractions) {
+    struct Case {
+        const char* channel;
+        int row, kind;
+        json order;  // what getTradeCodeNew carries
+        const char* product;
+    };
+    const Case cases[] = {
+        {"gangtai", 2, 1, json::array({"gangtai", 1, 2500, 5000}), "5000Gems"},
+        {"gangtaiios", 2, 1, json::array({"gangtaiios", 1, 2490, 4980}), "4980Gems"},
+        {"gangtiosen", 1, 2, json::array({"gangtiosen", 2, 14.99, 300}), "Monthly Card"},
+        {"gangtaien", 1, 2, json::array({"gangtaien", 2, 15, 300}), "Monthly Card"},
+        {"cmgameios", 5, 1, json::array({"cmgameios", 1, 100, 1000}), "1000Gems"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        Purchase p(c.channel);
+        p.g.tc.server().reply("getTradeCodeNew", json::array({1, json::array({1, 9})}));
+        p.platform().buyItem(c.row, c.kind);
+        p.g.tc.frame();
+        ASSERT_EQ(p.orders(), 1u);
+        EXPECT_EQ(p.g.tc.server().received("getTradeCodeNew")[0].param, c.order);
+        ASSERT_EQ(p.adapter->pays.size(), 1u);
+        EXPECT_EQ(p.adapter->pays[0].product, c.product);
+        EXPECT_EQ(p.adapter->pays[0].price, c.order[2].get<double>());
+    }
+}
+
+TEST(Purchase, LeavingTheGameForgetsOpenOrdersAndCancelsTheRefresh) {
+    Purchase l("local");
+    l.g.tc.server().reply("getTradeCodeNew", json::array({1, json::array({1, 5})}));
+    l.platform().buyItem(1, 2);
+    l.g.tc.frame();
+    ASSERT_EQ(l.adapter->pays.size(), 1u);
+    l.platform().onChargeSuccess(game::Platform::text_charge_success, "5_7", 30, false);
+    const std::size_t uinfo = l.g.tc.server().received("getUinfo").size();
+    l.g.tc.client().gameUI().doExitGame();
+    l.g.tc.advance(6);
+    EXPECT_EQ(l.g.tc.server().received("getUinfo").size(), uinfo) << "no refresh after leaving";
+    // An order the client no longer knows shows the channel's own text.
+    l.g.tc.client().messageManager().purgeMessages();
+    l.platform().onChargeSuccess(game::Platform::text_charge_success, "5_7", 30, false);
+    l.g.tc.frame();
+    l.g.tc.frame();
+    EXPECT_EQ(floatingTexts(l.g.tc), std::vector<std::string>{game::Platform::text_charge_success});
+}
+
 TEST(Purchase, ThePurchaseDialogSellsTheChannelsPacksAndHidesEmptyOnes) {
     Purchase c("cmgame");
     c.g.tc.server().reply("getTradeCodeNew", json::array({1, json::array({1, 5})}));

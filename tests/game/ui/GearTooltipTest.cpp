@@ -68,6 +68,12 @@ TEST_F(Tooltip, HeadLinesFollowTheEnhancementAndTheScores) {
     EXPECT_TRUE(has(capped, "Warrior only.\nCannot enhance further!\n"));
     EXPECT_FALSE(has(capped, "Addtional Score"));
     EXPECT_TRUE(has(capped, "Current Enchanting: None\n"));
+
+    g.encp = 39;
+    g.enclv = 2;
+    EXPECT_TRUE(has(text(g), "Current Enchanting: Weapon Min DMG+2%\n"));
+    g.enclv = 7;  // beyond the row's four levels
+    EXPECT_TRUE(has(text(g), "Current Enchanting: Weapon Min DMG+0%\n"));
 }
 
 TEST_F(Tooltip, ArtifactBonusLinesFollowTheOutfitsLowestEnhancement) {

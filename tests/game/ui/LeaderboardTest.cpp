@@ -119,4 +119,21 @@ TEST_F(Boards, PowerShowsTheOwnPlaceGuildsHaveNoLevelAndRefusalsKeepTheRows) {
     EXPECT_EQ(toasts(g.tc).back(), "Board closed");
 }
 
+TEST_F(Boards, AReplyForABoardNoLongerShownIsDropped) {
+    g.tc.server().reply("TopZhanLi", json::array({1, json::array({1, json::array({row(20001, "Power")}), 3})}));
+    g.tc.server().reply(
+        "TopClub",
+        json::array(
+            {1, json::array({1, json::array({row(20001, "Master", {{"cname", "G"}, {"cid", "1"}, {"clv", 2}})})})}));
+    g.tc.server().hold("TopZhanLi");
+    auto& d = show("1");
+    show("6");
+    g.tc.server().release("TopZhanLi");
+    g.tc.frame();
+    g.tc.frame();
+    EXPECT_EQ(d.ui.label("lbl_title")->getString(), "Guild");
+    ASSERT_EQ(rows(d).size(), 1u);
+    EXPECT_EQ(rows(d)[0].info.rfind("G  [ID:1]", 0), 0u) << "the guild board's row, not the power board's";
+}
+
 }  // namespace

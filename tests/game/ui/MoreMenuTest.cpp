@@ -135,6 +135,50 @@ TEST_F(More, TheFeedbackPageCarriesThePlayersIdsIntact) {
     EXPECT_EQ(query["vip"], "3");
 }
 
+TEST_F(More, ThePlatformWordFollowsTheChannelAndTheSystem) {
+    auto& client = g.tc.client();
+    struct Case {
+        const char* channel;
+        engine::TargetPlatform system;
+        const char* word;
+    };
+    const Case cases[] = {{"zolmios", engine::TargetPlatform::IPhone, "IOS"},
+                          {"qh360", engine::TargetPlatform::IPad, "Prison Break"},
+                          {"qh360", engine::TargetPlatform::Android, "Android"},
+                          {"local", engine::TargetPlatform::Linux, "Android"}};
+    auto& menu = open();
+    for (const auto& c : cases) {
+        client.platform().platformType = c.channel;
+        client.targetPlatform = c.system;
+        const std::string url = menu.feedbackUrl();
+        EXPECT_NE(url.find("&platform=" + engine::urlEncode(c.word) + "&"), std::string::npos) << url;
+    }
+    client.targetPlatform = engine::TargetPlatform::Linux;
+}
+
+// On a phone's native side the page opens through the bridge, and only an http(s) address.
+TEST(MoreAndroid, FeedbackOpensTheWebPageThroughTheNativeSide) {
+    TestClient tc{TestClientOptions{.platform = engine::TargetPlatform::Android, .start = false}};
+    tc.native().setResult("AppUtils.getAnrdoidPlatform", "qh360");
+    tc.startClient();
+    toLogin(tc);
+    signIn(tc);
+    queueEntryReplies(tc);
+    tc.client().gameUI().battle = {[] {}, [] {}, [] {}};
+    enterGame(tc);
+    tc.client().dialogManager().closeAllDialog();
+    tc.server().reply("checkServiceOpen", json::array({1, json::array({1, 0})}));
+    tc.client().dialogManager().showDialog<game::MoreDetail>();
+    tc.frame();
+    tc.tap("btn_idea");
+    auto calls = tc.native().callsTo("AppUtils.openUrl");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(
+        calls[0].args[0].get<std::string>().rfind("http://support.test/ticket?appname=Varnhold&platform=Android", 0),
+        0u)
+        << calls[0].args.dump();
+}
+
 TEST_F(More, TheFriendRequestCheckRunsOnceARunAndSetsTheTab) {
     g.tc.advance(1);  // the main page's own requests are answered first
     const std::size_t before = g.tc.server().received("friendReqlist").size();
