@@ -82,6 +82,10 @@ long long jint(const json& v) {
     return whole(jnum(v));
 }
 
+json numberParam(double v) {
+    return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.2e18 ? json(static_cast<long long>(v)) : json(v);
+}
+
 std::string numText(double v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
         return fmt::format("{}", static_cast<long long>(v));

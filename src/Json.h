@@ -34,6 +34,10 @@ std::string jstr(const json& v);
 // Missing, null, false, 0 or the empty text.
 bool absent(const json& v);
 
+// A number as the server takes it: a whole number without a fraction (10, not
+// 10.0), any other as it is (14.99).
+json numberParam(double v);
+
 // A number written into a text: whole numbers without a decimal point, others
 // with up to 14 significant digits.
 std::string numText(double v);

@@ -284,8 +284,7 @@ void Platform::sendOrder(int kind, double price, long long gems) {
             adapter().pay(orderId, price, static_cast<double>(gems), product);
             client_.talkingData().doChargeRequest(orderId, product, whole(price), gems, platformType);
         },
-        // A whole price goes out as a whole number (10, not 10.0); 14.99 as it is.
-        json::array({platformType, kind, price == std::floor(price) ? json(whole(price)) : json(price), gems}));
+        json::array({platformType, kind, numberParam(price), gems}));
 }
 
 void Platform::onLeaveGame() {

@@ -38,6 +38,8 @@ public:
     float getFontSize() const { return fontSize_; }
     // The text's own colour; the node colour tints it further.
     void setTextColor(Color4B color);
+    // An opaque colour.
+    void setTextColor(Color3B color) { setTextColor(Color4B{color.r, color.g, color.b, 255}); }
     Color4B getTextColor() const { return textColor_; }
     void setTextHorizontalAlignment(TextHAlignment a);
     TextHAlignment getTextHorizontalAlignment() const { return hAlign_; }

@@ -51,8 +51,6 @@ constexpr float kShrunkHeight = 80;
 constexpr float kShrunkTop = 840;
 constexpr double kLoginButtonPause = 2;
 
-engine::Color4B opaque(engine::Color3B c) { return {c.r, c.g, c.b, 255}; }
-
 std::string enc(const std::string& v) { return urlQueryValue(v); }
 
 // Wraps a byte into the printable ASCII range "!" to "~".
@@ -311,7 +309,7 @@ std::shared_ptr<engine::ui::Widget> LoginUI::newItem(const std::string& text, en
     UiDelegate proxy(item);
     auto label = proxy.label("server_name");
     label->setString(text);
-    label->setTextColor(opaque(color));
+    label->setTextColor(color);
     setItemImage(item, image);
     return item;
 }
@@ -323,7 +321,7 @@ void LoginUI::setItemImage(const std::shared_ptr<engine::ui::Widget>& item, cons
 
 void LoginUI::setRecentLabel(int row, const ServerRecord& server) {
     rowLabels_[row - 1]->setString(stateText(server));
-    rowLabels_[row - 1]->setTextColor(opaque(stateColor(server.state)));
+    rowLabels_[row - 1]->setTextColor(stateColor(server.state));
 }
 
 void LoginUI::selectRow(int row) {

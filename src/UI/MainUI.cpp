@@ -58,11 +58,6 @@ struct Row {
 };
 constexpr Row kRows[] = {{"pnl_row1", 225, 0.2f}, {"pnl_row2", 460, 0.4f}, {"pnl_row3", 720, 0.8f}};
 
-engine::Color4B opaqueColour(engine::Color3B c) { return {c.r, c.g, c.b, 255}; }
-
-// A power as the server takes it: whole numbers without a fraction.
-json powerParam(double power) { return power == std::floor(power) ? json(static_cast<long long>(power)) : json(power); }
-
 // The screen's typed show with the reply once the screen takes one; until
 // then the plain switch.
 template <class T>
@@ -237,7 +232,7 @@ void MainUI::openGuild() {
     GameUI& game = client_.gameUI();
     game.initUI<ClubUI>();
     game.initUI<ClubMember>();
-    send("getMyClub", json::array({powerParam(client_.user().zhanli)}), [this](const json& payload) {
+    send("getMyClub", json::array({numberParam(client_.user().zhanli)}), [this](const json& payload) {
         GameUI& game = client_.gameUI();
         switch (jint(at(payload, 1))) {
             case 1: {
@@ -347,7 +342,7 @@ void MainUI::setBattleRate(double rate) {
     const engine::Color3B colour = rateColour(battleWinRate, rate);
     battleWinRate = rate;
     lblRate_->setString(fmt::sprintf("Win: %d%%", whole(rate)));
-    lblRate_->setTextColor(opaqueColour(colour));
+    lblRate_->setTextColor(colour);
     if (auto map = std::dynamic_pointer_cast<engine::ui::Text>(ui.find("lbl_map"))) {
         if (const MapRow* row = findRow(client_.configData().cfg_map, client_.map().mapid))
             map->setString(fmt::sprintf("Map: %s", row->mname));
@@ -384,7 +379,7 @@ void MainUI::showImg() {
             if (!at(payload, 3).is_null()) user.paygift = jint(at(payload, 3));
             if (!at(payload, 4).is_null()) user.mooncard = jint(at(payload, 4));
         });
-        send("getMyClub", json::array({powerParam(client_.user().zhanli)}), [this](const json& payload) {
+        send("getMyClub", json::array({numberParam(client_.user().zhanli)}), [this](const json& payload) {
             auto badge = ui.widget("img_unsign");
             User& user = client_.user();
             if (jint(at(payload, 1)) != 1) {

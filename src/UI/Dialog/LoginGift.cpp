@@ -13,10 +13,6 @@
 
 namespace game {
 
-namespace {
-engine::Color4B opaque(engine::Color3B c) { return {c.r, c.g, c.b, 255}; }
-}  // namespace
-
 void LoginGift::onCreate() {
     days_ = ui.label("lbl_logindays");
     coin_ = ui.label("lbl_coin");
@@ -41,7 +37,7 @@ void LoginGift::showGift(const LoginGiftRecord& gift, int day) {
     if (!gift.equip) return;
     const auto& user = client_.user();
     equipName_->setString(user.getEquipName(*gift.equip));
-    equipName_->setTextColor(opaque(User::starToColor(gift.equip->star)));
+    equipName_->setTextColor(User::starToColor(gift.equip->star));
     client_.uiCommon().setEquipImg(tile_, &*gift.equip);
 }
 
