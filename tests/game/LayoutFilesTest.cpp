@@ -121,53 +121,52 @@ struct SourceFile {
     std::set<Lookup> lookups;
 };
 
-// Every source file with a look-up by a literal name, with the layouts it names.
-const std::map<std::string, SourceFile>& scannedSources() {
-    static const std::map<std::string, SourceFile> files = [] {
-        static const std::regex layoutRe(R"re("(res/ui/[A-Za-z0-9_\-/]+\.json)")re");
-        static const std::regex accessorRe(
-            R"re(\bui\.(widget|button|label|bmLabel|image|layout|listView|scrollView|loadingBar|slider|textField|editBox|checkBox|richText)\(\s*"([^"]+)")re");
-        static const std::regex getRe(R"re(\bui\.get<\s*(?:[A-Za-z_:]*::)?([A-Za-z]+)\s*>\(\s*"([^"]+)")re");
-        static const std::regex clickRe(R"re(\bonClick\(\s*"([^"]+)")re");
-        std::map<std::string, SourceFile> out;
-        for (const auto& e : fs::recursive_directory_iterator(kRoot / "src")) {
-            if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
-            std::string text = codeOf(e.path());
-            SourceFile f;
-            for (std::sregex_iterator it(text.begin(), text.end(), layoutRe), end; it != end; ++it)
-                f.layouts.insert((*it)[1]);
-            for (std::sregex_iterator it(text.begin(), text.end(), accessorRe), end; it != end; ++it)
-                f.lookups.insert({(*it)[1], (*it)[2]});
-            for (std::sregex_iterator it(text.begin(), text.end(), getRe), end; it != end; ++it)
-                f.lookups.insert({(*it)[1], (*it)[2]});
-            for (std::sregex_iterator it(text.begin(), text.end(), clickRe), end; it != end; ++it)
-                f.lookups.insert({"widget", (*it)[1]});
-            if (f.lookups.empty()) continue;
-            // A view's .cpp reads the layouts its header names.
-            fs::path header = e.path();
-            header.replace_extension(".h");
-            if (e.path().extension() == ".cpp" && fs::exists(header)) {
-                std::string h = codeOf(header);
-                for (std::sregex_iterator it(h.begin(), h.end(), layoutRe), end; it != end; ++it)
-                    f.layouts.insert((*it)[1]);
-            }
-            out[fs::relative(e.path(), kRoot).generic_string()] = std::move(f);
-        }
-        return out;
-    }();
-    return files;
+// The look-ups by a literal name one source file makes, with the layouts it
+// names (a view's .cpp reads the layouts its header names too).
+SourceFile scan(const fs::path& path) {
+    static const std::regex layoutRe(R"re("(res/ui/[A-Za-z0-9_\-/]+\.json)")re");
+    static const std::regex accessorRe(
+        R"re(\bui\.(widget|button|label|bmLabel|image|layout|listView|scrollView|loadingBar|slider|textField|editBox|checkBox|richText)\(\s*"([^"]+)")re");
+    static const std::regex getRe(R"re(\bui\.get<\s*(?:[A-Za-z_:]*::)?([A-Za-z]+)\s*>\(\s*"([^"]+)")re");
+    static const std::regex clickRe(R"re(\bonClick\(\s*"([^"]+)")re");
+    std::string text = codeOf(path);
+    SourceFile f;
+    for (std::sregex_iterator it(text.begin(), text.end(), layoutRe), end; it != end; ++it) f.layouts.insert((*it)[1]);
+    for (std::sregex_iterator it(text.begin(), text.end(), accessorRe), end; it != end; ++it)
+        f.lookups.insert({(*it)[1], (*it)[2]});
+    for (std::sregex_iterator it(text.begin(), text.end(), getRe), end; it != end; ++it)
+        f.lookups.insert({(*it)[1], (*it)[2]});
+    for (std::sregex_iterator it(text.begin(), text.end(), clickRe), end; it != end; ++it)
+        f.lookups.insert({"widget", (*it)[1]});
+    fs::path header = path;
+    header.replace_extension(".h");
+    if (path.extension() == ".cpp" && fs::exists(header)) {
+        std::string h = codeOf(header);
+        for (std::sregex_iterator it(h.begin(), h.end(), layoutRe), end; it != end; ++it) f.layouts.insert((*it)[1]);
+    }
+    return f;
 }
 
+// Source files that may look widgets up. Listing them is cheap (a substring
+// test); the regular expressions run in each file's own test, so that the
+// test program starts fast.
 std::vector<std::string> scannedNames() {
     std::vector<std::string> out;
-    for (const auto& [name, f] : scannedSources()) out.push_back(name);
+    for (const auto& e : fs::recursive_directory_iterator(kRoot / "src")) {
+        if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
+        std::string text = readFile(e.path());
+        if (text.find("ui.") == std::string::npos && text.find("onClick(") == std::string::npos) continue;
+        out.push_back(fs::relative(e.path(), kRoot).generic_string());
+    }
+    std::sort(out.begin(), out.end());
     return out;
 }
 
 class SourceLookups : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SourceLookups, EveryNameIsInALayoutTheFileNamesWithTheKindItAsksFor) {
-    const SourceFile& f = scannedSources().at(GetParam());
+    const SourceFile f = scan(kRoot / GetParam());
+    if (f.lookups.empty()) return;
     ASSERT_FALSE(f.layouts.empty()) << GetParam() << " looks widgets up but names no layout";
     std::map<std::string, engine::ui::WidgetPtr> roots;
     for (const auto& l : f.layouts) ASSERT_NO_THROW(roots[l] = buildLayout(l)) << l;
@@ -194,14 +193,13 @@ INSTANTIATE_TEST_SUITE_P(Src, SourceLookups, ::testing::ValuesIn(scannedNames())
 
 // The scan sees every form of look-up, in a file that names several layouts.
 TEST(SourceScan, SeesTypedAndGenericLookUpsAndClicks) {
-    const auto& files = scannedSources();
-    auto yesno = files.find("src/UI/Alert/YesNoOK.cpp");
-    ASSERT_NE(yesno, files.end());
-    EXPECT_TRUE(yesno->second.layouts.count("res/ui/alert-yesnook.json")) << "the header's kLayout";
-    EXPECT_TRUE(yesno->second.lookups.count({"button", "btn_yes"}));
-    auto login = files.find("src/UI/LoginUI.cpp");
-    ASSERT_NE(login, files.end());
-    EXPECT_TRUE(login->second.lookups.count({"label", "lbl_loginname"}));
+    const auto names = scannedNames();
+    for (const char* f : {"src/UI/Alert/YesNoOK.cpp", "src/UI/LoginUI.cpp"})
+        EXPECT_NE(std::find(names.begin(), names.end(), f), names.end()) << f;
+    SourceFile yesno = scan(kRoot / "src/UI/Alert/YesNoOK.cpp");
+    EXPECT_TRUE(yesno.layouts.count("res/ui/alert-yesnook.json")) << "the header's kLayout";
+    EXPECT_TRUE(yesno.lookups.count({"button", "btn_yes"}));
+    EXPECT_TRUE(scan(kRoot / "src/UI/LoginUI.cpp").lookups.count({"label", "lbl_loginname"}));
 }
 
 // Every image a layout file names, and every image path the client's code
