@@ -7,6 +7,7 @@
 #include "src/Platform.h"
 #include "src/TalkingData.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MainBtn.h"
 #include "src/UI/MainHeader.h"
@@ -126,6 +127,9 @@ void GameUI::addUserExp(const json& amount) {
     if (u.uexp >= u.ulvExpMax) {
         loadUinfo();
         u.refreshSaleInfo();
+        if (u.ulv < u.getMaxUlv())
+            if (auto* battle = findScreen<BattleUI>())
+                battle->appendText({RTE("You've reached Lv." + std::to_string(u.ulv + 1))});
     }
 }
 
