@@ -21,6 +21,7 @@
 #include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/Rewards.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -366,31 +367,29 @@ void Map::getGift(const FightReply& result) {
     const BattleLogRecord log = BattleLogRecord::from(result.log);
     const ConfigData& cfg = client_.configData();
     User& user = client_.user();
-    GameUI& game = client_.gameUI();
-    BagUI& bag = client_.bagUI();
+    // The same entries the battle end takes: a known item, a count above 0.
+    const std::vector<ItemGain> items = knownItems(cfg, log.items);
+    const ChestEntry chest{result.box, result.boxitem, result.boxcount};
+    bookRewards(client_, {.exp = log.exp,
+                          .gold = log.gold,
+                          .essence = log.essence,
+                          .gems = log.gems,
+                          .gear = keptGear(log.drops),
+                          .items = items,
+                          .chests = {chest}});
 
     RichElements runs = {RTE("Won！")};
     runs.push_back(RTE(fmt::sprintf("Exp+%d,", whole(log.exp))));
-    game.addUserExp(log.exp);
     runs.push_back(RTE(fmt::sprintf("Gold+%d,", whole(log.gold))));
-    game.addUserCoin(log.gold);
-    game.addUserJinghua(log.essence);
     if (log.essence != 0) runs.push_back(RTE(fmt::sprintf("Esscence+%d\n", whole(log.essence))));
-    user.ug += log.gems;
     if (log.gems != 0) runs.push_back(RTE(fmt::sprintf("Gem+%d\n", whole(log.gems))));
-    for (const ItemGain& g : log.items) {
-        // The same entries the battle end takes: a known item, a count above 0.
-        if (g.itemid <= 0 || g.count <= 0 || !findRow(cfg.cfg_item, g.itemid)) continue;
-        bag.addItem(g.itemid, g.count);
-        bag.setNeedRefresh();
+    for (const ItemGain& g : items)
         runs.push_back(RTE(fmt::sprintf("%s+%s\n", itemName(cfg, g.itemid), numText(g.count))));
-    }
     for (const DropEntry& d : log.drops) {
         if (d.kind == 1) {
             runs.push_back(RTE("You got:"));
             runs.push_back(RTE(fmt::sprintf("[%s]", user.getEquipName(*d.gear)), 25, User::starToColor(d.gear->star)));
             runs.push_back(br());
-            bag.addEquipToBag(*d.gear, true);
         } else {
             runs.push_back(RTE("Sell "));
             runs.push_back(RTE(fmt::sprintf("%s Gear", User::starToText(d.star)), 25, User::starToColor(d.star)));
@@ -404,13 +403,8 @@ void Map::getGift(const FightReply& result) {
         }
     }
     if (result.box != 0) {
-        const RichElements chest = chestRuns(cfg, result.box, result.boxitem, result.boxcount, 25);
-        runs.insert(runs.end(), chest.begin(), chest.end());
-        if (result.boxitem != 0 && result.boxcount != 0) {
-            bag.reduceItem(result.box - 10, 1);
-            bag.addItem(result.boxitem, result.boxcount);
-            bag.setNeedRefresh();
-        }
+        const RichElements chestText = chestRuns(cfg, result.box, result.boxitem, result.boxcount, 25);
+        runs.insert(runs.end(), chestText.begin(), chestText.end());
     }
     client_.alertManager().ok("Boss Sweep", runs);
     user.pvb -= 1;
