@@ -42,9 +42,8 @@ BattleUI::~BattleUI() = default;
 void BattleUI::makePanel(FighterPanel& p, const std::string& name, int side, bool bossMark, bool mpBar) {
     p.panel = ui.widget(name);
     p.panel->removeAllChildren();
-    auto role = client_.engine().layouts().load(std::string(kRoleLayout));
-    p.panel->addChild(role);
-    p.ui = UiDelegate(role);
+    p.ui = loadRow(kRoleLayout);
+    p.panel->addChild(p.ui.nativeUI);
     p.img_icon = p.ui.image("img_icon");
     p.lbl_name = p.ui.label("lbl_name");
     p.bar_hp = p.ui.loadingBar("bar_hp");

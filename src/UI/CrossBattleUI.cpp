@@ -43,7 +43,7 @@ void CrossBattleUI::onCreate() {
 void CrossBattleUI::onCheckRows() { makeItem(); }
 
 UiDelegate CrossBattleUI::makeItem() {
-    UiDelegate row(client_.engine().layouts().load(std::string(kItemLayout)));
+    UiDelegate row = loadRow(kItemLayout);
     row.image("img_icon");
     row.layout("pnl_text");
     row.button("btn_attack");
@@ -72,7 +72,7 @@ void CrossBattleUI::refreshInfo() {
     for (int i = 1; i <= 3; ++i) {
         UiDelegate row = makeItem();
         setItemInfo(row, i);
-        list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(row.nativeUI));
+        list_->pushBackCustomItem(row.rootWidget());
     }
     User& user = client_.user();
     const std::string head = User::getUserHeadImg(user.ujob, user.usex, user.senior);

@@ -152,7 +152,7 @@ private:
     // Groups whose details are being fetched.
     std::map<long long, bool> fetching_;
     // The item template, loaded once per run.
-    engine::NodePtr itemTemplate_;
+    std::shared_ptr<engine::ui::Widget> itemTemplate_;
     // Device seconds when getServerTime was sent.
     double t0_ = 0;
 };

@@ -155,9 +155,8 @@ void Map::close() {
 }
 
 std::shared_ptr<engine::ui::Widget> Map::makeRow(long long i) {
-    auto row = client_.engine().layouts().load(std::string(kRowLayout));
     // Every widget the row fill uses, so that a layout missing one fails here.
-    UiDelegate rowUi(row);
+    UiDelegate rowUi = loadRow(kRowLayout);
     auto picture = rowUi.image("img_map");
     auto boss = rowUi.button("btn_pkBoss");
     for (const char* name : {"lbl_mapname", "lbl_monsterLv", "lb_mapType", "lb_fight", "lb_nogrp", "lb_award"})
@@ -172,6 +171,7 @@ std::shared_ptr<engine::ui::Widget> Map::makeRow(long long i) {
         else
             pkBoss(i);
     });
+    auto row = rowUi.rootWidget();
     setItemInfo(row, i);
     return row;
 }

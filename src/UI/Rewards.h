@@ -18,11 +18,11 @@ class ConfigData;
 // Amounts of 0 are not booked: the caller leaves out what its screen does not
 // book. (The lists have initialisers so that a caller may name only some fields.)
 struct Rewards {
-    double exp = 0;                // addUserExp
-    double gold = 0;               // addUserCoin
-    double essence = 0;            // addUserJinghua (item 3 of the bag)
-    double gems = 0;               // `ug` of the player record
-    double medalExp = 0;           // addUserSeniorExp
+    double exp = 0;                  // addUserExp
+    double gold = 0;                 // addUserCoin
+    double essence = 0;              // addUserJinghua (item 3 of the bag)
+    double gems = 0;                 // `ug` of the player record
+    double medalExp = 0;             // addUserSeniorExp
     std::vector<GearRecord> gear{};  // into the bag as new
     std::vector<ItemGain> items{};
     // Only an opened chest (contents and count not 0) is booked: one key

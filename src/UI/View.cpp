@@ -73,6 +73,10 @@ void View::onClickEach(std::string_view format, int first, int last, std::functi
             fmt::format(fmt::runtime(format), i), [shared, i] { (*shared)(i); }, sound);
 }
 
+UiDelegate View::loadRow(std::string_view layout) {
+    return UiDelegate(client_.engine().layouts().load(std::string(layout)));
+}
+
 Timer View::own(Timer timer) {
     // Spent one-shots and finished countdowns leave the set as it is used.
     for (auto it = timers_.begin(); it != timers_.end();)

@@ -40,10 +40,11 @@
 // and drops the tree.
 //
 // Rows and cells: a view that fills a list from a row layout builds each row
-// with one function of its own (load the row layout, look up its widgets, bind
-// them with `onClick(rowWidget, [this, i] { ... })`) and overrides
-// `onCheckRows()` to build one of each with it, so that the test over every
-// view checks the row layouts as well.
+// with one function of its own (`UiDelegate row = loadRow(kRowLayout)`, look
+// up its widgets with `row.label("lbl_name")`, bind them with
+// `onClick(row.button("btn_go"), [this, i] { ... })`, put `row.rootWidget()`
+// into the list) and overrides `onCheckRows()` to build one of each with it,
+// so that the test over every view checks the row layouts as well.
 //
 // Testing: tests/support/Fixtures.h gives `InGame` (a signed-in client in the
 // game) and the readers of what the player sees; a test shows the view as the
@@ -117,6 +118,9 @@ protected:
     // onClickEach("btn_tab{}", 1, 4, [this](int i) { showTab(i); }).
     void onClickEach(std::string_view format, int first, int last, std::function<void(int)> fn,
                      std::optional<std::string> sound = std::nullopt);
+
+    // --- rows and cells: a fresh copy of the layout, as a proxy of its own
+    UiDelegate loadRow(std::string_view layout);
 
     // --- timers owned by the view (callbacks run inside the error trap)
     Timer after(double delay, std::function<void()> fn);

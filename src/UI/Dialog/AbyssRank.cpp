@@ -26,7 +26,7 @@ void AbyssRank::onCreate() {
 void AbyssRank::onCheckRows() { newRow(); }
 
 UiDelegate AbyssRank::newRow() {
-    UiDelegate row(client_.engine().layouts().load(std::string(kRowLayout)));
+    UiDelegate row = loadRow(kRowLayout);
     for (const char* name : {"lbl_index", "lbl_lv", "lbl_name", "lbl_job", "lbl_rank"}) row.label(name);
     return row;
 }
@@ -72,7 +72,7 @@ void AbyssRank::refreshRank() {
         for (std::size_t i = 0; i < climbers.size(); ++i) {
             UiDelegate row = newRow();
             setItemInfo(row, climbers[i], static_cast<long long>(i) + 1);
-            if (auto w = std::dynamic_pointer_cast<engine::ui::Widget>(row.nativeUI)) list_->pushBackCustomItem(w);
+            list_->pushBackCustomItem(row.rootWidget());
         }
     });
 }

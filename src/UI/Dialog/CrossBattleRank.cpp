@@ -31,7 +31,7 @@ void CrossBattleRank::onCreate() {
 }
 
 UiDelegate CrossBattleRank::makeItem() {
-    UiDelegate row(client_.engine().layouts().load(std::string(kItemLayout)));
+    UiDelegate row = loadRow(kItemLayout);
     for (const char* n : kLabels) row.label(n);
     return row;
 }
@@ -52,7 +52,7 @@ void CrossBattleRank::onShow() {
         for (const CbTopRow& entry : CbTopRow::highestFirst(at(p, 2))) {
             UiDelegate row = makeItem();
             setItemInfo(row, entry, ++place);
-            list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(row.nativeUI));
+            list_->pushBackCustomItem(row.rootWidget());
         }
         list_->jumpToTop();
     });

@@ -31,7 +31,7 @@ void CrossBattleRecord::onCreate() {
 }
 
 UiDelegate CrossBattleRecord::makeItem() {
-    UiDelegate row(client_.engine().layouts().load(std::string(kItemLayout)));
+    UiDelegate row = loadRow(kItemLayout);
     row.image("img_player");
     row.image("icon_job");
     row.layout("pnl_text");
@@ -50,7 +50,7 @@ void CrossBattleRecord::onShow() {
         for (const CbFightEntry& fight : CbFightEntry::newestFirst(at(p, 2))) {
             UiDelegate row = makeItem();
             setItemInfo(row, fight);
-            list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(row.nativeUI));
+            list_->pushBackCustomItem(row.rootWidget());
         }
         list_->jumpToTop();
     });
