@@ -96,10 +96,10 @@ void BattleUI::onCreate() {
     ui.image("img_new_chat")->setVisible(false);
     ui.image("img_type")->setVisible(false);
     UICommon::setVisible(btn_tips_, false);
-    ui.image("img_mark");
+    img_mark_ = ui.image("img_mark");
     ui.button("btn_change")->loadTextureNormal("res/ui/button/btn_197.png");
     ui.button("btn_say")->setVisible(false);
-    ui.layout("pnl_input");
+    pnl_input_ = ui.layout("pnl_input");
 
     onClick(btn_tips_, [this] {
         if (onShowBattleTips) onShowBattleTips();
@@ -150,11 +150,11 @@ void BattleUI::onShow() {
     if (type == 1) {
         ui.button("btn_change")->loadTextureNormal("res/ui/button/btn_197.png");
         ui.button("btn_say")->setVisible(true);
-        ui.layout("pnl_input")->setVisible(false);
+        pnl_input_->setVisible(false);
     } else {
         if (client_.platform().useGotye()) ui.button("btn_change")->loadTextureNormal("res/ui/button/btn_196.png");
         ui.button("btn_say")->setVisible(false);
-        ui.layout("pnl_input")->setVisible(true);
+        pnl_input_->setVisible(true);
     }
     changeMap(client_.map().mapid);
 }
@@ -319,11 +319,11 @@ void BattleUI::showNextBattleWith() {
 
 void BattleUI::showBattleTips(bool show) {
     UICommon::setVisible(btn_tips_, show);
-    auto mark = ui.image("img_mark");
-    mark->stopAllActions();
-    mark->setScale(1);
+    img_mark_->stopAllActions();
+    img_mark_->setScale(1);
     if (show)
-        mark->runAction(engine::repeatForever(engine::sequence(engine::scaleTo(0.6f, 1.3f), engine::scaleTo(0.6f, 1))));
+        img_mark_->runAction(
+            engine::repeatForever(engine::sequence(engine::scaleTo(0.6f, 1.3f), engine::scaleTo(0.6f, 1))));
 }
 
 namespace {

@@ -189,7 +189,8 @@ private:
     std::shared_ptr<char> alive_ = std::make_shared<char>();
     Timer activeTimer;
     std::shared_ptr<engine::ui::Layout> battle_log_;
-    std::shared_ptr<engine::ui::ImageView> img_VS_, img_stat_;
+    std::shared_ptr<engine::ui::ImageView> img_VS_, img_stat_, img_mark_;
+    std::shared_ptr<engine::ui::Layout> pnl_input_;
     std::shared_ptr<engine::ui::Text> lbl_state_, lbl_time_, lbl_map_;
     std::shared_ptr<engine::ui::Widget> image17_;
     std::shared_ptr<engine::ui::Button> btn_chat_, btn_tips_;

@@ -53,12 +53,14 @@ public:
 private:
     void onCreate() override;
     void onCheckRows() override;
-    UiDelegate makeItem();
+    UiDelegate newRow(int entry);
     void enter();
     // The button a marker name sits on, or null.
     std::shared_ptr<engine::ui::Widget> guideButton(const std::string& id);
 
     std::shared_ptr<engine::ui::ListView> list_;
+    std::shared_ptr<engine::ui::ImageView> imgPlayer_;
+    std::shared_ptr<engine::ui::Layout> pnlInfo_;
 };
 
 }  // namespace game
