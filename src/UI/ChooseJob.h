@@ -37,7 +37,6 @@ public:
 
 private:
     void onCreate() override;
-    void onReleaseTree() override { rt.reset(); }
     void start();
     void randomName();
 

@@ -65,13 +65,6 @@ void Map::onCreate() {
     needRefresh = true;
 }
 
-void Map::onReleaseTree() {
-    itemlist_.reset();
-    report_.reset();
-    lbl_left_.reset();
-    p_bg_.reset();
-}
-
 void Map::onCheckRows() { makeRow(1); }
 
 long long Map::mapCount() const { return static_cast<long long>(client_.configData().cfg_map.size()); }
@@ -99,7 +92,7 @@ long long Map::tickets() const {
 }
 
 void Map::showLeft() {
-    if (lbl_left_) lbl_left_->setString(fmt::sprintf("%d", client_.user().pvb));
+    if (hasTree()) lbl_left_->setString(fmt::sprintf("%d", client_.user().pvb));
 }
 
 void Map::onShow() {
@@ -237,7 +230,7 @@ void Map::setItemInfo(const std::shared_ptr<engine::ui::Widget>& row, long long 
 }
 
 void Map::refillRow(long long i) {
-    if (!itemlist_ || i < 1 || static_cast<std::size_t>(i) > itemlist_->getItems().size()) return;
+    if (!hasTree() || i < 1 || static_cast<std::size_t>(i) > itemlist_->getItems().size()) return;
     const auto at = static_cast<std::size_t>(i - 1);
     itemlist_->removeItem(at);
     itemlist_->insertCustomItem(makeRow(i), at);
@@ -252,7 +245,7 @@ void Map::chooseMap(long long i) {
         }
     }
     const User& user = client_.user();
-    if (mapid >= 1 && itemlist_ && static_cast<std::size_t>(mapid) <= itemlist_->getItems().size()) {
+    if (mapid >= 1 && hasTree() && static_cast<std::size_t>(mapid) <= itemlist_->getItems().size()) {
         auto old = itemlist_->getItem(static_cast<std::size_t>(mapid - 1));
         if (auto background = std::dynamic_pointer_cast<engine::ui::Layout>(old))
             background->setBackGroundImage(kRowBg);
@@ -262,7 +255,7 @@ void Map::chooseMap(long long i) {
     mapid = i;
     client_.battleUI().changeMap(i);
     client_.gameUI().switchTo("battleUI");
-    if (itemlist_ && static_cast<std::size_t>(i) <= itemlist_->getItems().size())
+    if (hasTree() && static_cast<std::size_t>(i) <= itemlist_->getItems().size())
         setItemInfo(itemlist_->getItem(static_cast<std::size_t>(i - 1)), i);
 }
 

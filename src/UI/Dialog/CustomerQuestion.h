@@ -29,7 +29,6 @@ public:
 private:
     void onCreate() override;
     void onCheckRows() override;
-    void onReleaseTree() override { editBox.reset(); }
     void submit();
     std::string& address(int line);
     UiDelegate newRow(const json& ticket);

@@ -45,7 +45,6 @@ public:
 
 private:
     void onCreate() override;
-    void onReleaseTree() override { richtextlist.clear(); }
     void printLog();
     void appendText(RichElements runs);
     void sendRecord();
