@@ -121,11 +121,10 @@ void BattleUI::onCreate() {
         inChatMode = !inChatMode;
         switchChatMode(inChatMode);
     });
-    battle_log_->setTouchEnabled(true);
+    // Held, the log pane stays where the finger put it.
     battle_log_->setSwallowTouches(false);
-    battle_log_->addTouchEventListener([this](engine::ui::Widget&, engine::ui::TouchEventType t) {
-        adjustRichTextFlag = t != engine::ui::TouchEventType::Began && t != engine::ui::TouchEventType::Moved;
-    });
+    onPress(
+        battle_log_, [this] { adjustRichTextFlag = false; }, [this] { adjustRichTextFlag = true; });
 
     chatUI = std::make_unique<Chat>(client_);
     chatUI->init(UiDelegate(ui.layout("pnl_chat")), &ui);

@@ -28,6 +28,7 @@
 // What calls back later is owned by the view:
 // - clicks: `onClick("btn_buy", [this] { buy(); })`, with the click sound and
 //   the error guard; rows bind through `onClickEach` (never by comparing names);
+//   press and hold: `onPress(widget, [this] { show(); }, [this] { hide(); })`;
 // - timers: `countdown_ = every(1, [this] { tick(); })`; a Timer member cancels
 //   itself when reset, reassigned or destroyed, and every timer made here is
 //   cancelled when the tree is released. A timer that must outlive the tree
@@ -118,6 +119,11 @@ protected:
     // onClickEach("btn_tab{}", 1, 4, [this](int i) { showTab(i); }).
     void onClickEach(std::string_view format, int first, int last, std::function<void(int)> fn,
                      std::optional<std::string> sound = std::nullopt);
+    // Press and hold: `began` when a touch goes down on the widget, `ended`
+    // when it is lifted or cancelled, wherever the finger is by then; no
+    // sound, inside the error trap. The widget is made to take touches.
+    void onPress(const std::shared_ptr<engine::ui::Widget>& widget, std::function<void()> began,
+                 std::function<void()> ended);
 
     // --- rows and cells: a fresh copy of the layout, as a proxy of its own
     UiDelegate loadRow(std::string_view layout);

@@ -14,8 +14,8 @@ public:
     static constexpr std::string_view kLayout = "res/ui/manor-build-up.json";
     explicit ManorBuildUp(Client& c) : Dialog(c, kName, kLayout) {}
 
-    // Set while its countdown runs; unset when the player leaves the game.
-    TimerHandle scheduler2 = 0;
+    // Its countdown while it runs; leaving the game stops it.
+    Timer scheduler2;
 
 private:
     void onCreate() override;
