@@ -13,6 +13,7 @@ class ClubMember : public Screen {
 public:
     static constexpr std::string_view kName = "clubMember";
     static constexpr std::string_view kLayout = "res/ui/club-member.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit ClubMember(Client& c) : Screen(c, kName, kLayout) {}
 
     // From a `getMyClub` reply of result 1, set before the screen is shown;

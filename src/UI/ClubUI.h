@@ -13,6 +13,7 @@ class ClubUI : public Screen {
 public:
     static constexpr std::string_view kName = "clubUI";
     static constexpr std::string_view kLayout = "res/ui/club.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit ClubUI(Client& c) : Screen(c, kName, kLayout) {}
 
     // From a `getMyClub` reply of result 2, set before the screen is shown.

@@ -34,6 +34,7 @@ public:
     using json = nlohmann::json;
     static constexpr std::string_view kName = "loginUI";
     static constexpr std::string_view kLayout = "res/ui/login.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     static constexpr std::string_view kItemLayout = "res/ui/login-serverlist_item.json";
 
     explicit LoginUI(Client& c);

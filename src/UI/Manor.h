@@ -12,6 +12,7 @@ class Manor : public Screen {
 public:
     static constexpr std::string_view kName = "Manor";
     static constexpr std::string_view kLayout = "res/ui/manor.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit Manor(Client& c) : Screen(c, kName, kLayout) {}
 
     // The 1-second construction countdown while it runs (one starts only while

@@ -9,6 +9,7 @@
 //         static constexpr std::string_view kLayout = "res/ui/dialog-shop.json";
 //         explicit ShopDialog(Client& c) : Dialog(c, kName, kLayout) {}
 //         void onShow(int tab);                                              // the show's typed arguments
+//                                                                            // (or kNoShow: below)
 //     private:
 //         void onCreate() override;                                          // every look-up and binding
 //         std::shared_ptr<engine::ui::Text> title_;
@@ -60,6 +61,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Node.h"
 #include "src/Client.h"
@@ -150,5 +152,36 @@ private:
     // Lives as long as the tree; replies of requests check it.
     std::shared_ptr<char> treeToken_;
 };
+
+// --- what a show does
+// Every view declares it: an `onShow(...)` of its own or of a base (a base's
+// virtual one is overridden with `override`), or, when a show fills nothing,
+// `static constexpr bool kNoShow = true;` in its place. The registry and the
+// typed shows check this when they are compiled, so a misspelt onShow fails
+// to build instead of being skipped.
+namespace view_detail {
+struct ShowProbe {
+    void onShow();
+};
+// Names onShow twice, and so is ambiguous, exactly when T has one.
+template <class T>
+struct ShowProbed : T, ShowProbe {};
+}  // namespace view_detail
+
+template <class T>
+inline constexpr bool kDeclaresOnShow = !requires {
+    &view_detail::ShowProbed<T>::onShow;
+};
+template <class T>
+inline constexpr bool kShowDeclared = kDeclaresOnShow<T> != requires {
+    T::kNoShow;
+};
+
+// A typed show: the view's onShow(args...), or nothing for a view of kNoShow.
+template <class T, class... A>
+void runShow(T& view, A&&... args) {
+    static_assert(kShowDeclared<T>, "a view declares onShow(...), or kNoShow when a show fills nothing");
+    if constexpr (sizeof...(A) > 0 || !requires { T::kNoShow; }) view.onShow(std::forward<A>(args)...);
+}
 
 }  // namespace game

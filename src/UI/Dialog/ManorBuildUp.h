@@ -12,6 +12,7 @@ class ManorBuildUp : public Dialog {
 public:
     static constexpr std::string_view kName = "ManorBuildUp";
     static constexpr std::string_view kLayout = "res/ui/manor-build-up.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit ManorBuildUp(Client& c) : Dialog(c, kName, kLayout) {}
 
     // Its countdown while it runs; leaving the game stops it.

@@ -12,6 +12,7 @@ class ManorMajor : public Dialog {
 public:
     static constexpr std::string_view kName = "ManorMajor";
     static constexpr std::string_view kLayout = "res/ui/manor-major.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit ManorMajor(Client& c) : Dialog(c, kName, kLayout) {}
 
     // Its countdowns while they run; leaving the game stops them.
