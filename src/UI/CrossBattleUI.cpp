@@ -105,13 +105,9 @@ void CrossBattleUI::enter() {
         client_.dialogManager().showDialog<CrossBattleMatch>();
         return;
     }
-    send("matchcb", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) == 1) {
-            active = 1;
-            client_.dialogManager().showDialog<CrossBattleMatch>();
-        } else {
-            client_.messageManager().show(jstr(at(p, 2)));
-        }
+    sendOk("matchcb", json::array(), [this](const json&) {
+        active = 1;
+        client_.dialogManager().showDialog<CrossBattleMatch>();
     });
 }
 

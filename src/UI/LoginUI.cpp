@@ -579,10 +579,7 @@ void LoginUI::signIn() {
 }
 
 void LoginUI::afterLogin(const json& payload) {
-    if (jint(at(payload, 1)) != 1) {
-        client_.messageManager().show(jstr(at(payload, 2)));
-        return;
-    }
+    if (refused(payload)) return;
     const json& record = at(payload, 3);
     client_.gameUI().onLoadUinfo(record);
     client_.map().mapid = jint(field(record, "nowmid"));

@@ -178,11 +178,7 @@ void MainUI::showTutorial(std::string_view guide) {
 }
 
 void MainUI::openSkyTower() {
-    send("getSysPvtOpen", json::array(), [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+    sendOk("getSysPvtOpen", json::array(), [this](const json& payload) {
         if (!levelGate(kTowerLevel, "Unlocks at Lv.40")) return;
         switchWithInfo<SkyTower>(client_.gameUI(), payload);
     });
@@ -216,11 +212,7 @@ void MainUI::openAbyss() {
         showTutorial("abyss");
         return;
     }
-    send("getMyPvaInfo", json::array(), [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+    sendOk("getMyPvaInfo", json::array(), [this](const json& payload) {
         GameUI& game = client_.gameUI();
         game.initUI<AbyssUI>().abyssInfo = at(payload, 2);
         game.switchTo("AbyssUI");
@@ -453,10 +445,7 @@ void MainUI::showBuff() {
 }
 
 void MainUI::onBuffs(const json& payload) {
-    if (jint(at(payload, 1)) != 1) {
-        client_.messageManager().show(jstr(at(payload, 2)));
-        return;
-    }
+    if (refused(payload)) return;
     auto list = buffListFrom(at(payload, 2));
     if (!list) {
         cclog("getUserBuff: the buff list is no list; the row stays");

@@ -128,11 +128,7 @@ void SkyTower::getTowerInfo() {
 }
 
 void SkyTower::getRank() {
-    send("getPvtRank", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) != 1) {
-            client_.messageManager().show(jstr(at(p, 2)));
-            return;
-        }
+    sendOk("getPvtRank", json::array(), [this](const json& p) {
         rank.clear();
         const json& list = at(p, 2);
         for (std::size_t i = 1, n = count(list); i <= n; ++i) {
@@ -143,13 +139,7 @@ void SkyTower::getRank() {
 }
 
 void SkyTower::getMyInfo() {
-    send("getMyPvtInfo", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) != 1) {
-            client_.messageManager().show(jstr(at(p, 2)));
-            return;
-        }
-        onMyInfo(TowerStateRecord::from(at(p, 2)));
-    });
+    sendOk("getMyPvtInfo", json::array(), [this](const json& p) { onMyInfo(TowerStateRecord::from(at(p, 2))); });
 }
 
 void SkyTower::onMyInfo(const TowerStateRecord& s) {
@@ -283,11 +273,7 @@ void SkyTower::beganSkyBoss() {
                 client_.messageManager().show("More gems required.");
                 return;
             }
-            send("cleanMyPvttime", json::array(), [this](const json& p) {
-                if (jint(at(p, 1)) != 1) {
-                    client_.messageManager().show(jstr(at(p, 2)));
-                    return;
-                }
+            sendOk("cleanMyPvttime", json::array(), [this](const json& p) {
                 client_.bagUI().reduceItem(2, kSkipCost);
                 client_.messageManager().show(fmt::sprintf("Gem - %d", kSkipCost));
                 client_.messageManager().show("Reset!");

@@ -50,11 +50,8 @@ void PvpEntry::onShow() {
 }
 
 void PvpEntry::onReply(const json& p, double power) {
+    if (refused(p, {1, 2})) return;
     const long long result = jint(at(p, 1));
-    if (result != 1 && result != 2) {
-        client_.messageManager().show(jstr(at(p, 2)));
-        return;
-    }
     UICommon& common = client_.uiCommon();
     if (result == 1) {
         const json& season = at(p, 2);
