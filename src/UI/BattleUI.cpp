@@ -139,7 +139,6 @@ void BattleUI::onCreate() {
 }
 
 void BattleUI::onReleaseTree() {
-    alive_ = std::make_shared<char>();
     battleStatisticsUI.reset();
     richtextlist.clear();
     richtext = nullptr;
