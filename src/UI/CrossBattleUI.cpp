@@ -64,6 +64,14 @@ void CrossBattleUI::onShow(const json& seasonRecord) {
     refreshInfo();
 }
 
+void CrossBattleUI::takeStanding(const WaitingRecord& w) {
+    index = w.index;
+    rank = w.rank;
+    times = w.times;
+    maxlogid = w.maxlogid;
+    logid = w.logid;
+}
+
 std::string CrossBattleUI::indexText() const { return index == 0 ? "Not on the list" : std::to_string(index); }
 
 void CrossBattleUI::refreshInfo() {

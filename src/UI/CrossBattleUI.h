@@ -20,6 +20,8 @@ class Widget;
 
 namespace game {
 
+struct WaitingRecord;
+
 class CrossBattleUI : public Screen {
 public:
     static constexpr std::string_view kName = "CrossBattleUI";
@@ -31,6 +33,10 @@ public:
     void onShow(const nlohmann::json& seasonRecord);
     // Rebuilds the entries and the player's card, and the records marker.
     void refreshInfo();
+    // The standing the waiting dialog reads while a pairing is awaited.
+    void takeStanding(const WaitingRecord& w);
+    // A pairing was found: the entry matches anew next time.
+    void matched() { active = 0; }
     // Fills the row of entry 1 (the battlefield), 2 or 3.
     void setItemInfo(UiDelegate& row, int entry);
     void setGuideIcon(const std::string& id);

@@ -563,14 +563,17 @@ void LoginUI::doLogin() {
             return;
         }
         if (characters.size() == 1) {
-            CharacterEntry only = characters.front();
-            loginUid = only.uid;
-            user.uidkey = only.key;
-            signIn();
+            signInAs(characters.front());
             return;
         }
-        client_.dialogManager().showDialog<ChoseAccounts>([this] { signIn(); });
+        client_.dialogManager().showDialog<ChoseAccounts>([this](const CharacterEntry& c) { signInAs(c); });
     });
+}
+
+void LoginUI::signInAs(CharacterEntry character) {
+    loginUid = std::move(character.uid);
+    client_.user().uidkey = std::move(character.key);
+    signIn();
 }
 
 void LoginUI::signIn() {

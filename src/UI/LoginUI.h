@@ -28,6 +28,7 @@ class EditBox;
 namespace game {
 
 class ChooseJob;
+struct CharacterEntry;
 
 class LoginUI : public Screen {
 public:
@@ -130,6 +131,9 @@ private:
     void showNotice(const json& news);
     void onVersionTapped();
     void signIn();
+    // The character chosen among those of the account: its id and key, then
+    // signIn. A copy, as the key replaces the list it comes from.
+    void signInAs(CharacterEntry character);
     void afterLogin(const json& payload);
     void startChooseJob();
 

@@ -7,7 +7,7 @@
 #include "src/UI/BagUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/GuideMarker.h"
-#include "src/UI/MessageManager.h"
+#include "src/UI/Refusal.h"
 #include "src/UI/SkillUI.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
@@ -101,9 +101,7 @@ void MainBtn::onCreate() {
 }
 
 bool MainBtn::levelGate(long long level) {
-    if (client_.user().ulv >= level) return true;
-    client_.messageManager().show(fmt::format("Unlocks at Lv.{}", level));
-    return false;
+    return game::levelGate(client_, level, fmt::format("Unlocks at Lv.{}", level));
 }
 
 void MainBtn::showGuide(const std::string& id) {

@@ -20,7 +20,6 @@
 #include "src/UI/AbyssUI.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/ClubMember.h"
-#include "src/UI/ClubUI.h"
 #include "src/UI/Dialog/ActivityList.h"
 #include "src/UI/Dialog/Buff.h"
 #include "src/UI/Dialog/Charge.h"
@@ -35,6 +34,7 @@
 #include "src/UI/Map.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/PartnerUI.h"
+#include "src/UI/Refusal.h"
 #include "src/UI/SkyTower.h"
 #include "src/UI/UICommon.h"
 #include "src/UI/Views.h"
@@ -44,10 +44,7 @@ namespace game {
 
 namespace {
 
-constexpr long long kTowerLevel = 40;
 constexpr long long kManorLevel = 40;
-constexpr long long kAbyssLevel = 50;
-constexpr long long kGuildLevel = 12;
 constexpr double kPkPower = 1000;
 
 // The three rows of panels and their share of a taller screen's extra height.
@@ -57,18 +54,6 @@ struct Row {
     float share;
 };
 constexpr Row kRows[] = {{"pnl_row1", 225, 0.2f}, {"pnl_row2", 460, 0.4f}, {"pnl_row3", 720, 0.8f}};
-
-// The screen's typed show with the reply once the screen takes one; until
-// then the plain switch.
-template <class T>
-void switchWithInfo(GameUI& game, const json& info) {
-    if constexpr (requires(T & t) { t.onShow(info); }) {
-        game.switchTo<T>(info);
-    } else {
-        cclog("%s: shown without its reply", T::kName);
-        game.switchTo(T::kName);
-    }
-}
 
 }  // namespace
 
@@ -124,7 +109,7 @@ void MainUI::bindControls() {
         removeGuideIcon("shop");
     });
     onClick("btn_battle", [&game] { game.switchTo("battleUI"); });
-    onClick("btn_sky", [this] { openSkyTower(); });
+    onClick("btn_sky", [this] { SkyTower::open(client_); });
     onClick("btn_rank", [&game] { game.switchTo("RankingUI"); });
     onClick("pnl_buff", [this] { tapBuffRow(); });
     onClick("btn_pay", [&dialogs] { dialogs.showDialog<Charge>(); });
@@ -144,14 +129,18 @@ void MainUI::bindControls() {
         refreshHeroes();
         openSmelting();
     });
-    onClick("btn_grp", [this] { openAbyss(); });
+    onClick("btn_grp", [this] { AbyssUI::open(client_); });
     ui.widget("img_header")->setTouchEnabled(true);
     onClick("img_header", [&dialogs] { dialogs.showDialog<PlayerInfo>(); });
     onClick("btn_activity", [this, &dialogs] {
         dialogs.showDialog<ActivityList>(std::string("act"));
         ui.widget("img_new_activety")->setVisible(false);
     });
-    onClick("btn_union", [this] { openGuild(); });
+    onClick("btn_union", [this] {
+        ClubMember::open(client_, [this] {
+            if (hasTree()) ui.widget("img_unsign")->setVisible(false);
+        });
+    });
     ui.widget("bmf_vip")->setTouchEnabled(true);
     onClick("bmf_vip", [&dialogs] { dialogs.showDialog<Vip>(); });
 }
@@ -159,10 +148,6 @@ void MainUI::bindControls() {
 bool MainUI::gate(bool holds, const std::string& refusal) {
     if (!holds) client_.messageManager().show(refusal);
     return holds;
-}
-
-bool MainUI::levelGate(long long level, const std::string& refusal) {
-    return gate(client_.user().ulv >= level, refusal);
 }
 
 void MainUI::openByName(std::string_view dialog) {
@@ -177,15 +162,8 @@ void MainUI::showTutorial(std::string_view guide) {
     client_.user().showGuide(std::string(guide));
 }
 
-void MainUI::openSkyTower() {
-    sendOk("getSysPvtOpen", json::array(), [this](const json& payload) {
-        if (!levelGate(kTowerLevel, "Unlocks at Lv.40")) return;
-        switchWithInfo<SkyTower>(client_.gameUI(), payload);
-    });
-}
-
 void MainUI::openManor() {
-    if (!levelGate(kManorLevel, "Unlocks at Lv.40")) return;
+    if (!levelGate(client_, kManorLevel, "Unlocks at Lv.40")) return;
     GameUI& game = client_.gameUI();
     if (!guide_marker::has(ui.widget("btn_manor"))) {
         game.switchTo("Manor");
@@ -202,54 +180,6 @@ void MainUI::openSmelting() {
     if (!guide_marker::has(button)) return;
     guide_marker::remove(button);
     showTutorial("delequipnew");
-}
-
-void MainUI::openAbyss() {
-    if (!levelGate(kAbyssLevel, "Unlocks at Lv50")) return;
-    client_.gameUI().initUI<AbyssUI>();
-    if (checkGuideIcon("abyss")) {
-        removeGuideIcon("abyss");
-        showTutorial("abyss");
-        return;
-    }
-    sendOk("getMyPvaInfo", json::array(), [this](const json& payload) {
-        GameUI& game = client_.gameUI();
-        game.initUI<AbyssUI>().abyssInfo = at(payload, 2);
-        game.switchTo("AbyssUI");
-    });
-}
-
-void MainUI::openGuild() {
-    if (!levelGate(kGuildLevel, "Unlocks at Lv.12")) return;
-    GameUI& game = client_.gameUI();
-    game.initUI<ClubUI>();
-    game.initUI<ClubMember>();
-    send("getMyClub", json::array({numberParam(client_.user().zhanli)}), [this](const json& payload) {
-        GameUI& game = client_.gameUI();
-        switch (jint(at(payload, 1))) {
-            case 1: {
-                auto& member = game.initUI<ClubMember>();
-                member.myclub = at(payload, 2);
-                member.sysclub = at(payload, 3);
-                member.chooseInfluence = at(payload, 4);
-                game.switchTo("clubMember");
-                ui.widget("img_unsign")->setVisible(false);
-                break;
-            }
-            case 2: {
-                auto& member = game.initUI<ClubMember>();
-                member.myclub = nullptr;
-                member.sysclub = nullptr;
-                auto& clubs = game.initUI<ClubUI>();
-                clubs.clubs = at(payload, 2);
-                clubs.defaultGid = jint(at(payload, 4));
-                game.switchTo("clubUI");
-                break;
-            }
-            default:
-                client_.messageManager().show(jstr(at(payload, 2)));
-        }
-    });
 }
 
 void MainUI::exitGame() {
@@ -381,8 +311,7 @@ void MainUI::showImg() {
             }
             badge->setVisible(jint(field(at(payload, 2), "signleft")) < 0);
             auto& member = client_.gameUI().initUI<ClubMember>();
-            member.myclub = at(payload, 2);
-            member.sysclub = at(payload, 3);
+            member.storeRecords(at(payload, 2), at(payload, 3));
             user.cname = jstr(field(member.sysclub, "cname"));
             user.cid = jint(field(member.sysclub, "cid"));
         });

@@ -70,12 +70,8 @@ private:
     void onCreate() override;
     void bindControls();
     void placeRows();
-    // A level or power gate: true when it holds, else its refusal shown.
+    // A power gate: true when it holds, else its refusal shown.
     bool gate(bool holds, const std::string& refusal);
-    bool levelGate(long long level, const std::string& refusal);
-    void openSkyTower();
-    void openAbyss();
-    void openGuild();
     void openManor();
     void openSmelting();
     void tapBuffRow();

@@ -19,6 +19,7 @@
 #include "src/UI/GameUI.h"
 #include "src/UI/HelpText.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/Refusal.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -26,6 +27,7 @@ namespace game {
 
 namespace {
 
+constexpr long long kOpenLevel = 40;
 constexpr long long kSkipCost = 20;        // gems to end the cooldown
 constexpr long long kSweepFloorCost = 20;  // gems per floor swept below VIP 1
 constexpr long long kSweepCostCap = 300;
@@ -114,6 +116,14 @@ void SkyTower::init() {
 bool SkyTower::hasRows(long long d) const {
     auto it = cfg.find(d);
     return it != cfg.end() && !it->second.empty();
+}
+
+void SkyTower::open(Client& client) {
+    client.sendCommand("getSysPvtOpen", [&client](const json& reply) {
+        // The level is tested only once the server has let the player in.
+        if (game::refused(client, reply) || !levelGate(client, kOpenLevel, "Unlocks at Lv.40")) return;
+        client.gameUI().switchTo<SkyTower>(reply);
+    });
 }
 
 void SkyTower::onShow(const json& reply) {
