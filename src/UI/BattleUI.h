@@ -99,9 +99,9 @@ public:
     void showFightTime(int n);
     void showNextBattleWith();
     void showBattleTips(bool show);
-    void setGuideIcon(const std::string& id);
-    void removeGuideIcon(const std::string& id);
-    bool checkGuideIcon(const std::string& id);
+    void setGuideIcon(std::string_view id) { guideMarkers.set(id); }
+    void removeGuideIcon(std::string_view id) { guideMarkers.remove(id); }
+    bool checkGuideIcon(std::string_view id) { return guideMarkers.has(id); }
 
     // --- loop fields
     std::string battleState;  // "", "req", "playing", "rest"

@@ -15,7 +15,6 @@
 #include "src/UI/Dialog/CrossBattleRank.h"
 #include "src/UI/Dialog/CrossBattleRecord.h"
 #include "src/UI/DialogManager.h"
-#include "src/UI/GuideMarker.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/UICommon.h"
@@ -33,6 +32,7 @@ void CrossBattleUI::onCreate() {
     list_ = ui.listView("lv_list");
     ui.image("img_player");
     ui.layout("pnl_info");
+    guideMarkers.bind({{"cbrecord", ui.button("btn_record")}});
     onClick("btn_record", [this] {
         if (checkGuideIcon("cbrecord")) removeGuideIcon("cbrecord");
         client_.dialogManager().showDialog<CrossBattleRecord>();
@@ -117,24 +117,6 @@ void CrossBattleUI::enter() {
         active = 1;
         client_.dialogManager().showDialog<CrossBattleMatch>();
     });
-}
-
-std::shared_ptr<engine::ui::Widget> CrossBattleUI::guideButton(const std::string& id) {
-    if (id != "cbrecord" || !hasTree()) return nullptr;
-    return ui.button("btn_record");
-}
-
-void CrossBattleUI::setGuideIcon(const std::string& id) {
-    if (auto b = guideButton(id)) guide_marker::set(client_, b);
-}
-
-void CrossBattleUI::removeGuideIcon(const std::string& id) {
-    if (auto b = guideButton(id)) guide_marker::remove(b);
-}
-
-bool CrossBattleUI::checkGuideIcon(const std::string& id) {
-    auto b = guideButton(id);
-    return b && guide_marker::has(b);
 }
 
 }  // namespace game

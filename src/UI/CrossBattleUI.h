@@ -39,9 +39,9 @@ public:
     void matched() { active = 0; }
     // Fills the row of entry 1 (the battlefield), 2 or 3.
     void setItemInfo(UiDelegate& row, int entry);
-    void setGuideIcon(const std::string& id);
-    void removeGuideIcon(const std::string& id);
-    bool checkGuideIcon(const std::string& id);
+    void setGuideIcon(std::string_view id) { guideMarkers.set(id); }
+    void removeGuideIcon(std::string_view id) { guideMarkers.remove(id); }
+    bool checkGuideIcon(std::string_view id) { return guideMarkers.has(id); }
 
     // The place as shown: the number, or "Not on the list" for 0.
     std::string indexText() const;
@@ -61,8 +61,6 @@ private:
     void onCheckRows() override;
     UiDelegate makeItem();
     void enter();
-    // The button a marker name sits on, or null.
-    std::shared_ptr<engine::ui::Widget> guideButton(const std::string& id);
 
     std::shared_ptr<engine::ui::ListView> list_;
 };

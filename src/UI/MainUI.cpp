@@ -29,7 +29,6 @@
 #include "src/UI/Dialog/Vip.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
-#include "src/UI/GuideMarker.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/Map.h"
 #include "src/UI/MessageManager.h"
@@ -73,6 +72,7 @@ void MainUI::onCreate() {
     }
     placeRows();
     bindControls();
+    bindGuideMarkers();
 
     ui.image("img_circle")->runAction(engine::repeatForever(engine::rotateBy(10, -360)));
     clock_ = every(1, [this] { refreshTime(); });
@@ -165,20 +165,20 @@ void MainUI::showTutorial(std::string_view guide) {
 void MainUI::openManor() {
     if (!levelGate(client_, kManorLevel, "Unlocks at Lv.40")) return;
     GameUI& game = client_.gameUI();
-    if (!guide_marker::has(ui.widget("btn_manor"))) {
+    // The three manor guides share the button: any of them is its marker.
+    if (!checkGuideIcon("build1")) {
         game.switchTo("Manor");
         return;
     }
     if (client_.user().guide["build1"] == 1) game.switchTo("Manor");
-    guide_marker::remove(ui.widget("btn_manor"));
+    removeGuideIcon("build1");
     showTutorial("build1");
 }
 
 void MainUI::openSmelting() {
     openByName("EquipRonglian");
-    auto button = ui.widget("btn_ronglian");
-    if (!guide_marker::has(button)) return;
-    guide_marker::remove(button);
+    if (!checkGuideIcon("delequipnew")) return;
+    removeGuideIcon("delequipnew");
     showTutorial("delequipnew");
 }
 
@@ -324,42 +324,32 @@ void MainUI::showImg() {
 
 // --- guide markers
 
-std::shared_ptr<engine::ui::Widget> MainUI::markerButton(std::string_view id) {
-    const char* name = nullptr;
-    if (id == "delequipnew" || id == "suit")
-        name = "btn_ronglian";
-    else if (id == "build1" || id == "build2" || id == "build3")
-        name = "btn_manor";
-    else if (id == "shop")
-        name = "btn_shop";
-    else if (id == "crossBattle")
-        name = "btn_pk";
-    else if (id == "abyss")
-        name = "btn_grp";
-    return name && hasTree() ? ui.widget(name) : nullptr;
+void MainUI::bindGuideMarkers() {
+    auto smelting = ui.widget("btn_ronglian");
+    auto manor = ui.widget("btn_manor");
+    guideMarkers.bind({{"delequipnew", smelting},
+                       {"suit", smelting},
+                       {"build1", manor},
+                       {"build2", manor},
+                       {"build3", manor},
+                       {"shop", ui.widget("btn_shop")},
+                       {"crossBattle", ui.widget("btn_pk")},
+                       {"abyss", ui.widget("btn_grp")}});
 }
 
 void MainUI::setGuideIcon(std::string_view id) {
+    // `grow` has no marker: it drives the gift badge.
     if (id == "grow") {
         if (hasTree()) ui.widget("img_new_gift")->setVisible(growUnseen());
         return;
     }
-    if (auto button = markerButton(id)) guide_marker::set(client_, button);
+    guideMarkers.set(id);
 }
 
 bool MainUI::growUnseen() const {
     const auto& guide = client_.user().guide;
     auto grow = guide.find("grow");
     return grow == guide.end() || grow->second == 0;
-}
-
-void MainUI::removeGuideIcon(std::string_view id) {
-    if (auto button = markerButton(id)) guide_marker::remove(button);
-}
-
-bool MainUI::checkGuideIcon(std::string_view id) {
-    auto button = markerButton(id);
-    return button && guide_marker::has(button);
 }
 
 // --- buffs

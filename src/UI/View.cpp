@@ -31,6 +31,7 @@ void View::create() {
         // A half-built tree is no tree: the next show tries again.
         timers_.clear();
         endReplies(kReleased);
+        guideMarkers.clear();
         ui = UiDelegate();
         throw ScriptError(fmt::format("view {} ({}): {}", name_, layout_, e.what()));
     }
@@ -49,6 +50,7 @@ void View::releaseTree() {
     for (TimerHandle h : timers_) client_.scheduler().unscheduleGlobal(h);
     timers_.clear();
     endReplies(kReleased);
+    guideMarkers.clear();
     onReleaseTree();
     ui.nativeUI->removeFromParent(true);
     ui = UiDelegate();

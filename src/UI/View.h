@@ -42,6 +42,11 @@
 // runs the optional `onReleaseTree()` hook, detaches the root with clean-up
 // and drops the tree.
 //
+// Guide markers: a view whose buttons carry them binds its table of guide id
+// -> button in onCreate (`guideMarkers.bind({{"map", ui.button("button_changemap")}})`)
+// and forwards its setGuideIcon, removeGuideIcon and checkGuideIcon to
+// `guideMarkers`, which drops the table with the tree.
+//
 // Rows and cells: a view that fills a list from a row layout builds each row
 // with one function of its own (load the row layout, look up its widgets, bind
 // them with `onClick(rowWidget, [this, i] { ... })`) and overrides
@@ -67,6 +72,7 @@
 #include "src/Client.h"
 #include "src/Functions.h"
 #include "src/Scheduler.h"
+#include "src/UI/GuideMarker.h"
 
 namespace game {
 
@@ -143,6 +149,9 @@ protected:
     void dropReplies();
 
     Client& client_;
+    // The guide markers of the view's buttons, for views that have some:
+    // onCreate binds the table, releasing the tree drops it.
+    GuideMarkers guideMarkers{client_};
 
 private:
     Timer own(Timer timer);

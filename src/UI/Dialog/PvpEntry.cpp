@@ -11,7 +11,6 @@
 #include "src/Model/ArenaEntry.h"
 #include "src/UI/CrossBattleUI.h"
 #include "src/UI/GameUI.h"
-#include "src/UI/GuideMarker.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/UICommon.h"
@@ -34,7 +33,7 @@ void refill(UICommon& common, engine::NodePtr panel, const RichElements& runs) {
 void PvpEntry::onCreate() {
     cbType = 1;
     for (const char* panel : {"pnl_pvp", "pnl_cross", "pnl_gvg"}) ui.layout(panel);
-    ui.widget("btn_cross");
+    guideMarkers.bind({{kCrossGuide, ui.widget("btn_cross")}});
     onClick("btn_pvp", [this] { enterWithPower(1000, "1000+ Power is required.", "pvpUI"); });
     onClick("btn_cross", [this] { enterCross(); });
     onClick("btn_gvg", [this] { enterWithPower(1500, "1,500+ Power is required.", "gvgUI"); });
@@ -103,18 +102,6 @@ void PvpEntry::enterCross() {
     }
     client_.gameUI().switchTo<CrossBattleUI>(cb_info);
     close();
-}
-
-void PvpEntry::setGuideIcon(std::string_view id) {
-    if (id == kCrossGuide && hasTree()) guide_marker::set(client_, ui.widget("btn_cross"));
-}
-
-bool PvpEntry::checkGuideIcon(std::string_view id) {
-    return id == kCrossGuide && hasTree() && guide_marker::has(ui.widget("btn_cross"));
-}
-
-void PvpEntry::removeGuideIcon(std::string_view id) {
-    if (id == kCrossGuide && hasTree()) guide_marker::remove(ui.widget("btn_cross"));
 }
 
 }  // namespace game
