@@ -13,7 +13,6 @@
 #include "src/Functions.h"
 #include "src/Json.h"
 #include "src/Log.h"
-#include "src/UI/LoginUI.h"
 #include "src/UI/Refusal.h"
 #include "src/User.h"
 
@@ -235,7 +234,7 @@ void User::refreshSaleInfo() {
 bool User::onSaleOrNot(long long saleId) const {
     auto it = saleInfo.find(saleId);
     if (it == saleInfo.end()) return false;
-    return client_.loginUI().serverNow() < it->second;
+    return serverNow(client_) < it->second;
 }
 
 }  // namespace game

@@ -2,8 +2,6 @@
 
 #include <fmt/printf.h>
 
-#include <cmath>
-
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -15,7 +13,6 @@
 #include "src/UI/Dialog/CrossBattleRank.h"
 #include "src/UI/Dialog/CrossBattleRecord.h"
 #include "src/UI/DialogManager.h"
-#include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
@@ -59,8 +56,7 @@ void CrossBattleUI::onShow(const json& seasonRecord) {
     times = s.times;
     logid = s.logid;
     maxlogid = s.maxlogid;
-    const double now = std::floor(getSystemTime(client_)) - client_.loginUI().timeDiff;
-    timestr = UICommon::timeFormatDay(s.seasonts - now);
+    timestr = UICommon::timeFormatDay(s.seasonts - serverNow(client_));
     refreshInfo();
 }
 

@@ -586,12 +586,9 @@ void LoginUI::afterLogin(const json& payload) {
     const json& record = at(payload, 3);
     client_.gameUI().onLoadUinfo(record);
     client_.map().mapid = jint(field(record, "nowmid"));
-    t0_ = std::floor(getSystemTime(client_));
     // Not awaited: until it answers, the previous offset holds.
-    client_.sendCommand("getServerTime", [this](const json& reply) {
-        double t1 = std::floor(getSystemTime(client_));
-        if (!at(reply, 3).is_null()) serverTimeZone = jnum(at(reply, 3));
-        timeDiff = (t0_ + t1) / 2 - jnum(at(reply, 2));
+    client_.sendCommand("getServerTime", [this, t0 = std::floor(getSystemTime(client_))](const json& reply) {
+        client_.session().takeServerTime(reply, t0, std::floor(getSystemTime(client_)));
         cclog("server clock taken");
     });
     if (client_.user().ujob == 0) {
@@ -601,8 +598,6 @@ void LoginUI::afterLogin(const json& payload) {
     }
     client_.gameUI().doEnterGame();
 }
-
-double LoginUI::serverNow() const { return std::floor(getSystemTime(client_)) - timeDiff; }
 
 void LoginUI::startChooseJob() {
     if (!hasTree()) return;

@@ -29,7 +29,6 @@
 #include "src/UI/Dialog/Vip.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
-#include "src/UI/LoginUI.h"
 #include "src/UI/Map.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/PartnerUI.h"
@@ -231,8 +230,6 @@ void MainUI::refreshUinfoDisplay() {
 
 // --- clock
 
-double MainUI::serverNow() const { return client_.loginUI().serverNow(); }
-
 std::string MainUI::serverTimeText(long long serverNow, double serverTimeZone) {
     const long long ofDay = ((serverNow % 86400) + 86400) % 86400;
     double hour = static_cast<double>(ofDay / 3600) + serverTimeZone;
@@ -245,8 +242,8 @@ std::string MainUI::serverTimeText(long long serverNow, double serverTimeZone) {
 
 void MainUI::refreshTime() {
     if (!hasTree()) return;
-    const double now = serverNow();
-    lblTime_->setString(serverTimeText(static_cast<long long>(now), client_.loginUI().serverTimeZone));
+    const double now = serverNow(client_);
+    lblTime_->setString(serverTimeText(static_cast<long long>(now), client_.session().serverTimeZone));
     // The earliest buff ran out: ask again, every tick until a list without it
     // arrives, but never while a request is awaited.
     if (buffList && !buffList->empty() && now > buffList->front().endts && !buffRequestInFlight()) showBuff();
@@ -385,7 +382,7 @@ void MainUI::onBuffs(const json& payload) {
 
 void MainUI::tapBuffRow() {
     if (!buffList) return;
-    const double now = serverNow();
+    const double now = serverNow(client_);
     const bool ended =
         std::any_of(buffList->begin(), buffList->end(), [now](const BuffRecord& b) { return b.endts - now < 0; });
     if (!ended) {

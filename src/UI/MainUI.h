@@ -78,7 +78,6 @@ private:
     void tapBuffRow();
     void onBuffs(const nlohmann::json& payload);
     bool buffRequestInFlight() const;
-    double serverNow() const;
     bool growUnseen() const;
     // Dialogs and tutorials that come with other features: opened by name once
     // they are registered, else logged.

@@ -2,8 +2,6 @@
 
 #include <fmt/printf.h>
 
-#include <cmath>
-
 #include "engine/ui/Layout.h"
 #include "src/ConfigData.h"
 #include "src/Json.h"
@@ -11,7 +9,6 @@
 #include "src/Model/ArenaEntry.h"
 #include "src/UI/CrossBattleUI.h"
 #include "src/UI/GameUI.h"
-#include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
@@ -56,8 +53,7 @@ void PvpEntry::onReply(const json& p, double power) {
         const json& season = at(p, 2);
         std::string place = absent(field(season, "index")) ? "Not on the list" : jstr(field(season, "index"));
         std::string level = field(season, "rank").is_null() ? "2000" : jstr(field(season, "rank"));
-        double now = std::floor(getSystemTime(client_)) - client_.loginUI().timeDiff;
-        std::string left = UICommon::timeFormatDay(jnum(field(season, "seasonts")) - now);
+        std::string left = UICommon::timeFormatDay(jnum(field(season, "seasonts")) - serverNow(client_));
         cb_info = season.is_object() ? season : json::object();
         cbType = 1;
         refill(common, ui.layout("pnl_cross"),
