@@ -7,7 +7,6 @@
 #include "engine/ui/Text.h"
 #include "src/Json.h"
 #include "src/Log.h"
-#include "src/UI/LoginUI.h"
 #include "src/User.h"
 
 namespace game {
