@@ -75,8 +75,8 @@ private:
     std::unique_ptr<engine::TcpSocket> socket_;
     ChatFrameReader reader_;
     State state_ = State::Closed;
-    Timer tick_;
-    Timer deadline_;
+    Timer tick_;      // the connect attempts, the polls or the wait before reconnecting
+    Timer deadline_;  // the connect time-out
 };
 
 }  // namespace game

@@ -57,7 +57,8 @@ Settings Settings::load(const std::filesystem::path& file) {
     take("voiceUploadUrl", s.voiceUploadUrl);
     if (auto it = j.find("chatProtocolConstant"); it != j.end()) {
         if (!it->is_number_integer() || it->get<long long>() < INT32_MIN || it->get<long long>() > INT32_MAX)
-            throw std::runtime_error("settings: " + file.string() + ": chatProtocolConstant must be a 32-bit whole number");
+            throw std::runtime_error("settings: " + file.string() +
+                                     ": chatProtocolConstant must be a 32-bit whole number");
         s.chatProtocolConstant = static_cast<std::int32_t>(it->get<long long>());
     }
     return s;

@@ -63,7 +63,8 @@ public:
 
 private:
     void need(std::size_t n, const char* what) const {
-        if (left() < n) throw std::runtime_error(fmt::format("chat packet {}: {} runs past the frame end", code_, what));
+        if (left() < n)
+            throw std::runtime_error(fmt::format("chat packet {}: {} runs past the frame end", code_, what));
     }
 
     ByteArray2& buf_;

@@ -72,7 +72,9 @@ bool pumpUntil(TestClient& tc, const std::function<bool()>& done) {
     return done();
 }
 
-bool has(const std::vector<std::string>& v, const std::string& e) { return std::find(v.begin(), v.end(), e) != v.end(); }
+bool has(const std::vector<std::string>& v, const std::string& e) {
+    return std::find(v.begin(), v.end(), e) != v.end();
+}
 
 TEST(ChatWireEndToEnd, TheClientAndTheStandInSpeakTheSameProtocol) {
 #if !defined(LOCALSERVER_EXE)

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -95,11 +96,19 @@ public:
         send(PacketWriter(code).writeInt(uid).writeString(body.dump()));
     }
 
-    // Every packet that arrives until nothing has come for `quiet`.
-    std::vector<std::string> packets(std::chrono::milliseconds quiet = 300ms) {
+    // The packets that arrive: at least `atLeast` of them (waiting up to 5 s),
+    // then every one until nothing has come for `quiet`.
+    std::vector<std::string> packets(std::size_t atLeast = 0, std::chrono::milliseconds quiet = 150ms) {
         std::vector<std::string> out;
-        while (read(quiet))
+        auto collect = [&] {
             while (auto p = reader_.next()) out.push_back(describe(*p));
+        };
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (out.size() < atLeast && !closed_ && std::chrono::steady_clock::now() < deadline) {
+            read(50ms);
+            collect();
+        }
+        while (read(quiet)) collect();
         return out;
     }
     // Whether the server closed the connection within `limit` (what came before is read and dropped).
@@ -175,6 +184,20 @@ protected:
 
     int port() const { return server_->chatPort(); }
 
+    // Returns once the server has handled everything the peer sent so far: a
+    // packet of no meaning goes last, and packets are handled in order.
+    void settle(Peer& p) {
+        auto marks = [this] {
+            auto all = server_->receivedChatPackets();
+            return std::count_if(all.begin(), all.end(), [](const ChatPacket& c) { return c.code == 1030; });
+        };
+        const auto before = marks();
+        p.send(PacketWriter(1030));
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (marks() == before && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+        // The mark is recorded before it is handled; the packets before it are done.
+    }
+
     fs::path dir_;
     std::unique_ptr<LocalServer> server_;
 };
@@ -191,29 +214,29 @@ TEST_F(ChatServerTest, TwoConnectionsSeeEachOthersLinesStampedWithTheirPlayer) {
     a.auth(100001);
     b.auth(200002);
     // The guild reply, then the recent world lines with the time they were said.
-    EXPECT_EQ(a.packets(), (std::vector<std::string>{"1005 1 0 0", kOldWorld}));
-    EXPECT_EQ(b.packets(), (std::vector<std::string>{"1005 1 0 0", kOldWorld}));
+    EXPECT_EQ(a.packets(2), (std::vector<std::string>{"1005 1 0 0", kOldWorld}));
+    EXPECT_EQ(b.packets(2), (std::vector<std::string>{"1005 1 0 0", kOldWorld}));
 
     json line = text("a&b=c \"q\" \xE6\x97\xA5");
     line["chid"] = 3;
     a.say(100001, line);
     const std::string said = R"(1022 100001 Tester {"chid":3,"content":[{"msg":"a&b=c \"q\" 日"}]} 1)";
-    EXPECT_EQ(a.packets(), std::vector<std::string>{said});
-    EXPECT_EQ(b.packets(), std::vector<std::string>{said});
+    EXPECT_EQ(a.packets(1), std::vector<std::string>{said});
+    EXPECT_EQ(b.packets(1), std::vector<std::string>{said});
 
     b.say(200002, {{"url", "http://127.0.0.1/voice/1"}, {"time", 2300}, {"say", 1}}, 25);
     const std::string clip = R"(1025 200002 2 Wren {"time":2300,"url":"http://127.0.0.1/voice/1"})";
-    EXPECT_EQ(a.packets(), std::vector<std::string>{clip});
-    EXPECT_EQ(b.packets(), std::vector<std::string>{clip});
+    EXPECT_EQ(a.packets(1), std::vector<std::string>{clip});
+    EXPECT_EQ(b.packets(1), std::vector<std::string>{clip});
 
     // A connection that signs in later gets the line among the recent ones; a
     // uid the data does not list gets a name of its own.
     Peer c(port());
     c.auth(555);
     const std::string recent = R"(1022 100001 Tester {"chid":3,"content":[{"msg":"a&b=c \"q\" 日"}],"ts":"<ts>"} 1)";
-    EXPECT_EQ(c.packets(), (std::vector<std::string>{"1005 1 0 0", kOldWorld, recent}));
+    EXPECT_EQ(c.packets(3), (std::vector<std::string>{"1005 1 0 0", kOldWorld, recent}));
     c.say(555, text("hi"));
-    EXPECT_EQ(a.packets(), std::vector<std::string>{R"(1022 555 Player 555 {"content":[{"msg":"hi"}]} 0)"});
+    EXPECT_EQ(a.packets(1), std::vector<std::string>{R"(1022 555 Player 555 {"content":[{"msg":"hi"}]} 0)"});
 }
 
 TEST_F(ChatServerTest, GuildLinesReachOnlyTheGuildAndTheGuildLastsAcrossConnections) {
@@ -221,65 +244,65 @@ TEST_F(ChatServerTest, GuildLinesReachOnlyTheGuildAndTheGuildLastsAcrossConnecti
     {
         Peer joining(port());
         joining.auth(100001);
-        joining.packets();
+        joining.packets(1);
         joining.send(PacketWriter(19).writeInt(100001).writeInt(1007));
     }
     member.auth(20002);
     outsider.auth(200002);
-    EXPECT_EQ(member.packets(), (std::vector<std::string>{"1005 1 0 1007", kOldWorld, kOldGuild}));
-    outsider.packets();
+    EXPECT_EQ(member.packets(3), (std::vector<std::string>{"1005 1 0 1007", kOldWorld, kOldGuild}));
+    outsider.packets(2);
 
     // The player who joined is in the guild on the next connection; guild
     // lines it already had (by the time it sends) are not sent again.
     Peer joined(port());
     joined.auth(100001, static_cast<std::int32_t>(std::time(nullptr)));
-    EXPECT_EQ(joined.packets(), (std::vector<std::string>{"1005 1 0 1007", kOldWorld}));
+    EXPECT_EQ(joined.packets(2), (std::vector<std::string>{"1005 1 0 1007", kOldWorld}));
 
     json guildLine = text("guild only");
     guildLine["cid"] = 1007;
     joined.say(100001, guildLine);
     const std::string said = R"(1022 100001 Tester {"cid":1007,"content":[{"msg":"guild only"}]} 1)";
-    EXPECT_EQ(member.packets(), std::vector<std::string>{said});
-    EXPECT_EQ(joined.packets(), std::vector<std::string>{said});
-    EXPECT_EQ(outsider.packets(), std::vector<std::string>{});
+    EXPECT_EQ(member.packets(1), std::vector<std::string>{said});
+    EXPECT_EQ(joined.packets(1), std::vector<std::string>{said});
+    EXPECT_EQ(outsider.packets(0), std::vector<std::string>{});
 
     // Nobody hears a guild line from outside the guild.
     outsider.say(200002, guildLine);
-    EXPECT_EQ(member.packets(), std::vector<std::string>{});
-    EXPECT_EQ(outsider.packets(), std::vector<std::string>{});
+    EXPECT_EQ(member.packets(0), std::vector<std::string>{});
+    EXPECT_EQ(outsider.packets(0), std::vector<std::string>{});
 }
 
 TEST_F(ChatServerTest, AnnouncementsGoOutInTurnOnDemandAndOnTheTimer) {
     Peer a(port());
     a.auth(100001);
-    a.packets();
+    a.packets(2);
     server_->announceChat();
     server_->announceChat();
     server_->announceChat();
-    EXPECT_EQ(a.packets(), (std::vector<std::string>{R"(1024 {RTE("Boss soon")})", "1023 0 2 0 System Double drops",
+    EXPECT_EQ(a.packets(3), (std::vector<std::string>{R"(1024 {RTE("Boss soon")})", "1023 0 2 0 System Double drops",
                                                       R"(1024 {RTE("Boss soon")})"}));
 
     server(0.2, 1 << 20);
     Peer b(port()), unsigned_(port());
     b.auth(100001);
     std::this_thread::sleep_for(500ms);
-    auto got = b.packets(100ms);
+    auto got = b.packets(3, 100ms);
     ASSERT_GE(got.size(), 3u);  // the reply, the recent line, then announcements
     EXPECT_EQ(got[2], R"(1024 {RTE("Boss soon")})");
-    EXPECT_EQ(unsigned_.packets(100ms), std::vector<std::string>{});
+    EXPECT_EQ(unsigned_.packets(0, 100ms), std::vector<std::string>{});
 }
 
 TEST_F(ChatServerTest, DroppingConnectionsClosesEveryOne) {
     Peer a(port()), b(port());
     a.auth(100001);
-    a.packets();
+    a.packets(2);
     server_->dropChatConnections();
     EXPECT_TRUE(a.closedWithin(2s));
     EXPECT_TRUE(b.closedWithin(2s));
     // New connections are served as before.
     Peer c(port());
     c.auth(100001);
-    EXPECT_EQ(c.packets().front(), "1005 1 0 0");
+    EXPECT_EQ(c.packets(2), (std::vector<std::string>{"1005 1 0 0", kOldWorld}));
 }
 
 TEST_F(ChatServerTest, AConnectionWhoseOutputQueuePassesTheBoundIsClosed) {
@@ -287,16 +310,18 @@ TEST_F(ChatServerTest, AConnectionWhoseOutputQueuePassesTheBoundIsClosed) {
     Peer silent(port(), 4096), talker(port());
     silent.auth(100001);
     talker.auth(200002);
-    talker.packets();
+    talker.packets(2);
     const json line = text(std::string(8000, 'x'));
     const int lines = 200;
     for (int i = 0; i < lines; ++i) {
         talker.say(200002, line);
-        talker.packets(0ms);
+        talker.packets(0, 0ms);
     }
     // The talker, who reads, is still served.
     talker.say(200002, text("still here"));
-    EXPECT_EQ(talker.packets().back(), R"(1022 200002 Wren {"content":[{"msg":"still here"}]} 2)");
+    const auto last = talker.packets(1);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back(), R"(1022 200002 Wren {"content":[{"msg":"still here"}]} 2)");
     EXPECT_TRUE(silent.closedWithin(5s));
     EXPECT_LT(silent.receivedBeforeClose(), lines);
 }
@@ -304,7 +329,7 @@ TEST_F(ChatServerTest, AConnectionWhoseOutputQueuePassesTheBoundIsClosed) {
 TEST_F(ChatServerTest, PacketsBeforeAuthForAnotherUidOrMalformedAreDroppedWithALogLine) {
     Peer listener(port());
     listener.auth(20002);
-    listener.packets();
+    listener.packets(3);
 
     struct Case {
         const char* what;
@@ -378,10 +403,10 @@ TEST_F(ChatServerTest, PacketsBeforeAuthForAnotherUidOrMalformedAreDroppedWithAL
         Peer p(port());
         testing::internal::CaptureStderr();
         c.send(p);
-        p.packets(200ms);
+        settle(p);
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find(c.log), std::string::npos) << c.what << "\n" << log;
-        EXPECT_EQ(listener.packets(0ms), std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(listener.packets(0, 0ms), std::vector<std::string>{}) << c.what;
     }
 
     // A wrong protocol constant closes the connection; its text is never logged.
@@ -407,7 +432,7 @@ TEST_F(ChatServerTest, AFrameLengthOutsideTheClientsLimitsClosesTheConnection) {
     frame.resize(4 + 256 * 1024, 0);
     p.sendBytes(frame);
     p.auth(100001);
-    EXPECT_EQ(p.packets().front(), "1005 1 0 0");
+    EXPECT_EQ(p.packets(2), (std::vector<std::string>{"1005 1 0 0", kOldWorld}));
 }
 
 TEST(ChatServerData, ShippedDataLoadsAndExpectsTheClientsProtocolConstant) {

@@ -158,7 +158,8 @@ void ChatRoom::receive(ChatConnection& connection, const ChatPacket& packet) {
     try {
         if (packet.code == kAuth) return auth(m, f);
         if (packet.code != kText && packet.code != kGuild && packet.code != kVoice) {
-            logLine(fmt::format("chat #{}: packet {} is not one a client sends; dropped", connection.id(), packet.code));
+            logLine(
+                fmt::format("chat #{}: packet {} is not one a client sends; dropped", connection.id(), packet.code));
             return;
         }
         // The sender's uid binds the packet to the connection's player.

@@ -44,7 +44,7 @@ struct ChatHistoryLine {
     long long ts = 0;      // when it was said
 };
 
-// What data/chat/ holds. A missing file leaves its part at the defaults; a
+// What data/chat/ holds. A missing file leaves its settings at the defaults; a
 // broken one is an error naming the file.
 struct ChatRoomData {
     // The auth packets' constant; unset (no server.json): any is accepted.

@@ -86,9 +86,7 @@ void ChatServer::start(int port, ChatRoomData data) {
     }
     wakeRead_ = pipeFds[0];
     wakeWrite_ = pipeFds[1];
-    nextAnnouncement_ = std::chrono::steady_clock::now() +
-                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                            std::chrono::duration<double>(room_->data().announceSeconds));
+    scheduleAnnouncement();
     thread_ = std::thread([this] { run(); });
 }
 
@@ -134,9 +132,16 @@ std::vector<ChatPacket> ChatServer::receivedPackets() const {
     return received_;
 }
 
+void ChatServer::scheduleAnnouncement() {
+    nextAnnouncement_ = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(room_->data().announceSeconds));
+}
+
 int ChatServer::pollTimeoutMs() const {
     if (room_->data().announceSeconds <= 0 || room_->data().announcements.empty()) return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextAnnouncement_ - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(nextAnnouncement_ - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<long long>(0, left.count() + 1));
 }
 
@@ -176,9 +181,7 @@ void ChatServer::run() {
         }
         if (pollTimeoutMs() == 0) {
             room_->announce();
-            nextAnnouncement_ = std::chrono::steady_clock::now() +
-                                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                    std::chrono::duration<double>(room_->data().announceSeconds));
+            scheduleAnnouncement();
         }
         std::erase_if(connections_, [this](const std::unique_ptr<ChatConnection>& connection) {
             if (!connection->closing_) return false;

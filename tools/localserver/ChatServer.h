@@ -69,6 +69,8 @@ private:
     void post(std::function<void()> task);
     void acceptAll();
     void readFrom(ChatConnection& connection);
+    void scheduleAnnouncement();
+    // Until the next announcement is due; -1 when none is timed.
     int pollTimeoutMs() const;
 
     std::unique_ptr<ChatRoom> room_;

@@ -29,7 +29,7 @@ std::string broadcastFrame(const std::string& text) {
     return game::chatFrame(b);
 }
 
-// The chat's part: it answers the connected event with the auth packet.
+// Stands in for the chat: it answers the connected event with the auth packet.
 class Listener : public game::ChatListener {
 public:
     std::vector<std::string> events;

@@ -176,8 +176,9 @@ TEST(ChatPackets, SentPacketsCarryTheirFieldsInOrder) {
 TEST(ChatFrames, ChunksAreCutIntoFramesWhateverTheirBoundaries) {
     const std::string line = chatLine(5, "Ann", R"({"content": [{"msg": "hi"}]})", bytes({0, 0, 0, 2}));
     const std::string auth = frame(1005, [](ByteArray2& b) { b.writeInt(1).writeInt(0).writeInt(12); });
-    const std::string coloured =
-        frame(1023, [](ByteArray2& b) { b.writeInt(9).writeInt(7).writeInt(0).writeStringUShort("Sys").writeStringUShort("x"); });
+    const std::string coloured = frame(1023, [](ByteArray2& b) {
+        b.writeInt(9).writeInt(7).writeInt(0).writeStringUShort("Sys").writeStringUShort("x");
+    });
     const std::string lineEvent = "1022 uid=5 name=Ann content=hi chid=0 ts=0 cid=0 sex=2";
     const std::string authEvent = "1005 status=1 cid=12";
     const std::string colouredEvent = "1023 uid=9 colour=7 name=Sys text=x";
@@ -237,8 +238,8 @@ TEST(ChatFrames, TheOptionalSexOfAChatLineNeedsFourBytesAfterTheBody) {
         Harness h;
         h.feed(chatLine(5, "Ann", body, c.tail) + next);
         EXPECT_EQ(h.sink.events,
-                  (std::vector<std::string>{std::string("1022 uid=5 name=Ann content=a|b chid=0 ts=0 cid=0 sex=") + c.sex,
-                                            "1024 {}"}))
+                  (std::vector<std::string>{
+                      std::string("1022 uid=5 name=Ann content=a|b chid=0 ts=0 cid=0 sex=") + c.sex, "1024 {}"}))
             << c.tail.size() << " bytes after the body";
     }
 }
@@ -260,7 +261,10 @@ TEST(ChatFrames, BodiesTakeNumbersAndNumericTextAndTreatTheRestAsAbsent) {
                        R"({"url": "http://v/9", "time": "2300", "chid": 2, "cid": 12, "say": 1})");
                }),
          "1025 uid=4 sex=1 name=Cy url=http://v/9 time=2300 chid=2 cid=12"},
-        {frame(1025, [](ByteArray2& b) { b.writeInt(4).writeInt(9).writeStringUShort("Cy").writeStringUShort(R"({"time": 800})"); }),
+        {frame(1025,
+               [](ByteArray2& b) {
+                   b.writeInt(4).writeInt(9).writeStringUShort("Cy").writeStringUShort(R"({"time": 800})");
+               }),
          "1025 uid=4 sex=9 name=Cy url= time=800 chid=0 cid=0"},
         {frame(1024, [](ByteArray2& b) { b.writeStringUShort(R"({RTE("Hello", 25, {255, 0, 0})})"); }),
          R"(1024 {RTE("Hello", 25, {255, 0, 0})})"},
@@ -282,7 +286,8 @@ TEST(ChatFrames, AMalformedPacketIsSkippedAndTheNextFrameIsRead) {
     };
     const Case cases[] = {
         // The count reaches into the next frame, which must still be read.
-        {"name past the frame end", frame(1022, [](ByteArray2& b) { b.writeInt(5).appendData(bytes({0, 9, 'A'})); }),
+        {"name past the frame end",
+         frame(1022, [](ByteArray2& b) { b.writeInt(5).appendData(bytes({0, 9, 'A'})); }),
          "chat packet 1022: a string runs past the frame end"},
         {"body not JSON", chatLine(5, "Ann", "{content"), "chat packet 1022: the body is not JSON"},
         {"body not an object", chatLine(5, "Ann", "[1, 2]"), "chat packet 1022: the body is not a JSON object"},
@@ -299,10 +304,14 @@ TEST(ChatFrames, AMalformedPacketIsSkippedAndTheNextFrameIsRead) {
          "chat packet 1023: a string runs past the frame end"},
         {"broadcast without its text", frame(1024), "chat packet 1024: a string runs past the frame end"},
         {"voice line with a broken body",
-         frame(1025, [](ByteArray2& b) { b.writeInt(4).writeInt(1).writeStringUShort("Cy").writeStringUShort("\"url"); }),
+         frame(1025,
+               [](ByteArray2& b) { b.writeInt(4).writeInt(1).writeStringUShort("Cy").writeStringUShort("\"url"); }),
          "chat packet 1025: the body is not JSON"},
         {"voice line with neither url nor time",
-         frame(1025, [](ByteArray2& b) { b.writeInt(4).writeInt(1).writeStringUShort("Cy").writeStringUShort(R"({"say": 1})"); }),
+         frame(1025,
+               [](ByteArray2& b) {
+                   b.writeInt(4).writeInt(1).writeStringUShort("Cy").writeStringUShort(R"({"say": 1})");
+               }),
          ""},
     };
     for (const auto& c : cases) {
