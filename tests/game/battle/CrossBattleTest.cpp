@@ -4,7 +4,6 @@
 // refusals.
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/render/Png.h"
 #include "engine/render/Screenshot.h"
@@ -22,6 +21,7 @@
 #include "src/UI/LoginUI.h"
 #include "src/User.h"
 #include "tests/game/battle/BattleTestUtil.h"
+#include "tests/support/Recorded.h"
 
 using namespace battletest;
 
@@ -287,10 +287,7 @@ TEST_F(CrossBattle, TheTopTenByLevelInPlaceColoursUnderTheOwnStandingAndTheRules
 }
 
 // The local server's recorded replies, as `scripts/run` shows them.
-json recorded(const std::string& func) {
-    std::ifstream in(std::filesystem::path(IDLE_RESOURCE_ROOT) / "tools/localserver/data/game" / (func + ".json"));
-    return json::parse(in);
-}
+json recorded(const std::string& func) { return testing_support::recordedReplies(func); }
 
 TEST_F(CrossBattle, TheScreenItsDialogsAndTheViewerRenderLegibly) {
     auto shot = [this](const std::string& name) {
