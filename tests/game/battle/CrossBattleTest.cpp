@@ -3,7 +3,6 @@
 // queues, the records opening in the viewer, the top 10, the rules, and the
 // refusals.
 #include <filesystem>
-#include <fstream>
 
 #include "engine/render/Png.h"
 #include "engine/render/Screenshot.h"
@@ -20,6 +19,7 @@
 #include "src/UI/GuideMarker.h"
 #include "src/User.h"
 #include "tests/game/battle/BattleTestUtil.h"
+#include "tests/support/Recorded.h"
 
 using namespace battletest;
 
@@ -285,10 +285,7 @@ TEST_F(CrossBattle, TheTopTenByLevelInPlaceColoursUnderTheOwnStandingAndTheRules
 }
 
 // The local server's recorded replies, as `scripts/run` shows them.
-json recorded(const std::string& func) {
-    std::ifstream in(std::filesystem::path(IDLE_RESOURCE_ROOT) / "tools/localserver/data/game" / (func + ".json"));
-    return json::parse(in);
-}
+json recorded(const std::string& func) { return testing_support::recordedReplies(func); }
 
 TEST_F(CrossBattle, TheScreenItsDialogsAndTheViewerRenderLegibly) {
     auto shot = [this](const std::string& name) {
