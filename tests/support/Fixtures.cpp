@@ -5,9 +5,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
+#include "src/Session.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
-#include "src/UI/LoginUI.h"
 #include "src/UI/ZOrder.h"
 #include "src/User.h"
 
@@ -24,7 +24,7 @@ void signIn(TestClient& tc, long long uid, const std::string& key) {
     user.uidkey = key;
     user.server.index = 3;
     user.server.url = kGameUrl;
-    tc.client().loginUI().timeDiff = kServerClockBehind;
+    tc.client().session().timeDiff = kServerClockBehind;
 }
 
 void queueEntryReplies(TestClient& tc) {
