@@ -254,8 +254,8 @@ TEST(ArenaBuy, TheBuyButtonSkipsTheCooldownOrBuysAChallengeAndRefusalsChangeNoth
 // A granted purchase whose reply lacks the record, or holds something else
 // in its place, keeps the player record: the next command still carries the uid.
 TEST(ArenaBuy, AGrantWithoutItsRecordKeepsThePlayer) {
-    const json payloads[] = {json::array({1}), json::array({1, nullptr}), json::array({1, "ok"}),
-                             json::array({1, 7}), json::array({1, json::array({42})})};
+    const json payloads[] = {json::array({1}), json::array({1, nullptr}), json::array({1, "ok"}), json::array({1, 7}),
+                             json::array({1, json::array({42})})};
     for (const json& payload : payloads) {
         SCOPED_TRACE(payload.dump());
         Player p;

@@ -106,7 +106,8 @@ TEST_F(VoiceChat, AClipFinishedAfterACancelIsNotSentAndADownloadPlays) {
     auto sent = VoiceEvent::of(VoiceEventKind::SendMessage);
     sent.url = "http://voice.test/voice/1";
     sent.milliseconds = 2300;
-    const std::string handedToChat = "voice clip http://voice.test/voice/1 (2300 ms) not sent: the chat is not connected";
+    const std::string handedToChat =
+        "voice clip http://voice.test/voice/1 (2300 ms) not sent: the chat is not connected";
     gotye().doSend = false;
     event(sent);
     EXPECT_EQ(toasts(), std::vector<std::string>{"Cancel"});

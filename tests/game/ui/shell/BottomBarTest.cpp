@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "engine/ui/Button.h"
-#include "src/UI/BagUI.h"
 #include "src/ConfigData.h"
 #include "src/Model/Gear.h"
+#include "src/UI/BagUI.h"
 #include "src/UI/Dialog/Guide.h"
 #include "src/UI/Dialog/PlayerInfo.h"
 #include "src/UI/DialogManager.h"
@@ -172,9 +172,9 @@ TEST_F(BottomBar, StoringGearThatFillsTheBagShowsTheFullBadgeAndRemovingOneHides
     };
     const Step steps[] = {
         {"one of two", [&] { bag.addEquipToBag(gearRecord(1), false); }, false},
-        {"worn gear does not count", [&] { bag.addEquipToBag(gearRecord(2, {{"euser", 1}}), false); }, false},
+        {"worn: not counted", [&] { bag.addEquipToBag(gearRecord(2, {{"euser", 1}}), false); }, false},
         {"two of two", [&] { bag.addEquipToBag(gearRecord(3), true); }, true},
-        {"replaced in place", [&] { bag.updateEquip(gearRecord(3, {{"uplv", 2}}), false); }, true},
+        {"replaced", [&] { bag.updateEquip(gearRecord(3, {{"uplv", 2}}), false); }, true},
         {"one taken out", [&] { bag.removeEquipFromBag(1); }, false},
         {"stored again", [&] { bag.addItem(6, gearRecord(1)); }, true},
         {"the worn one taken out", [&] { bag.removeEquipFromBag(2); }, true},
