@@ -14,8 +14,11 @@ public:
     using Dialog::Dialog;
 
 protected:
+    // Each layout of a closing dialog holds it; building every registered view checks that.
+    static constexpr const char* kCloseButton = "btn_close";
+
     void onCreate() override {
-        onClick("btn_close", [this] { close(); });
+        onClick(kCloseButton, [this] { close(); });
     }
 };
 

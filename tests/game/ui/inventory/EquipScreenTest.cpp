@@ -173,6 +173,16 @@ TEST_F(EquipScreen, AWornSlotOpensItsDetailWhoseCloseRedrawsTheScreen) {
     EXPECT_EQ(detail->equip.eid, 9003);
     EXPECT_TRUE(detail->doSetEquipCallback && detail->doSetEquipLock);
     EXPECT_EQ(screen().newEquipTips.count(5), 0u) << "the tap hides the marker";
+
+    // The change button hands the still-worn gear to the picker for its slot; an empty slot opens the picker at once.
+    g.tc.tap("btn_change");
+    settle();
+    EXPECT_TRUE(c().dialogManager().getVisibleDialogs().empty());
+    EXPECT_TRUE(g.tc.logged("gear picker for slot 5 (worn 9003)"));
+    g.tc.tap("equip_6");
+    settle();
+    EXPECT_TRUE(g.tc.logged("gear picker for slot 6 (worn 0)"));
+    EXPECT_TRUE(c().dialogManager().getVisibleDialogs().empty()) << "no detail for an empty slot";
 }
 
 TEST_F(EquipScreen, TheClassPanelShowsTheGuideFirstThenAsksForTheQuest) {
