@@ -357,7 +357,7 @@ void EquipUI::tapSlot(long long slot) {
 }
 
 void EquipUI::openPicker(long long slot, const GearRecord* worn) {
-    cclog("gear picker for slot %d (worn %d): not built yet", slot, worn ? worn->eid : 0);
+    cclog("gear picker for slot %d (worn %d)", slot, worn ? worn->eid : 0);
 }
 
 void EquipUI::tapClassPanel() {
