@@ -2,6 +2,8 @@
 
 #include "engine/ui/Text.h"
 #include "src/Client.h"
+#include "src/Model/ChatPacket.h"
+#include "src/User.h"
 
 namespace game {
 
@@ -33,5 +35,15 @@ void Chat::onLoginOut() {
 void Chat::doSendMsg3(const std::string&, long long) {}
 
 void Chat::returnPlay() {}
+
+void Chat::updateClub(long long cid) {
+    myClubId = cid;
+    clubRecentChatTS = 0;
+    sendData(ChatClubPacket{static_cast<std::int32_t>(client_.user().uid), static_cast<std::int32_t>(cid)}.payload());
+}
+
+void Chat::sendData(const ByteArray2& payload) {
+    if (sock) sock->sendData(payload);
+}
 
 }  // namespace game

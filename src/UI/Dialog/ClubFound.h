@@ -1,0 +1,29 @@
+#pragma once
+// Founding a guild: one name box, kept between showings; the server decides
+// the cost and checks the name.
+
+#include <memory>
+#include <string_view>
+
+#include "src/UI/Dialog.h"
+
+namespace engine::ui {
+class EditBox;
+}
+
+namespace game {
+
+class ClubFound : public Dialog {
+public:
+    static constexpr std::string_view kName = "ClubFound";
+    static constexpr std::string_view kLayout = "res/ui/Club_Found.json";
+    explicit ClubFound(Client& c) : Dialog(c, kName, kLayout) {}
+
+private:
+    void onCreate() override;
+    void found();
+
+    std::shared_ptr<engine::ui::EditBox> editBox_;
+};
+
+}  // namespace game
