@@ -59,7 +59,7 @@ void ClubUI::storeList(const json& rows) { clubs = ClubListRow::listFrom(rows); 
 void ClubUI::fillList() {
     list_->removeAllItems();
     for (const ClubListRow& club : clubs)
-        list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(newRow(club)));
+        list_->pushBackCustomItem(newRow(club).rootWidget());
     if (clubs.empty()) {
         client_.messageManager().show("No valid guild found");
         client_.messageManager().show("Please raise your power or check it later");
@@ -67,9 +67,8 @@ void ClubUI::fillList() {
     list_->jumpToTop();
 }
 
-engine::NodePtr ClubUI::newRow(const ClubListRow& club) {
-    auto row = client_.engine().layouts().load(std::string(kRowLayout));
-    UiDelegate cells(row);
+UiDelegate ClubUI::newRow(const ClubListRow& club) {
+    UiDelegate cells = loadRow(kRowLayout);
     cells.label("lbl_name")->setString(club.cname);
     cells.label("lbl_lv")->setString("Lv." + std::to_string(club.clv));
     cells.label("lbl_count")->setString(std::to_string(club.count) + "/" + std::to_string(club.maxcount));
@@ -78,7 +77,7 @@ engine::NodePtr ClubUI::newRow(const ClubListRow& club) {
     cells.layout("pnl_join")->setVisible(joinable);
     cells.layout("pnl_nojoin")->setVisible(!joinable);
     onClick(cells.button("btn_join"), [this, club] { askToJoin(club); });
-    return row;
+    return cells;
 }
 
 void ClubUI::onCheckRows() { newRow(ClubListRow{}); }

@@ -38,7 +38,7 @@ private:
     void onCreate() override;
     void onCheckRows() override;
     void fillList();
-    engine::NodePtr newRow(const ClubListRow& club);
+    UiDelegate newRow(const ClubListRow& club);
     void askToJoin(const ClubListRow& club);
     void refresh();
     void openRank();

@@ -12,6 +12,7 @@ class ClubBoss : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubBoss";
     static constexpr std::string_view kLayout = "res/ui/club-boss.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing yet
     explicit ClubBoss(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

@@ -12,6 +12,7 @@ class ClubBuild : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubBuild";
     static constexpr std::string_view kLayout = "res/ui/Club_build.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing yet
     explicit ClubBuild(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

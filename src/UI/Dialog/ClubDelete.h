@@ -12,6 +12,7 @@ class ClubDelete : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubDelete";
     static constexpr std::string_view kLayout = "res/ui/club-delete.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing yet
     explicit ClubDelete(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

@@ -12,6 +12,7 @@ class ClubDonate : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubDonate";
     static constexpr std::string_view kLayout = "res/ui/Club_Give.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing yet
     explicit ClubDonate(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

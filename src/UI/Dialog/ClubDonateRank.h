@@ -12,6 +12,7 @@ class ClubDonateRank : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubDonateRank";
     static constexpr std::string_view kLayout = "res/ui/Club_donateRank.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing yet
     explicit ClubDonateRank(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

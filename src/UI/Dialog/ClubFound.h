@@ -17,6 +17,7 @@ class ClubFound : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubFound";
     static constexpr std::string_view kLayout = "res/ui/Club_Found.json";
+    static constexpr bool kNoShow = true;  // a show keeps the last name typed
     explicit ClubFound(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

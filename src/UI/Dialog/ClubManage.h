@@ -12,6 +12,7 @@ class ClubManage : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubManage";
     static constexpr std::string_view kLayout = "res/ui/club-manage.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing yet
     explicit ClubManage(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

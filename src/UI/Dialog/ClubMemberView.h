@@ -12,6 +12,7 @@ class ClubMemberView : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubMemberView";
     static constexpr std::string_view kLayout = "res/ui/club-member-view.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing yet
     explicit ClubMemberView(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

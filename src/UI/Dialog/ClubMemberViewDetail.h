@@ -12,6 +12,7 @@ class ClubMemberViewDetail : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubMemberViewDetail";
     static constexpr std::string_view kLayout = "res/ui/club-member-detail.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing yet
     explicit ClubMemberViewDetail(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

@@ -26,14 +26,12 @@ void ClubRank::onShow(const std::vector<ClubRankRow>& rows) {
     leader_->setVisible(false);
     list_->removeAllItems();
     for (std::size_t line = 1, n = std::max(rows.size(), kMinLines); line <= n; ++line)
-        list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(
-            newLine(line, line <= rows.size() ? &rows[line - 1] : nullptr)));
+        list_->pushBackCustomItem(newLine(line, line <= rows.size() ? &rows[line - 1] : nullptr).rootWidget());
     list_->jumpToTop();
 }
 
-engine::NodePtr ClubRank::newLine(std::size_t line, const ClubRankRow* row) {
-    auto node = client_.engine().layouts().load(std::string(kRowLayout));
-    UiDelegate cells(node);
+UiDelegate ClubRank::newLine(std::size_t line, const ClubRankRow* row) {
+    UiDelegate cells = loadRow(kRowLayout);
     auto rank = cells.label("lbl_rank");
     auto lv = cells.label("lbl_lv");
     auto leader = cells.label("lbl_leader");
@@ -42,7 +40,7 @@ engine::NodePtr ClubRank::newLine(std::size_t line, const ClubRankRow* row) {
     rank->setString(std::to_string(line));
     if (!row) {
         for (const auto& label : {lv, leader, name}) label->setVisible(false);
-        return node;
+        return cells;
     }
     lv->setString(std::to_string(row->clv));
     leader->setString(row->uname);
@@ -50,7 +48,7 @@ engine::NodePtr ClubRank::newLine(std::size_t line, const ClubRankRow* row) {
     id->setString(std::to_string(row->cid));
     if (line <= std::size(kPlaceColours))
         for (const auto& label : {rank, lv, leader, name, id}) label->setTextColor(kPlaceColours[line - 1]);
-    return node;
+    return cells;
 }
 
 void ClubRank::onCheckRows() {

@@ -26,7 +26,7 @@ private:
     void onCreate() override;
     void onCheckRows() override;
     // Line `line` (from 1), with its row or none.
-    engine::NodePtr newLine(std::size_t line, const ClubRankRow* row);
+    UiDelegate newLine(std::size_t line, const ClubRankRow* row);
 
     std::shared_ptr<engine::ui::ListView> list_;
     std::shared_ptr<engine::ui::Text> myRank_, leader_;

@@ -12,6 +12,7 @@ class ClubSetGongGao : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubSetGongGao";
     static constexpr std::string_view kLayout = "res/ui/club-setGongGao.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing yet
     explicit ClubSetGongGao(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

@@ -12,6 +12,7 @@ class ClubShop : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubShop";
     static constexpr std::string_view kLayout = "res/ui/club-shop.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing yet
     explicit ClubShop(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

@@ -12,6 +12,7 @@ class ClubSkill : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubSkill";
     static constexpr std::string_view kLayout = "res/ui/Club_skill.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing yet
     explicit ClubSkill(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

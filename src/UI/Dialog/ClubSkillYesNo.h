@@ -12,6 +12,7 @@ class ClubSkillYesNo : public Dialog {
 public:
     static constexpr std::string_view kName = "ClubSkillYesNo";
     static constexpr std::string_view kLayout = "res/ui/Club_skill_upbuy.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing yet
     explicit ClubSkillYesNo(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:
