@@ -45,7 +45,7 @@ public:
     // The membership and the guild of an answer 1, both replaced whole.
     void storeRecords(const nlohmann::json& membership, const nlohmann::json& guild);
     void clearRecords();
-    // Redraws the home from the records.
+    // Redraws the home from the records; the home shows none of them yet.
     void refreshUI();
 
     // Both absent while the player has no guild, and before the first fetch.
