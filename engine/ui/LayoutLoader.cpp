@@ -480,7 +480,6 @@ WidgetPtr buildNode(const json& j) {
                 w->addChild(child, child->getLocalZOrder());
             child->applyLayoutPlacement();
         }
-        if (list) list->doLayout();
     }
     return w;
 }
@@ -515,18 +514,18 @@ WidgetPtr LayoutLoader::load(const std::string& name) {
     if (it == cache_.end()) {
         auto text = reader_ ? reader_(name) : std::nullopt;
         if (!text) throw LayoutError(fmt::format("{}: file not found", name));
-        std::shared_ptr<const json> parsed;
+        json parsed;
         try {
-            parsed = std::make_shared<const json>(parse(*text, name));
+            parsed = parse(*text, name);
         } catch (const LayoutError& e) {
             // A damaged download must not shadow a sound packaged file.
             auto other = fallback_ ? fallback_(name, e.what()) : std::nullopt;
             if (!other) throw;
-            parsed = std::make_shared<const json>(parse(*other, name));
+            parsed = parse(*other, name);
         }
-        it = cache_.emplace(name, std::move(parsed)).first;
+        it = cache_.emplace(name, build(parsed)).first;
     }
-    return build(*it->second);
+    return it->second->clone();
 }
 
 void LayoutLoader::purgeCache() { cache_.clear(); }
