@@ -509,7 +509,18 @@ json LayoutLoader::parse(const std::string& text, const std::string& fileName) {
 
 WidgetPtr LayoutLoader::build(const json& layout) { return buildNode(layout); }
 
-WidgetPtr LayoutLoader::load(const std::string& name) {
+WidgetPtr LayoutLoader::load(const std::string& name) { return built(name)->clone(); }
+
+bool LayoutLoader::preload(const std::string& name) {
+    try {
+        built(name);
+        return true;
+    } catch (const LayoutError&) {
+        return false;
+    }
+}
+
+const WidgetPtr& LayoutLoader::built(const std::string& name) {
     auto it = cache_.find(name);
     if (it == cache_.end()) {
         auto text = reader_ ? reader_(name) : std::nullopt;
@@ -525,7 +536,7 @@ WidgetPtr LayoutLoader::load(const std::string& name) {
         }
         it = cache_.emplace(name, build(parsed)).first;
     }
-    return it->second->clone();
+    return it->second;
 }
 
 void LayoutLoader::purgeCache() { cache_.clear(); }

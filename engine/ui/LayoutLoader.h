@@ -37,6 +37,10 @@ public:
 
     // A fresh widget tree of the file; throws LayoutError.
     WidgetPtr load(const std::string& name);
+    // Reads, checks and builds the file ahead of its first load (at a moment
+    // when nothing else is going on), so that the load only copies. A fault
+    // is left for that load to report: false.
+    bool preload(const std::string& name);
     void purgeCache();
     bool isCached(const std::string& name) const { return cache_.count(name) > 0; }
 
@@ -48,6 +52,8 @@ public:
     static WidgetPtr build(const nlohmann::json& layout);
 
 private:
+    const WidgetPtr& built(const std::string& name);
+
     Reader reader_;
     Fallback fallback_;
     std::map<std::string, WidgetPtr> cache_;  // built once, never shown: each load clones it
