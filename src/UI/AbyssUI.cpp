@@ -17,7 +17,9 @@
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/HelpText.h"
+#include "src/UI/MainUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/Refusal.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -32,6 +34,8 @@ const char* const kAbyssNotice[5] = {
 };
 
 namespace {
+
+constexpr long long kOpenLevel = 50;
 
 // A path number only when the text or number is a whole number.
 std::optional<long long> wholeNumber(const json& v) {
@@ -64,19 +68,31 @@ void AbyssUI::onCreate() {
     for (int i = 1; i <= kSkillSlots; ++i) {
         skillLabels_[i - 1] = ui.label(fmt::format("lb_skill_{}", i));
         auto image = skillImages_[i - 1] = ui.image(fmt::format("img_skill_{}", i));
-        image->setTouchEnabled(true);
-        image->addTouchEventListener([this, i](engine::ui::Widget&, engine::ui::TouchEventType e) {
-            client_.guarded([&] {
-                if (e == engine::ui::TouchEventType::Began) showSkillTip(i, true);
-                if (e == engine::ui::TouchEventType::Ended || e == engine::ui::TouchEventType::Canceled)
-                    showSkillTip(i, false);
-            });
-        });
+        onPress(
+            image, [this, i] { showSkillTip(i, true); }, [this, i] { showSkillTip(i, false); });
     }
     onClick("btn_pva", [this] { challenge(); });
     onClick("btn_rank", [this] { client_.dialogManager().showDialog<AbyssRank>(); });
     onClick("btn_help", [this] { client_.dialogManager().showDialog<HelpDialog>(HelpText::AbyssHelp()); });
     random.seed(static_cast<std::mt19937::result_type>(std::floor(getSystemTime(client_))));
+}
+
+void AbyssUI::open(Client& client) {
+    if (!levelGate(client, kOpenLevel, "Unlocks at Lv50")) return;
+    client.gameUI().initUI<AbyssUI>();
+    if (MainUI* page = client.gameUI().mainUI(); page && page->checkGuideIcon("abyss")) {
+        page->removeGuideIcon("abyss");
+        client.user().showGuide("abyss");
+        return;
+    }
+    client.sendCommand("getMyPvaInfo", [&client](const json& reply) {
+        if (!game::refused(client, reply)) client.gameUI().switchTo<AbyssUI>(at(reply, 2));
+    });
+}
+
+void AbyssUI::onShow(const json& info) {
+    abyssInfo = info;
+    onShow();
 }
 
 void AbyssUI::onShow() {

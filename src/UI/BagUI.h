@@ -19,6 +19,7 @@ class BagUI : public Screen {
 public:
     static constexpr std::string_view kName = "bagUI";
     static constexpr std::string_view kLayout = "res/ui/bag.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
 
     explicit BagUI(Client& client);
 
@@ -64,12 +65,15 @@ public:
 
     // The guide marker of the items tab: "item" and "skillupgradeBag" both
     // name it; other ids do nothing.
-    void setGuideIcon(std::string_view id);
-    void removeGuideIcon(std::string_view id);
-    bool checkGuideIcon(std::string_view id);
+    void setGuideIcon(std::string_view id) { guideMarkers.set(id); }
+    void removeGuideIcon(std::string_view id) { guideMarkers.remove(id); }
+    bool checkGuideIcon(std::string_view id) { return guideMarkers.has(id); }
 
 private:
     void onCreate() override;
+    // A rune gained or spent: the rune guide's marker on the bar's bag button
+    // comes off and the guide shows.
+    void runeGuide();
     // The record just stored in the bag may be better than what the player wears in its slot.
     void betterGearTip(const GearRecord& gear);
 };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
@@ -305,7 +306,7 @@ std::string LoginUI::getSids(long long group) const {
 
 std::shared_ptr<engine::ui::Widget> LoginUI::newItem(const std::string& text, engine::Color3B color,
                                                      const char* image) {
-    auto item = std::dynamic_pointer_cast<engine::ui::Widget>(itemTemplate_)->clone();
+    auto item = itemTemplate_->clone();
     UiDelegate proxy(item);
     auto label = proxy.label("server_name");
     label->setString(text);
@@ -367,7 +368,7 @@ void LoginUI::onDetails(long long group, const std::string& text) {
     try {
         if (!holdsNoValue(text)) reply = parseBounded(text);
     } catch (const std::exception& e) {
-        cclog("server list details unreadable: %s", e.what());
+        cclog("server list details unreadable: %s", engine::loggable(e.what()));
     }
     const json& list = field(reply, "serverlist");
     if (!list.is_array() && !list.is_object()) {
@@ -563,14 +564,17 @@ void LoginUI::doLogin() {
             return;
         }
         if (characters.size() == 1) {
-            CharacterEntry only = characters.front();
-            loginUid = only.uid;
-            user.uidkey = only.key;
-            signIn();
+            signInAs(characters.front());
             return;
         }
-        client_.dialogManager().showDialog<ChoseAccounts>([this] { signIn(); });
+        client_.dialogManager().showDialog<ChoseAccounts>([this](const CharacterEntry& c) { signInAs(c); });
     });
+}
+
+void LoginUI::signInAs(CharacterEntry character) {
+    loginUid = std::move(character.uid);
+    client_.user().uidkey = std::move(character.key);
+    signIn();
 }
 
 void LoginUI::signIn() {
@@ -579,19 +583,13 @@ void LoginUI::signIn() {
 }
 
 void LoginUI::afterLogin(const json& payload) {
-    if (jint(at(payload, 1)) != 1) {
-        client_.messageManager().show(jstr(at(payload, 2)));
-        return;
-    }
+    if (refused(payload)) return;
     const json& record = at(payload, 3);
     client_.gameUI().onLoadUinfo(record);
     client_.map().mapid = jint(field(record, "nowmid"));
-    t0_ = std::floor(getSystemTime(client_));
     // Not awaited: until it answers, the previous offset holds.
-    client_.sendCommand("getServerTime", [this](const json& reply) {
-        double t1 = std::floor(getSystemTime(client_));
-        if (!at(reply, 3).is_null()) serverTimeZone = jnum(at(reply, 3));
-        timeDiff = (t0_ + t1) / 2 - jnum(at(reply, 2));
+    client_.sendCommand("getServerTime", [this, t0 = std::floor(getSystemTime(client_))](const json& reply) {
+        client_.session().takeServerTime(reply, t0, std::floor(getSystemTime(client_)));
         cclog("server clock taken");
     });
     if (client_.user().ujob == 0) {
@@ -601,8 +599,6 @@ void LoginUI::afterLogin(const json& payload) {
     }
     client_.gameUI().doEnterGame();
 }
-
-double LoginUI::serverNow() const { return std::floor(getSystemTime(client_)) - timeDiff; }
 
 void LoginUI::startChooseJob() {
     if (!hasTree()) return;

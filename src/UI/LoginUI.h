@@ -28,12 +28,14 @@ class EditBox;
 namespace game {
 
 class ChooseJob;
+struct CharacterEntry;
 
 class LoginUI : public Screen {
 public:
     using json = nlohmann::json;
     static constexpr std::string_view kName = "loginUI";
     static constexpr std::string_view kLayout = "res/ui/login.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     static constexpr std::string_view kItemLayout = "res/ui/login-serverlist_item.json";
 
     explicit LoginUI(Client& c);
@@ -99,12 +101,6 @@ public:
 
     // Account id from the channel sign-in or the character choice; "" when none.
     std::string loginUid;
-    // Device clock minus server clock, in seconds; 0 until the first reply of the run.
-    double timeDiff = 0;
-    // The server's time zone in hours.
-    double serverTimeZone = 8;
-    // Server now: the device clock in whole seconds minus timeDiff.
-    double serverNow() const;
     // The character creation while it is up.
     std::unique_ptr<ChooseJob> chooseJobUi;
 
@@ -130,6 +126,9 @@ private:
     void showNotice(const json& news);
     void onVersionTapped();
     void signIn();
+    // The character chosen among those of the account: its id and key, then
+    // signIn. A copy, as the key replaces the list it comes from.
+    void signInAs(CharacterEntry character);
     void afterLogin(const json& payload);
     void startChooseJob();
 
@@ -152,9 +151,7 @@ private:
     // Groups whose details are being fetched.
     std::map<long long, bool> fetching_;
     // The item template, loaded once per run.
-    engine::NodePtr itemTemplate_;
-    // Device seconds when getServerTime was sent.
-    double t0_ = 0;
+    std::shared_ptr<engine::ui::Widget> itemTemplate_;
 };
 
 }  // namespace game

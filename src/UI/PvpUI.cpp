@@ -70,11 +70,7 @@ void PvpUI::onShow() {
 }
 
 void PvpUI::getPvp() {
-    send("getpvp", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) != 1) {
-            client_.messageManager().show(jstr(at(p, 2)));
-            return;
-        }
+    sendOk("getpvp", json::array(), [this](const json& p) {
         User& user = client_.user();
         client_.uiCommon().loadExternalTexture(img_player_, User::getUserHeadImg(user.ujob, user.usex, user.senior));
         user.userPvpList = at(p, 2).is_null() ? json::array() : at(p, 2);
@@ -103,17 +99,16 @@ void PvpUI::refreshUI() {
     needRefresh = false;
     list_->removeAllItems();
     for (const ArenaEntryRecord& entry : ArenaEntryRecord::listFrom(client_.user().userPvpList))
-        list_->pushBackCustomItem(newRow(entry));
+        list_->pushBackCustomItem(newRow(entry).rootWidget());
 }
 
-std::shared_ptr<engine::ui::Widget> PvpUI::newRow(const ArenaEntryRecord& entry) {
-    auto row = client_.engine().layouts().load(std::string(kRowLayout));
+UiDelegate PvpUI::newRow(const ArenaEntryRecord& entry) {
+    UiDelegate row = loadRow(kRowLayout);
     setItemInfo(row, entry);
     return row;
 }
 
-void PvpUI::setItemInfo(const std::shared_ptr<engine::ui::Widget>& row, const ArenaEntryRecord& entry) {
-    UiDelegate item(row);
+void PvpUI::setItemInfo(UiDelegate& item, const ArenaEntryRecord& entry) {
     item.widget("img_rank_back")->setVisible(false);
     item.widget("img_grp")->setVisible(false);
     auto icon = item.image("img_icon");
@@ -169,12 +164,7 @@ void PvpUI::onBuy() {
         doBuyPvp();
     } else if (btn_type == 1) {
         client_.alertManager().yesno("Skip CD", {alertText("Spend 50 Gems to skip CD?")}, [this] {
-            send("cleanMyPktime", json::array(), [this](const json& p) {
-                if (jint(at(p, 1)) == 1)
-                    pkleft = 0;
-                else
-                    client_.messageManager().show(jstr(at(p, 2)));
-            });
+            sendOk("cleanMyPktime", json::array(), [this](const json&) { pkleft = 0; });
         });
     }
 }
@@ -182,11 +172,7 @@ void PvpUI::onBuy() {
 void PvpUI::doBuyPvp(const std::optional<ArenaEntryRecord>& entry) {
     client_.alertManager().yesno("Purchase Challenges", {alertText("Spend 50 Gems for one more chance.")},
                                  [this, entry] {
-                                     send("buyPvp", json::array(), [this, entry](const json& p) {
-                                         if (jint(at(p, 1)) != 1) {
-                                             client_.messageManager().show(jstr(at(p, 2)));
-                                             return;
-                                         }
+                                     sendOk("buyPvp", json::array(), [this, entry](const json& p) {
                                          client_.gameUI().onLoadUinfo(at(p, 2));
                                          showChallengesLeft();
                                          if (entry) queueFight(*entry);

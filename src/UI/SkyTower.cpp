@@ -19,6 +19,8 @@
 #include "src/UI/GameUI.h"
 #include "src/UI/HelpText.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/Refusal.h"
+#include "src/UI/Rewards.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -26,6 +28,7 @@ namespace game {
 
 namespace {
 
+constexpr long long kOpenLevel = 40;
 constexpr long long kSkipCost = 20;        // gems to end the cooldown
 constexpr long long kSweepFloorCost = 20;  // gems per floor swept below VIP 1
 constexpr long long kSweepCostCap = 300;
@@ -116,6 +119,14 @@ bool SkyTower::hasRows(long long d) const {
     return it != cfg.end() && !it->second.empty();
 }
 
+void SkyTower::open(Client& client) {
+    client.sendCommand("getSysPvtOpen", [&client](const json& reply) {
+        // The level is tested only once the server has let the player in.
+        if (game::refused(client, reply) || !levelGate(client, kOpenLevel, "Unlocks at Lv.40")) return;
+        client.gameUI().switchTo<SkyTower>(reply);
+    });
+}
+
 void SkyTower::onShow(const json& reply) {
     type = jint(at(reply, 2));
     warm = jstr(at(reply, 3));
@@ -128,11 +139,7 @@ void SkyTower::getTowerInfo() {
 }
 
 void SkyTower::getRank() {
-    send("getPvtRank", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) != 1) {
-            client_.messageManager().show(jstr(at(p, 2)));
-            return;
-        }
+    sendOk("getPvtRank", json::array(), [this](const json& p) {
         rank.clear();
         const json& list = at(p, 2);
         for (std::size_t i = 1, n = count(list); i <= n; ++i) {
@@ -143,13 +150,7 @@ void SkyTower::getRank() {
 }
 
 void SkyTower::getMyInfo() {
-    send("getMyPvtInfo", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) != 1) {
-            client_.messageManager().show(jstr(at(p, 2)));
-            return;
-        }
-        onMyInfo(TowerStateRecord::from(at(p, 2)));
-    });
+    sendOk("getMyPvtInfo", json::array(), [this](const json& p) { onMyInfo(TowerStateRecord::from(at(p, 2))); });
 }
 
 void SkyTower::onMyInfo(const TowerStateRecord& s) {
@@ -283,11 +284,7 @@ void SkyTower::beganSkyBoss() {
                 client_.messageManager().show("More gems required.");
                 return;
             }
-            send("cleanMyPvttime", json::array(), [this](const json& p) {
-                if (jint(at(p, 1)) != 1) {
-                    client_.messageManager().show(jstr(at(p, 2)));
-                    return;
-                }
+            sendOk("cleanMyPvttime", json::array(), [this](const json& p) {
                 client_.bagUI().reduceItem(2, kSkipCost);
                 client_.messageManager().show(fmt::sprintf("Gem - %d", kSkipCost));
                 client_.messageManager().show("Reset!");
@@ -359,6 +356,10 @@ void SkyTower::onSaodangAll(const SweepResult& result, std::vector<RichElements>
     User& user = client_.user();
     BagUI& bag = client_.bagUI();
     for (const SweptFloorRecord& floor : result.log) {
+        const std::vector<ItemGain> items = knownItems(data, floor.item);
+        // Experience, gold, essence and gems come with the re-read player record.
+        bookRewards(client_, {.gear = keptGear(floor.equip), .items = items});
+
         const TowerRow* row = findRow(data.cfg_tower, floor.tid);
         RichElements g{RTE("You've cleared "), RTE(towerDifficultyName(row ? row->tlv : 0)),
                        RTE(fmt::sprintf(" %s\n", row ? row->name : "")), RTE("You got: "),
@@ -372,7 +373,6 @@ void SkyTower::onSaodangAll(const SweepResult& result, std::vector<RichElements>
                 g.push_back(RTE("You got: "));
                 g.push_back(RTE(fmt::sprintf("[%s]", user.getEquipName(*d.gear)), 25, User::starToColor(d.gear->star)));
                 g.push_back(br());
-                bag.addEquipToBag(*d.gear, true);
             } else {
                 // Sold by the server at once: only reported.
                 g.push_back(RTE("Sell "));
@@ -386,14 +386,11 @@ void SkyTower::onSaodangAll(const SweepResult& result, std::vector<RichElements>
                 }
             }
         }
-        for (const ItemGain& item : floor.item) {
-            const ItemRow* itemRow = findRow(data.cfg_item, item.itemid);
-            if (!itemRow || item.itemid <= 0 || item.count <= 0) continue;
+        for (const ItemGain& item : items) {
             g.push_back(RTE("You got: "));
-            g.push_back(RTE(fmt::sprintf("%s*%s ", itemRow->name, numText(item.count)), 25,
+            g.push_back(RTE(fmt::sprintf("%s*%s ", findRow(data.cfg_item, item.itemid)->name, numText(item.count)), 25,
                             item.itemid == 13 ? UICommon::Blue2 : UICommon::GreenE));
             g.push_back(RTE(" \n"));
-            bag.addItem(item.itemid, item.count);
         }
         g.push_back(RTE(" \n"));
         groups.push_back(std::move(g));
@@ -402,7 +399,6 @@ void SkyTower::onSaodangAll(const SweepResult& result, std::vector<RichElements>
     groups.push_back({RTE("so easy~\n")});
     client_.dialogManager().showDialog<InfoDialogDelay>(kSweepTitle, groups, std::function<void()>{}, 0.5,
                                                         std::string("Pass"));
-    // Experience, gold, essence and gems come with the re-read player record.
     bag.setNeedRefresh();
     cclog("sky tower: the bag is marked for a refresh");
     getTowerInfo();

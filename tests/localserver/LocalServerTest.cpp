@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tools/localserver/CharacterFill.h"
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/Options.h"
 
@@ -327,9 +328,19 @@ TEST_F(LocalServerTest, ChatPortReadsFramedPacketsAndKeepsTheConnection) {
     EXPECT_EQ(packets[1].code, 16);
     EXPECT_EQ(packets[1].body.size(), 6u);
 
-    // Nothing is answered yet, and the server has not hung up.
-    timeval timeout{0, 100000};
+    // The auth is answered (status 1, 0, no guild), the split text packet
+    // (which holds no body) is not, and the server has not hung up.
+    timeval timeout{0, 300000};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const std::vector<std::uint8_t> reply = {0, 0, 0, 16, 0, 0, 0x03, 0xED, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<std::uint8_t> got(reply.size());
+    std::size_t have = 0;
+    while (have < got.size()) {
+        ssize_t n = ::recv(fd, got.data() + have, got.size() - have, 0);
+        if (n <= 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    EXPECT_EQ(got, reply);
     char byte;
     EXPECT_EQ(::recv(fd, &byte, 1, 0), -1);
     EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK);
@@ -366,6 +377,47 @@ TEST_F(LocalServerTest, RepliesChosenByTheCallerAndTheServerClock) {
     auto bad = post("/game", commandBody("badBy", "{}"));
     ASSERT_TRUE(bad);
     EXPECT_EQ(bad->status, 500);
+}
+
+TEST(CharacterFill, FieldsOfTheCallersRecordFillTheReply) {
+    const json me = {{"uid", 7}, {"uname", "Brand"}, {"ulv", 34}, {"nowmid", 3}};
+    struct Case {
+        json reply, want;  // want null: refused
+    };
+    const Case cases[] = {
+        {json::array({"{{uname}}", "{{ulv}}"}), json::array({"Brand", 34})},
+        {json{{"next", "{{nowmid+1}}"}}, json{{"next", 4}}},
+        {"Lv.{{ulv}} {{uname}} on map {{nowmid}}", "Lv.34 Brand on map 3"},
+        {json::array({"{{character}}"}), json::array({me})},
+        {json::array({"{{NOW}}", "{{HOST}}", "{{ulv+x}}", "{{}}", "{{ uname }}"}),
+         json::array({"{{NOW}}", "{{HOST}}", "{{ulv+x}}", "{{}}", "{{ uname }}"})},
+        {json::array({"{{hp}}"}), nullptr},
+        {json::array({"{{uname+1}}"}), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        json reply = c.reply;
+        EXPECT_EQ(localserver::fillCharacter(reply, &me), !c.want.is_null());
+        EXPECT_EQ(reply, c.want.is_null() ? c.reply : c.want) << "a refused reply is left as it was";
+    }
+    json plain = json::array({1, "{{NOW}}"});
+    EXPECT_TRUE(localserver::fillCharacter(plain, nullptr)) << "a reply that names no field needs no record";
+    json mine = json::array({"{{uname}}"});
+    EXPECT_FALSE(localserver::fillCharacter(mine, nullptr));
+}
+
+TEST_F(LocalServerTest, AReplyNamingTheCallersFieldsIsRefusedToAnUnknownCharacter) {
+    writeFile(dir_ / "characters.json", R"({"100001": {"uname": "Tester", "ulv": 1}})");
+    writeFile(dir_ / "game/getUinfo.json", R"([1, [1, "", {"uname": "{{uname}}", "ulv": "{{ulv}}"}]])");
+    start();
+    EXPECT_EQ(postJson("/game", commandBody("getUinfo", "{}"))[1], json::parse(R"([1, "", {"uname": "Tester", "ulv": 1}])"));
+    std::string other = commandBody("getUinfo", "{}");
+    other.replace(other.find("uid=100001"), 10, "uid=100002");
+    EXPECT_EQ(postJson("/game", other)[1], json::parse(R"([0, "No character with this id."])"));
+    writeFile(dir_ / "characters.json", "[1, 2");
+    auto broken = post("/game", commandBody("getUinfo", "{}"));
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->status, 500);
 }
 
 TEST(LocalServerData, ShippedDataOffersNoUpdateAndAConsistentUpdateOffer) {

@@ -80,11 +80,7 @@ void CustomerQuestion::onShow() {
 }
 
 void CustomerQuestion::getServiceInfo() {
-    send("getServiceInfo", json::array({client_.platform().platformType}), [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+    sendOk("getServiceInfo", json::array({client_.platform().platformType}), [this](const json& payload) {
         const json& info = at(payload, 2);
         for (int line = 1; line <= 4; ++line) {
             ui.label(fmt::format("lb{}", line * 2 - 1))->setString(jstr(field(info, fmt::format("lblm{}", line))));
@@ -95,31 +91,25 @@ void CustomerQuestion::getServiceInfo() {
 }
 
 void CustomerQuestion::getMyIssuesInfo() {
-    send("getMyIssuesInfo", json::array(), [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+    sendOk("getMyIssuesInfo", json::array(), [this](const json& payload) {
         questionList->setVisible(true);
         questionList->removeAllItems();
         const json& tickets = at(payload, 2);
         for (std::size_t i = 1; i <= count(tickets); ++i) {
-            auto row = newRow(at(tickets, i));
-            questionList->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(row));
+            questionList->pushBackCustomItem(newRow(at(tickets, i)).rootWidget());
         }
     });
 }
 
-engine::NodePtr CustomerQuestion::newRow(const json& ticket) {
-    auto row = client_.engine().layouts().load(std::string(kRowLayout));
-    setItemInfo(UiDelegate(row), ticket);
+UiDelegate CustomerQuestion::newRow(const json& ticket) {
+    UiDelegate row = loadRow(kRowLayout);
+    setItemInfo(row, ticket);
     return row;
 }
 
 void CustomerQuestion::onCheckRows() { newRow(json::object()); }
 
-void CustomerQuestion::setItemInfo(const UiDelegate& row, const json& ticket) {
-    UiDelegate cells = row;
+void CustomerQuestion::setItemInfo(UiDelegate& cells, const json& ticket) {
     cells.label("lb_qst")->setString(jstr(field(ticket, "content")) + " ");
     std::string answer, state;
     if (jnum(field(ticket, "closed")) != 0) {
@@ -136,15 +126,9 @@ void CustomerQuestion::setItemInfo(const UiDelegate& row, const json& ticket) {
     cells.label("lb_time")->setString(jstr(field(ticket, "issts")));
     const json id = field(ticket, "issid");
     onClick(cells.button("btn_del"), [this, id] {
-        client_.alertManager().yesno("Delete Ticket", {RTE("Are you sure to delete this ticket?", 25, {255, 255, 255})},
-                                     [this, id] {
-                                         send("closeIssue", json::array({id}), [this](const json& payload) {
-                                             if (jint(at(payload, 1)) == 1)
-                                                 getMyIssuesInfo();
-                                             else
-                                                 client_.messageManager().show(jstr(at(payload, 2)));
-                                         });
-                                     });
+        client_.alertManager().yesno(
+            "Delete Ticket", {RTE("Are you sure to delete this ticket?", 25, {255, 255, 255})},
+            [this, id] { sendOk("closeIssue", json::array({id}), [this](const json&) { getMyIssuesInfo(); }); });
     });
 }
 
@@ -158,11 +142,7 @@ void CustomerQuestion::submit() {
         client_.messageManager().show("You have insert too many letters.", kRefusal);
         return;
     }
-    send("submitIssue", json::array({client_.platform().platformType, text}), [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+    sendOk("submitIssue", json::array({client_.platform().platformType, text}), [this](const json& payload) {
         client_.messageManager().show("Submitted! Thansk for your feedback.");
         text_->setString("");
         begin_->setVisible(true);

@@ -28,9 +28,9 @@ public:
     void onShow();
 
     // The marker of the battlefield's tutorial on its button; other ids do nothing.
-    void setGuideIcon(std::string_view id);
-    bool checkGuideIcon(std::string_view id);
-    void removeGuideIcon(std::string_view id);
+    void setGuideIcon(std::string_view id) { guideMarkers.set(id); }
+    bool checkGuideIcon(std::string_view id) { return guideMarkers.has(id); }
+    void removeGuideIcon(std::string_view id) { guideMarkers.remove(id); }
 
 private:
     void onCreate() override;
@@ -39,6 +39,8 @@ private:
     // The arena and Team Battle: a power gate, then the screen; the hub closes.
     void enterWithPower(double needed, const char* refusal, const char* screen);
     void enterCross();
+
+    std::shared_ptr<engine::ui::Layout> pnlPvp_, pnlCross_, pnlGvg_;
 };
 
 }  // namespace game

@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <fstream>
 
 #include "engine/render/Png.h"
 #include "engine/render/Screenshot.h"
@@ -8,6 +7,7 @@
 #include "src/ConfigData.h"
 #include "src/UI/Map.h"
 #include "tests/game/battle/BattleTestUtil.h"
+#include "tests/support/Recorded.h"
 
 using namespace battletest;
 namespace fs = std::filesystem;
@@ -16,17 +16,11 @@ namespace {
 
 using BattleScreen = BattleFixture;
 
-// The local server's recorded fights, as `scripts/run` plays them.
-json recordedReplies(const std::string& func) {
-    std::ifstream in(fs::path(IDLE_RESOURCE_ROOT) / "tools/localserver/data/game" / (func + ".json"));
-    return json::parse(in);
-}
-
 TEST_F(BattleScreen, ARecordedWinMidFightRendersLegibly) {
     g.client().configData().cfg_map[1].mname = "Whispering Woods";
     g.client().map().mapid = 1;
     g.client().gameUI().switchTo<game::BattleUI>();
-    const json win = recordedReplies("pve")["replies"][1];
+    const json win = testing_support::recordedReply("pve", testing_support::kSoloUid, 1);
     b->addPkBoss(1);
     b->BattleHandler(win[1]);
     for (int i = 0; i < 7; ++i) tick();

@@ -2,9 +2,7 @@
 // the waiting counter that polls every 10 s until the pairing, the replay it
 // queues, the records opening in the viewer, the top 10, the rules, and the
 // refusals.
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/render/Png.h"
 #include "engine/render/Screenshot.h"
@@ -19,9 +17,9 @@
 #include "src/UI/Dialog/PvfResult.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GuideMarker.h"
-#include "src/UI/LoginUI.h"
 #include "src/User.h"
 #include "tests/game/battle/BattleTestUtil.h"
+#include "tests/support/Recorded.h"
 
 using namespace battletest;
 
@@ -53,7 +51,7 @@ struct CrossBattle : ::testing::Test {
         cb = &g.client().gameUI().switchTo<game::CrossBattleUI>(season());
     }
     json season(long long index = 0, long long maxlogid = 7, long long active = 0) {
-        const double now = std::floor(getSystemTime(g.client())) - g.client().loginUI().timeDiff;
+        const double now = game::serverNow(g.client());
         return json{{"active", active}, {"index", index},       {"rank", 1200},           {"times", 5},
                     {"logid", 7},       {"maxlogid", maxlogid}, {"seasonts", now + 90000}};
     }
@@ -287,10 +285,7 @@ TEST_F(CrossBattle, TheTopTenByLevelInPlaceColoursUnderTheOwnStandingAndTheRules
 }
 
 // The local server's recorded replies, as `scripts/run` shows them.
-json recorded(const std::string& func) {
-    std::ifstream in(std::filesystem::path(IDLE_RESOURCE_ROOT) / "tools/localserver/data/game" / (func + ".json"));
-    return json::parse(in);
-}
+json recorded(const std::string& func) { return testing_support::recordedReplies(func); }
 
 TEST_F(CrossBattle, TheScreenItsDialogsAndTheViewerRenderLegibly) {
     auto shot = [this](const std::string& name) {

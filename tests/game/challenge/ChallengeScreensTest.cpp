@@ -14,10 +14,8 @@ struct ChallengeScreens : ChallengeFixture {};
 
 TEST_F(ChallengeScreens, TheTowerTheAbyssAndTheirDialogsRender) {
     auto& server = g.tc.server();
-    for (const char* f : {"getPvtRank", "getMyPvtInfo", "pvtQuickAll", "getPvaRank"}) {
-        json r = recorded(f);
-        server.replace(f, r.contains("replies") ? r["replies"][0] : r);
-    }
+    for (const char* f : {"getPvtRank", "getMyPvtInfo", "pvtQuickAll", "getPvaRank"})
+        server.replace(f, testing_support::recordedReply(f));
     auto& tower = c().gameUI().switchTo<game::SkyTower>(json::array({1, 2, "Reach Lv.60 first."}));
     settle();
     ASSERT_TRUE(tower.myinfo);

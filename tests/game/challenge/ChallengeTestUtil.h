@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "src/UI/MessageManager.h"
 #include "src/User.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/Recorded.h"
 
 namespace challengetest {
 
@@ -65,10 +65,7 @@ struct ChallengeFixture : ::testing::Test {
         return out.string();
     }
     // A reply recorded for the local server.
-    static json recorded(const std::string& func) {
-        std::ifstream in(std::string(IDLE_RESOURCE_ROOT) + "/tools/localserver/data/game/" + func + ".json");
-        return json::parse(in);
-    }
+    static json recorded(const std::string& func) { return testing_support::recordedReplies(func); }
     void clearMessages() {
         // Floating messages last a few seconds.
         g.tc.advance(5);
