@@ -237,6 +237,10 @@ void deleteDownloadDir2(Client& client, const std::string& dir) {
         client.engine().native().callStaticMethodTable("MyPlatform", "deleteTmpDir", json::object());
         return;
     }
+    // An empty directory holds nothing to discard; removing it (and making it
+    // again at the next start) would only wait on the disk.
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec) && std::filesystem::is_empty(dir, ec) && !ec) return;
     client.engine().files().removeDirectory(dir);
 }
 

@@ -143,7 +143,7 @@ double getSystemTime(Client& client);
 // Ends the main loop, which closes the app.
 void doExitApplication(Client& client);
 // Deletes the download directory (on iPhone and iPad the native side removes
-// its temporary directory instead).
+// its temporary directory instead); an empty one is left as it is.
 void deleteDownloadDir2(Client& client, const std::string& dir);
 // The writable directory downloads go to.
 std::string downloadDir(Client& client);
