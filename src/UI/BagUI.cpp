@@ -9,6 +9,7 @@
 #include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/PartnerUI.h"
 #include "src/User.h"
 
 namespace game {
@@ -193,7 +194,6 @@ void BagUI::removeEquipFromBag(long long eid) {
 }
 
 void BagUI::updateEquip(GearRecord gear, bool showChange) {
-    (void)showChange;
     setNeedRefresh();
     auto& user = client_.user();
     auto it = user.userEquips.find(gear.eid);
@@ -202,19 +202,41 @@ void BagUI::updateEquip(GearRecord gear, bool showChange) {
     if (const EquipRow* tmpl = findRow(client_.configData().cfg_equip, gear.ceid)) gear.ename = tmpl->ename;
     user.updateEquipInfo(gear);
     it->second = std::move(gear);
-    if (!User::isEquiped(it->second)) betterGearTip(it->second);
+    const GearRecord& stored = it->second;
+    // Worn gear goes to its wearer again, so that the server's totals follow it.
+    if (User::isEquipedByPartner(stored)) {
+        if (PartnerUI* heroes = client_.gameUI().findScreen<PartnerUI>()) heroes->doEquip(stored, showChange);
+    } else if (!User::isEquiped(stored)) {
+        playerGearTip(stored);
+    }
 }
 
 void BagUI::betterGearTip(const GearRecord& gear) {
+    if (!playerGearTip(gear)) heroGearTip(gear);
+}
+
+bool BagUI::playerGearTip(const GearRecord& gear) {
     const auto& user = client_.user();
-    if (!User::isJobFit(gear, user.ujob)) return;
+    if (!User::isJobFit(gear, user.ujob)) return false;
     auto worn = user.userEquip.find(gear.etype);
-    const GearRecord* current = nullptr;
     if (worn != user.userEquip.end() && worn->second != 0) {
-        auto it = user.userEquips.find(worn->second);
-        if (it != user.userEquips.end()) current = &it->second;
+        auto current = user.userEquips.find(worn->second);
+        if (current != user.userEquips.end() && !user.equipCompare(gear, current->second)) return false;
     }
-    if (!current || user.equipCompare(gear, *current)) client_.equipUI().showNewEquipTips(gear.etype);
+    client_.equipUI().showNewEquipTips(gear.etype);
+    return true;
+}
+
+void BagUI::heroGearTip(const GearRecord& gear) {
+    if (std::find(PartnerUI::etypelist.begin(), PartnerUI::etypelist.end(), gear.etype) == PartnerUI::etypelist.end())
+        return;
+    PartnerUI* heroes = client_.gameUI().findScreen<PartnerUI>();
+    PartnerRecord* hero = heroes ? heroes->curPartner() : nullptr;
+    if (!hero) return;
+    auto job = heroes->getCurpartnerJob();
+    if (!job || !PartnerUI::isJobFit(gear, *job)) return;
+    const GearRecord* current = heroes->partnerEquip(hero->partnerid, gear.etype);
+    if (!current || heroes->equipCompare(gear, *current)) heroes->showPartnerNewEquipTips(gear.etype);
 }
 
 long long BagUI::countUnworn() const {

@@ -59,6 +59,11 @@ public:
     void setNeedRefresh() { needRefresh = true; }
     void setTimeNeedRefresh() { timeNeedRefresh = true; }
 
+    // The hero's half of the better-gear tip: in a hero slot (1, 2, 5, 7), gear
+    // that fits the selected hero and beats what it wears there (or an empty
+    // slot) marks that slot. Also for gear the player has just taken off.
+    void heroGearTip(const GearRecord& gear);
+
     // The number of stored records nobody wears.
     long long countUnworn() const;
 
@@ -70,8 +75,12 @@ public:
 
 private:
     void onCreate() override;
-    // The record just stored in the bag may be better than what the player wears in its slot.
+    // A new record in the bag may be better than what the player wears in its
+    // slot; only when it is not, than what the selected hero wears.
     void betterGearTip(const GearRecord& gear);
+    // The player's half: marks the slot when the gear fits the player and
+    // beats the worn one (or the slot is empty); true when it did.
+    bool playerGearTip(const GearRecord& gear);
 };
 
 }  // namespace game

@@ -25,11 +25,11 @@
 #include "src/UI/Dialog/Buff.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
-#include "src/UI/Dialog/CustomerQuestion.h"
 #include "src/UI/Dialog/CrossBattleAwardRule.h"
 #include "src/UI/Dialog/CrossBattleMatch.h"
 #include "src/UI/Dialog/CrossBattleRank.h"
 #include "src/UI/Dialog/CrossBattleRecord.h"
+#include "src/UI/Dialog/CustomerQuestion.h"
 #include "src/UI/Dialog/Friend.h"
 #include "src/UI/Dialog/Gift.h"
 #include "src/UI/Dialog/Guide.h"
@@ -44,6 +44,10 @@
 #include "src/UI/Dialog/ManorBuildUp.h"
 #include "src/UI/Dialog/ManorMajor.h"
 #include "src/UI/Dialog/MoreDetail.h"
+#include "src/UI/Dialog/PartnerChangeName.h"
+#include "src/UI/Dialog/PartnerDetail.h"
+#include "src/UI/Dialog/PartnerEntryEnforce.h"
+#include "src/UI/Dialog/PartnerSkill.h"
 #include "src/UI/Dialog/PlayerInfo.h"
 #include "src/UI/Dialog/PvfResult.h"
 #include "src/UI/Dialog/PvpDetail.h"
@@ -204,6 +208,10 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<CustomerQuestion>(),
         dialog<AbyssRank>(),
         dialog<HelpDialog>(),
+        dialog<PartnerChangeName>(),
+        dialog<PartnerEntryEnforce>(),
+        dialog<PartnerSkill>(),
+        dialog<PartnerDetail>(),
         // alerts
         alert<YesNoOK>(),
         alert<Loading>(),
