@@ -19,6 +19,7 @@ class BagUI : public Screen {
 public:
     static constexpr std::string_view kName = "bagUI";
     static constexpr std::string_view kLayout = "res/ui/bag.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
 
     explicit BagUI(Client& client);
 
@@ -75,6 +76,9 @@ public:
 
 private:
     void onCreate() override;
+    // A rune gained or spent: the rune guide's marker on the bar's bag button
+    // comes off and the guide shows.
+    void runeGuide();
     // A new record in the bag may be better than what the player wears in its
     // slot; only when it is not, than what the selected hero wears.
     void betterGearTip(const GearRecord& gear);

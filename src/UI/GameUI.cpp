@@ -202,6 +202,8 @@ void GameUI::doEnterGame() {
 
     client_.messageManager().purgeMessages();
     client_.engine().director().pushScene(scene);
+    // Broadcasts that came while there was no game area show in this one.
+    client_.messageManager().resumeBroadcasts();
     setLoading("Initializing UI ...", 0);
     stageTimer_ = client_.scheduler().after(0, [this] { stage1(); });
 }
@@ -325,11 +327,11 @@ void GameUI::onLogout() {
         client_.gotye().logout();
         client_.gotye().stopPlay();
     }
-    // 4. The manor's countdown sentinels, so that the next entry can start them.
-    if (auto* d = client_.dialogManager().findDialog<ManorBuildUp>()) d->scheduler2 = 0;
+    // 4. The manor's countdowns, so that the next entry can start them.
+    if (auto* d = client_.dialogManager().findDialog<ManorBuildUp>()) d->scheduler2.reset();
     if (auto* d = client_.dialogManager().findDialog<ManorMajor>())
-        d->scheduler1 = d->scheduler2 = d->scheduler3 = d->schedulerM = 0;
-    if (auto* manor = dynamic_cast<Manor*>(knownScreen("Manor"))) manor->schedulerM = 0;
+        for (Timer* t : {&d->scheduler1, &d->scheduler2, &d->scheduler3, &d->schedulerM}) t->reset();
+    if (auto* manor = dynamic_cast<Manor*>(knownScreen("Manor"))) manor->schedulerM.reset();
     // 5. Every dialog; the timers of the entry; the stay.
     leaveGame();
     if (mainBackUI_) mainBackUI_->removeFromParent(true);
@@ -338,6 +340,8 @@ void GameUI::onLogout() {
     client_.user().init();
     // 7. Back to the updater.
     client_.gameRoot = std::move(startRoot_);
+    // The start-up scene's game area (squat windows only) takes the waiting broadcasts.
+    client_.messageManager().resumeBroadcasts();
     client_.loginUI().doExitGame();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
@@ -305,7 +306,7 @@ std::string LoginUI::getSids(long long group) const {
 
 std::shared_ptr<engine::ui::Widget> LoginUI::newItem(const std::string& text, engine::Color3B color,
                                                      const char* image) {
-    auto item = std::dynamic_pointer_cast<engine::ui::Widget>(itemTemplate_)->clone();
+    auto item = itemTemplate_->clone();
     UiDelegate proxy(item);
     auto label = proxy.label("server_name");
     label->setString(text);
@@ -367,7 +368,7 @@ void LoginUI::onDetails(long long group, const std::string& text) {
     try {
         if (!holdsNoValue(text)) reply = parseBounded(text);
     } catch (const std::exception& e) {
-        cclog("server list details unreadable: %s", e.what());
+        cclog("server list details unreadable: %s", engine::loggable(e.what()));
     }
     const json& list = field(reply, "serverlist");
     if (!list.is_array() && !list.is_object()) {

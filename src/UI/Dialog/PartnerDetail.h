@@ -12,6 +12,7 @@ class PartnerDetail : public Dialog {
 public:
     static constexpr std::string_view kName = "PartnerDetail";
     static constexpr std::string_view kLayout = "res/ui/player-detail.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit PartnerDetail(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

@@ -13,6 +13,7 @@ class PartnerEntryEnforce : public Dialog {
 public:
     static constexpr std::string_view kName = "PartnerEntryEnforce";
     static constexpr std::string_view kLayout = "res/ui/partner_enter_enforce.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit PartnerEntryEnforce(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:
