@@ -119,6 +119,23 @@ TEST_F(Heroes, AnEmptyOrRefusedRosterShowsItsLocksAndItsButtonsWait) {
     }
 }
 
+TEST_F(Heroes, ShowingTheRosterFetchesOnlyAfterTheLevelChanged) {
+    g.tc.server().replace("getPartner", json::array({1, json::array({1, kThreeHeroes})}));
+    show();
+    const std::size_t fetched = sent("getPartner");
+    EXPECT_EQ(heroes.partnerlist.size(), 3u);
+    auto again = [this] {
+        g.client().gameUI().switchTo("mainUI");
+        settle();
+        show();
+    };
+    again();
+    EXPECT_EQ(sent("getPartner"), fetched) << "the same level";
+    user.ulv = 31;
+    again();
+    EXPECT_EQ(sent("getPartner"), fetched + 1);
+}
+
 TEST_F(Heroes, TheBattlingHeroIsSelectedElseTheFirst) {
     struct Case {
         long long battling;
