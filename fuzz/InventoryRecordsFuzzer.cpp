@@ -1,5 +1,6 @@
-// The readers of the account, bag and equipment replies: every record reader
-// on the parsed payload and on each value inside it.
+// The readers of the account, bag, equipment and hero replies: every record
+// reader on the parsed payload and on each value inside it, and the hero
+// stats over each hero read.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "src/Json.h"
 #include "src/Model/Account.h"
 #include "src/Model/Gear.h"
+#include "src/Model/Partner.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ void readAll(const json& v) {
     (void)game::RewardEntry::from(v);
     (void)game::BagReply::from(v);
     (void)game::EquipInfoRecord::from(v);
+    for (const auto& hero : game::partnerListFrom(v)) (void)game::partnerStats(hero, 80);
 }
 
 }  // namespace

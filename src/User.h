@@ -206,8 +206,8 @@ public:
     static std::string getUserHeadImg(long long job, long long sex, long long cls = 0);
     // The job's icon, or the advanced class's (4..9) when there is one.
     static std::string getUserJobIcon(long long job, long long cls = 0);
-    // The head of a hero record, by its whole-number `picindex`.
-    static std::string getPartnerHead(const json& hero);
+    // The head of a hero, by its record's `picindex`.
+    static std::string getPartnerHead(long long picindex);
 
     // --- the tutorial guide state (src/UserGuide.cpp)
     // Asks for the guide state (`getGuideInfo`); its reply fills `guide` and

@@ -202,9 +202,7 @@ std::string User::getUserJobIcon(long long job, long long cls) {
     }
 }
 
-std::string User::getPartnerHead(const json& hero) {
-    return "res/hero/p_" + std::to_string(jint(field(hero, "picindex"))) + ".png";
-}
+std::string User::getPartnerHead(long long picindex) { return "res/hero/p_" + std::to_string(picindex) + ".png"; }
 
 // --- sales
 

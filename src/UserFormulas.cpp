@@ -72,34 +72,12 @@ PropsTable User::getBaseProps(long long job, long long level) {
 }
 
 void User::updateSecondProps(PropsTable& P, long long j, long long level) const {
-    const double L = static_cast<double>(level);
-    P[26] = propValue(P, 26) + propValue(P, 4) * 10;
-    P[27] = propValue(P, 27) + L * 20;
-    P[31] = propValue(P, 31) + propValue(P, 1);
-    P[7] = static_cast<double>(whole(propValue(P, 7) + propValue(P, 1) * 0.6 + 0.6 * L * L));
-    P[8] = propValue(P, 8) + propValue(P, 2) * 0.2;
-    P[12] = propValue(P, 12) + propValue(P, 2);
-    P[6] = propValue(P, 6) + propValue(P, 3);
-    P[9] = propValue(P, 9) + propValue(P, 4);
-    P[5] = propValue(P, 5);
-    P[46] = propValue(P, 46);
-    P[47] = propValue(P, 47);
     int m = 0;
     if (j >= 1 && static_cast<std::size_t>(j) <= dmgAddTable.size()) m = dmgAddTable[static_cast<std::size_t>(j - 1)];
-    P[10] = propValue(P, 10) + propValue(P, m) * 0.5;
-    P[11] = propValue(P, 11) + propValue(P, m);
+    addSecondProps(P, m, level);
 }
 
-void User::equipPropsToTable(PropsTable& table, const std::string& pairs) {
-    for (const auto& piece : splitText(pairs, ',')) {
-        auto parts = splitText(piece, '|');
-        if (parts.empty()) continue;
-        long long id = jint(json(parts[0]));
-        if (id < INT32_MIN || id > INT32_MAX) continue;
-        double value = parts.size() > 1 ? jnum(json(parts[1])) : 0;
-        table[static_cast<int>(id)] += value;
-    }
-}
+void User::equipPropsToTable(PropsTable& table, const std::string& pairs) { addPropPairs(table, pairs); }
 
 void User::onEquipProps(const std::string& pairs) {
     userEquipProps.clear();

@@ -10,6 +10,7 @@
 #include "src/UI/GameUI.h"
 #include "src/UI/MainBtn.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/PartnerUI.h"
 #include "src/User.h"
 
 namespace game {
@@ -224,15 +225,16 @@ void BagUI::updateEquip(GearRecord gear, bool showChange) {
     user.updateEquipInfo(gear);
     it->second = std::move(gear);
     const GearRecord& stored = it->second;
-    // Worn gear goes to the server again, so that its totals follow the change.
+    // Worn gear goes to its wearer again, so that the server's totals follow the change.
     if (stored.euser == 1) {
         client_.equipUI().doEquip(stored, showChange);
         return;
     }
     if (User::isEquipedByPartner(stored)) {
-        cclog("hero gear %d changed: the hero roster sends it again", stored.eid);
+        if (PartnerUI* heroes = client_.gameUI().findScreen<PartnerUI>()) heroes->doEquip(stored, showChange);
         return;
     }
+    if (User::isEquiped(stored)) return;
     playerGearTip(stored);
     // The record was taken out and put back: the badge is checked as the count passes the capacity.
     if (bagNum == user.bag)
@@ -269,24 +271,32 @@ void BagUI::doSellEquip(const GearRecord& gear) {
 }
 
 void BagUI::betterGearTip(const GearRecord& gear) {
-    if (!playerGearTip(gear)) partnerGearTip(gear);
+    if (!playerGearTip(gear)) heroGearTip(gear);
 }
 
 bool BagUI::playerGearTip(const GearRecord& gear) {
     const auto& user = client_.user();
     if (!User::isJobFit(gear, user.ujob)) return false;
     auto worn = user.userEquip.find(gear.etype);
-    const GearRecord* current = nullptr;
     if (worn != user.userEquip.end() && worn->second != 0) {
-        auto it = user.userEquips.find(worn->second);
-        if (it != user.userEquips.end()) current = &it->second;
+        auto current = user.userEquips.find(worn->second);
+        if (current != user.userEquips.end() && !user.equipCompare(gear, current->second)) return false;
     }
-    if (current && !user.equipCompare(gear, *current)) return false;
     client_.equipUI().showNewEquipTips(gear.etype);
     return true;
 }
 
-void BagUI::partnerGearTip(const GearRecord& gear) { cclog("gear %d: the hero roster's better-gear tip", gear.eid); }
+void BagUI::heroGearTip(const GearRecord& gear) {
+    if (std::find(PartnerUI::etypelist.begin(), PartnerUI::etypelist.end(), gear.etype) == PartnerUI::etypelist.end())
+        return;
+    PartnerUI* heroes = client_.gameUI().findScreen<PartnerUI>();
+    PartnerRecord* hero = heroes ? heroes->curPartner() : nullptr;
+    if (!hero) return;
+    auto job = heroes->getCurpartnerJob();
+    if (!job || !PartnerUI::isJobFit(gear, *job)) return;
+    const GearRecord* current = heroes->partnerEquip(hero->partnerid, gear.etype);
+    if (!current || heroes->equipCompare(gear, *current)) heroes->showPartnerNewEquipTips(gear.etype);
+}
 
 long long BagUI::countUnworn() const {
     long long n = 0;

@@ -58,14 +58,15 @@ public:
     // Sells one gear (`sellEquip`); the gear detail calls it.
     void doSellEquip(const GearRecord& gear);
 
-    // The better-gear tip for the selected hero: a gear that fits the hero and
-    // beats what the hero wears in its slot (1, 2, 5 or 7) marks that slot.
-    void partnerGearTip(const GearRecord& gear);
-
     void addBagNum(long long n) { bagNum += n; }
     void delBagNum(long long n) { bagNum -= n; }
     void setNeedRefresh() { needRefresh = true; }
     void setTimeNeedRefresh() { timeNeedRefresh = true; }
+
+    // The hero's half of the better-gear tip: in a hero slot (1, 2, 5, 7), gear
+    // that fits the selected hero and beats what it wears there (or an empty
+    // slot) marks that slot. Also for gear the player has just taken off.
+    void heroGearTip(const GearRecord& gear);
 
     // The number of stored records nobody wears.
     long long countUnworn() const;
@@ -82,9 +83,10 @@ private:
     // comes off and the guide shows.
     void runeGuide();
     // A new record in the bag may be better than what the player wears in its
-    // slot; else than what the selected hero wears.
+    // slot; only when it is not, than what the selected hero wears.
     void betterGearTip(const GearRecord& gear);
-    // The player's half: marks the slot and answers whether it did.
+    // The player's half: marks the slot when the gear fits the player and
+    // beats the worn one (or the slot is empty); true when it did.
     bool playerGearTip(const GearRecord& gear);
 };
 

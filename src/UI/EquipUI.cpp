@@ -127,12 +127,7 @@ void EquipUI::onCreate() {
     onClick("btn_ele", [this] { client_.dialogManager().showDialog<PowerEle>(); });
 }
 
-const std::map<int, int>& EquipUI::basearr() {
-    static const std::map<int, int> kBoosters = {{1, 41},  {2, 42},  {3, 43},  {4, 44},  {5, 48},
-                                                 {6, 34},  {7, 35},  {8, 36},  {9, 37},  {10, 14},
-                                                 {11, 14}, {12, 38}, {26, 39}, {27, 40}, {31, 33}};
-    return kBoosters;
-}
+const std::map<int, int>& EquipUI::basearr() { return statBoosters(); }
 
 // --- loading
 

@@ -6,6 +6,7 @@
 #include "src/Log.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/PartnerUI.h"
 #include "src/UI/Refusal.h"
 #include "src/UI/SkillUI.h"
 #include "src/UI/UICommon.h"
@@ -16,7 +17,6 @@ namespace game {
 namespace {
 
 constexpr long long kSkillLevel = 5;
-constexpr long long kHeroLevel = 15;
 // Below it a tap on the equipment button leaves its marker in place.
 constexpr long long kEquipGuideLevel = 20;
 
@@ -71,10 +71,9 @@ void MainBtn::onCreate() {
             showGuide("skill");
         }
     });
-    onClick("btn_hire", [this, &game] {
-        if (!levelGate(kHeroLevel)) return;
+    onClick("btn_hire", [this] {
+        if (!PartnerUI::open(client_)) return;
         setBadge(img_new_hire_, false);
-        game.switchTo("partnerUI");
         if (checkGuideIcon("partner")) {
             removeGuideIcon("partner");
             showGuide("partner");

@@ -70,6 +70,10 @@
 #include "src/UI/Dialog/ManorBuildUp.h"
 #include "src/UI/Dialog/ManorMajor.h"
 #include "src/UI/Dialog/MoreDetail.h"
+#include "src/UI/Dialog/PartnerChangeName.h"
+#include "src/UI/Dialog/PartnerDetail.h"
+#include "src/UI/Dialog/PartnerEntryEnforce.h"
+#include "src/UI/Dialog/PartnerSkill.h"
 #include "src/UI/Dialog/PlayerDetail.h"
 #include "src/UI/Dialog/PlayerInfo.h"
 #include "src/UI/Dialog/PowerEle.h"
@@ -246,6 +250,10 @@ const std::vector<ViewEntry>& registeredViews() {
         // classes, titles, player cards and other players' profiles.
         // Tests: tests/game/ui/heroes.
         mainScreen<PartnerUI>(),
+        dialog<PartnerChangeName>(),
+        dialog<PartnerEntryEnforce>(),
+        dialog<PartnerSkill>(),
+        dialog<PartnerDetail>(),
         mainScreen<SkillUI>(),
         dialog<Senior>(),
         dialog<SeniorMission>(),

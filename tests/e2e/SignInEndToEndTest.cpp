@@ -28,6 +28,7 @@
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/PartnerUI.h"
 #include "src/UI/RankingUI.h"
 #include "src/UI/SkyTower.h"
 #include "src/User.h"
@@ -435,6 +436,30 @@ TEST_F(SignInEndToEnd, AWornGearIsTakenOffFromItsDetail) {
     EXPECT_EQ(sent[0]["param"], json::array({0, 3}));
     EXPECT_EQ(client_->user().userEquips.at(9002).euser, 0);
     EXPECT_EQ(client_->bagUI().bagNum, inBag + 1);
+}
+
+// A player of level 50 opens the heroes from the bottom bar, picks the hero of
+// the second slot and sends it to battle.
+TEST_F(SignInEndToEnd, FromTheBottomBarAPlayerSendsAHeroToBattle) {
+    start("veteran");
+    pressLogin();
+    expectSignedIn(400001);
+    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
+    client_->dialogManager().closeAllDialog();
+
+    tap("btn_hire");
+    ASSERT_EQ(client_->gameUI().getCurUIName(), "partnerUI");
+    auto* heroes = client_->gameUI().findScreen<game::PartnerUI>();
+    ASSERT_NE(heroes, nullptr);
+    ASSERT_TRUE(runUntil([&] { return heroes->partnerlist.size() == 3; })) << logText();
+    tap("btn_hero_2");
+    EXPECT_EQ(heroes->ui.label("lbl_name")->getString(), "Lv. 50 Borin[Warrior]");
+    tap("btn_rest");
+    ASSERT_TRUE(runUntil([&] { return client_->user().partnerid == 1002; })) << logText();
+    auto sent = received("setPartner");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["param"], json::array({1002, 1}));
+    EXPECT_EQ(heroes->ui.button("btn_rest")->getTitleText(), "Battling");
 }
 
 }  // namespace

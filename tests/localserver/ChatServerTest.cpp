@@ -315,7 +315,8 @@ TEST_F(ChatServerTest, AConnectionWhoseOutputQueuePassesTheBoundIsClosed) {
     const int lines = 200;
     for (int i = 0; i < lines; ++i) {
         talker.say(200002, line);
-        talker.packets(0, 0ms);
+        // The talker takes its own echo before the next line, so only the silent peer's queue grows.
+        talker.packets(1, 0ms);
     }
     // The talker, who reads, is still served.
     talker.say(200002, text("still here"));

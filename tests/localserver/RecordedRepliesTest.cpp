@@ -23,6 +23,7 @@
 #include "src/Model/Gear.h"
 #include "src/Model/Guide.h"
 #include "src/Model/OfflineReport.h"
+#include "src/Model/Partner.h"
 #include "src/Model/RankRow.h"
 #include "src/Model/RunNotation.h"
 #include "src/Model/Server.h"
@@ -327,7 +328,13 @@ const std::map<std::string, Check>& checks() {
         {"friendReqlist", [](const json& p, const Me&) { objects(at(p, 2), "uname"); }},
         {"getMyIssuesInfo", [](const json& p, const Me&) { objects(at(p, 2), "issid"); }},
         {"getGiftInfoNew", [](const json& p, const Me&) { objects(at(p, 2), "id"); }},
-        {"getPartner", [](const json& p, const Me&) { objects(at(p, 2), "pid"); }},
+        {"getPartner",
+         [](const json& p, const Me&) {
+             // Every hero is listed: each has an id of its own.
+             EXPECT_EQ(game::partnerListFrom(at(p, 2)).size(), game::count(at(p, 2)));
+         }},
+        {"setPartnerEquip",
+         [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_string()) << "the hero's gear props"; }},
         {"getServiceInfo", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_object()); }},
         {"getMyPktime", [](const json& p, const Me&) { EXPECT_TRUE(field(at(p, 2), "pkleft").is_number()); }},
         {"getGiftActivity3", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_object()); }},
@@ -346,6 +353,7 @@ const std::map<std::string, Check>& checks() {
         {"mailToFriendBattleLog", nullptr},
         {"matchcb", nullptr},
         {"setAutoSell", nullptr},
+        {"setPartner", nullptr},
         {"submitIssue", nullptr},
         {"useItem", nullptr},
         {"setUinfo", nullptr},

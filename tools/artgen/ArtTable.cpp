@@ -66,6 +66,19 @@ std::vector<ArtRow> build() {
                          jobs[job - 1]});
             r.push_back({fmt::format("res/hero/hero_{:03}.png", n), 100, 100, Theme::Portrait, job + 10 * sex, {}, ""});
         }
+    // Hero portraits by portrait index: a man and a woman of each job in turn.
+    for (int job = 1; job <= 3; ++job)
+        for (int sex = 0; sex < 2; ++sex)
+            r.push_back({fmt::format("res/hero/p_{}.png", (job - 1) * 2 + sex + 1),
+                         100,
+                         100,
+                         Theme::Portrait,
+                         job + 10 * sex,
+                         {},
+                         ""});
+    // The hero roster's slot frames (the selected hero's, the others') and its battle button.
+    r.push_back({"res/ui/images/img_120.png", 124, 124, Theme::QualityFrame, 4, {}, ""});
+    r.push_back({"res/ui/images/img_121.png", 124, 124, Theme::QualityFrame, 0, {}, ""});
     r.push_back({"res/ui/images/img_08.png", 64, 64, Theme::Icon, Skill, {}, "War"});
     r.push_back({"res/ui/images/img_07.png", 64, 64, Theme::Icon, Skill, {}, "Hunt"});
     r.push_back({"res/ui/images/img_09.png", 64, 64, Theme::Icon, Skill, {}, "Mage"});
@@ -205,6 +218,7 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_404.jpg", 540, 126, Theme::ListRow, 0, {}, ""});
     r.push_back({"res/ui/button/btn_102.png", 200, 70, Theme::Button, 0, kRed, ""});
     r.push_back({"res/ui/button/btn_104.png", 200, 70, Theme::Button, 0, kGreen, ""});
+    r.push_back({"res/ui/button/btn_103.png", 200, 70, Theme::Button, 0, kBlue, ""});
     r.push_back({"res/ui/images/img_394.png", 90, 40, Theme::Icon, Building, {}, "WIN"});
     r.push_back({"res/ui/images/img_395.png", 90, 40, Theme::Icon, Buff, {}, "LOSE"});
     // The main page: its backdrop and panel, the feature buttons, the

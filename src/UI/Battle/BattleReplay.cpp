@@ -103,7 +103,8 @@ void BattleUI::analyseBattleData(const json& log) {
         const RoleRecord& me = BattleLog.own[0];
         setRole(1, 1, ui_player, me, User::getUserHeadImg(me.job, me.sex, me.senior));
     }
-    if (BattleLog.own.size() >= 2) setRole(1, 2, ui_hire, BattleLog.own[1], User::getPartnerHead(BattleLog.own[1].raw));
+    if (BattleLog.own.size() >= 2)
+        setRole(1, 2, ui_hire, BattleLog.own[1], User::getPartnerHead(jint(field(BattleLog.own[1].raw, "picindex"))));
     // Two fighters a side at most on ours, three on theirs: the panels there are.
     if (roleListNew.own.size() > 2) roleListNew.own.resize(2);
     RichElements runs;

@@ -22,7 +22,9 @@
 #include "src/UI/Dialog/GemEmbed.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/EquipUI.h"
+#include "src/UI/GameUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/PartnerUI.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -232,13 +234,13 @@ void EquipDetail::takeOff() {
     GearRecord off;
     off.etype = equip.etype;
     if (User::isEquipedByPartner(equip)) {
-        cclog("hero gear %d: the hero roster takes it off", equip.eid);
+        if (PartnerUI* heroes = client_.gameUI().findScreen<PartnerUI>()) heroes->doEquip(off, true);
     } else {
         client_.equipUI().doEquip(off, true);
         // The gear taken off may suit the hero better.
         GearRecord taken = equip;
         taken.euser = 0;
-        client_.bagUI().partnerGearTip(taken);
+        client_.bagUI().heroGearTip(taken);
     }
     playEffectSound(client_, "changequip");
     close();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src/Model/Partner.h"
 #include "src/User.h"
 #include "tests/game/logic/DisplayTestUtil.h"
 
@@ -174,9 +175,10 @@ TEST(DisplayHelpers, CharacterImages) {
         EXPECT_EQ(User::getUserHeadImg(c.job, c.sex, c.cls), c.head);
         EXPECT_EQ(User::getUserJobIcon(c.job, c.cls), c.jobIcon);
     }
-    EXPECT_EQ(User::getPartnerHead(json{{"picindex", "12"}}), "res/hero/p_12.png");
+    auto head = [](const json& hero) { return User::getPartnerHead(game::PartnerRecord::from(hero).picindex); };
+    EXPECT_EQ(head(json{{"picindex", "12"}}), "res/hero/p_12.png");
     // Only a whole number goes into the path.
-    EXPECT_EQ(User::getPartnerHead(json{{"picindex", "../../x"}}), "res/hero/p_0.png");
+    EXPECT_EQ(head(json{{"picindex", "../../x"}}), "res/hero/p_0.png");
 }
 
 TEST(DisplayHelpers, SalesRunUntilTheirEndAtTheServersNow) {
