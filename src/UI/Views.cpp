@@ -19,6 +19,7 @@
 #include "src/UI/ClubUI.h"
 #include "src/UI/CrossBattleUI.h"
 #include "src/UI/Dialog/AbyssRank.h"
+#include "src/UI/Dialog/BagSelect.h"
 #include "src/UI/Dialog/ActivityList.h"
 #include "src/UI/Dialog/BattleSet.h"
 #include "src/UI/Dialog/BossFall.h"
@@ -50,6 +51,8 @@
 #include "src/UI/Dialog/PvpEntry.h"
 #include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/Dialog/Senior.h"
+#include "src/UI/Dialog/SkillSelect.h"
+#include "src/UI/Dialog/SkillUpgrade.h"
 #include "src/UI/Dialog/SoundInfo.h"
 #include "src/UI/Dialog/Vip.h"
 #include "src/UI/EquipUI.h"
@@ -204,6 +207,9 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<CustomerQuestion>(),
         dialog<AbyssRank>(),
         dialog<HelpDialog>(),
+        dialog<BagSelect>(),
+        dialog<SkillSelect>(),
+        dialog<SkillUpgrade>(),
         // alerts
         alert<YesNoOK>(),
         alert<Loading>(),

@@ -97,7 +97,10 @@ public:
     std::map<long long, bool> selectedEquipSet;  // eid -> ticked; only true counts
     int countEquip = 0;                          // listed gears ticked
     std::vector<long long> equipsList;           // eids listed, in display order
-    std::function<bool(const GearRecord&)> filterFunc;
+    // The eligibility test of the current opening; the smelting test writes
+    // `uppoint` on the records it accepts.
+    using Filter = std::function<bool(GearRecord&)>;
+    Filter filterFunc;
     long long ujob = 0;  // the job of the last mode-1 opening
     EquipCallback doEquipCallback;
     std::optional<GearRecord> curEquip;  // the gear in the header
@@ -121,21 +124,23 @@ private:
     void onCheckRows() override;
 
     // Sets the mode and test of an opening; shows the picker.
-    void open(Mode m, std::function<bool(const GearRecord&)> test);
+    void open(Mode m, Filter test);
     void autoPick(const ListCallback& callback);
     int limit() const;
     // Rebuilds the list when needRefresh is set.
     void refreshList();
-    std::vector<const GearRecord*> eligible() const;
+    std::vector<const GearRecord*> eligible();
     void sortForMode(std::vector<const GearRecord*>& gears) const;
     Row& rowFor(const GearRecord& gear);
-    void markRow(Row& row);
+    // The opening's marks on the row of the stored record g.
+    void markRow(Row& row, const GearRecord& g);
     void addMark(Row& row, const engine::NodePtr& mark);
     void applyLimit();
     void choose(long long eid);
     void toggle(long long eid);
     void ok();
 
+    long long wearSlot_ = 0;  // the slot of the last mode-1 opening
     std::unordered_map<long long, Row> rows_;
     std::shared_ptr<engine::ui::ListView> list_;
     std::shared_ptr<engine::ui::Widget> header_;
