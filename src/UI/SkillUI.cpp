@@ -174,7 +174,7 @@ void SkillUI::fillSkillRow(Client& client, UiDelegate& row, const SkillRow& skil
 }
 
 engine::NodePtr SkillUI::skillRow(long long sid, std::size_t i) {
-    UiDelegate row(client_.engine().layouts().load(std::string(kRowLayout)));
+    UiDelegate row = loadRow(kRowLayout);
     row.checkBox("checkbox")->removeFromParent(true);
     auto order = row.button("btn_order");
     const SkillRow* skill = findRow(client_.configData().cfg_skill, sid);
@@ -197,7 +197,7 @@ engine::NodePtr SkillUI::skillRow(long long sid, std::size_t i) {
 }
 
 engine::NodePtr SkillUI::emptyRow(int unlockLevel) {
-    UiDelegate row(client_.engine().layouts().load(std::string(kEmptyRowLayout)));
+    UiDelegate row = loadRow(kEmptyRowLayout);
     auto info = row.label("txt_info");
     if (unlockLevel > 0) {
         info->setString(fmt::sprintf("Unlocks at Lv.%d", unlockLevel));

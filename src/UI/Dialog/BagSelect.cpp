@@ -87,7 +87,7 @@ void BagSelect::onCreate() {
     onClick(close_, [this] { close(); });
     onClick("btn_close_1", [this] { close(); });
     // A tap on the dimmed ground around the frame closes it.
-    onClick(std::dynamic_pointer_cast<engine::ui::Widget>(ui.nativeUI), [this] { close(); });
+    onClick(ui.rootWidget(), [this] { close(); });
     // "tap to close": the message of an empty list.
     onClick(message_, [this] { close(); });
     ui.layout("pnl_list");
@@ -103,7 +103,7 @@ void BagSelect::onReleaseTree() {
 }
 
 void BagSelect::onCheckRows() {
-    UiDelegate row(client_.engine().layouts().load(std::string(kRowLayout)));
+    UiDelegate row = loadRow(kRowLayout);
     setItemBaseInfo(row, GearRecord{});
 }
 
@@ -280,9 +280,9 @@ BagSelect::Row& BagSelect::rowFor(const GearRecord& gear) {
     if (it != rows_.end()) it->second.root->removeFromParent(true);
     Row row;
     row.gear = gear;
-    row.ui = UiDelegate(client_.engine().layouts().load(std::string(kRowLayout)));
+    row.ui = loadRow(kRowLayout);
     setItemBaseInfo(row.ui, gear);
-    row.root = std::dynamic_pointer_cast<Widget>(row.ui.nativeUI);
+    row.root = row.ui.rootWidget();
     row.choose = row.ui.button("btn_sell");
     row.tick = row.ui.checkBox("chk_box");
     return rows_.insert_or_assign(gear.eid, std::move(row)).first->second;
@@ -425,11 +425,11 @@ void BagSelect::setCurEquip(const GearRecord* gear) {
     const engine::Size room = area->getContentSize();
     if (gear) {
         curEquip = *gear;
-        UiDelegate head(client_.engine().layouts().load(std::string(kRowLayout)));
+        UiDelegate head = loadRow(kRowLayout);
         setItemBaseInfo(head, *gear);
         head.button("btn_sell")->removeFromParent(true);
         head.checkBox("chk_box")->removeFromParent(true);
-        header_ = std::dynamic_pointer_cast<Widget>(head.nativeUI);
+        header_ = head.rootWidget();
         auto panel = std::dynamic_pointer_cast<Layout>(header_);
         panel->setBackGroundImage("res/ui/images/img_146.png");
         panel->setTouchEnabled(false);
@@ -468,7 +468,7 @@ void BagSelect::setItemBaseInfo(const UiDelegate& rowUi, const GearRecord& gear)
     const long long eid = gear.eid;
     onClick(row.button("btn_sell"), [this, eid] { choose(eid); }, kClickSound);
     row.checkBox("chk_box")->setTouchEnabled(false);
-    onClick(std::dynamic_pointer_cast<Widget>(row.nativeUI), [this, eid] { toggle(eid); }, kClickSound);
+    onClick(row.rootWidget(), [this, eid] { toggle(eid); }, kClickSound);
 }
 
 }  // namespace game

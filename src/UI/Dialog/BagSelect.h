@@ -51,6 +51,7 @@ public:
     static constexpr std::string_view kName = "BagSelect";
     static constexpr std::string_view kLayout = "res/ui/bag-select.json";
     static constexpr std::string_view kRowLayout = "res/ui/bag-select-item.json";
+    static constexpr bool kNoShow = true;  // each way in fills the picker itself
 
     enum Mode { kNone = 0, kWear = 1, kSmelt = 2, kTransfer = 3, kDevour = 4 };
 

@@ -26,7 +26,7 @@ void SkillSelect::onCreate() {
     onClick("btn_save", [this] { save(); });
     onClick("btn_return", [this] { close(); });
     // A tap on the dimmed ground around the frame closes it.
-    onClick(std::dynamic_pointer_cast<engine::ui::Widget>(ui.nativeUI), [this] { close(); });
+    onClick(ui.rootWidget(), [this] { close(); });
 }
 
 void SkillSelect::onCheckRows() { newRow(101, {}); }
@@ -58,7 +58,7 @@ void SkillSelect::initSelectSkillView() {
 }
 
 engine::NodePtr SkillSelect::newRow(long long sid, const std::vector<long long>& current) {
-    UiDelegate row(client_.engine().layouts().load(std::string(kRowLayout)));
+    UiDelegate row = loadRow(kRowLayout);
     row.image("Image_72")->setVisible(false);
     row.button("btn_order")->removeFromParent(true);
     auto box = row.checkBox("checkbox");

@@ -13,6 +13,7 @@ class SkillUpgrade : public Dialog {
 public:
     static constexpr std::string_view kName = "SkillUpgrade";
     static constexpr std::string_view kLayout = "res/ui/skill-upgrade.json";
+    static constexpr bool kNoShow = true;  // nothing to fill yet
     explicit SkillUpgrade(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:
