@@ -78,7 +78,10 @@ void SkillUI::onCreate() {
     tips_ = ui.label("lbl_tips");
     // A new screen shows the PvE skills.
     type = 1;
-    for (int t = 1; t <= kModes; ++t) onClick(mode(t)->tab, [this, t] { showTab(t); });
+    for (int t = 1; t <= kModes; ++t) {
+        tabs_[static_cast<std::size_t>(t - 1)] = ui.button(mode(t)->tab);
+        onClick(tabs_[static_cast<std::size_t>(t - 1)], [this, t] { showTab(t); });
+    }
     onClick("btn_change", [this] { client_.dialogManager().showDialog<SkillSelect>(type); });
     onClick("btn_master", [this] { master(); });
     onClick("btn_help", [this] { client_.dialogManager().showDialog<HelpDialog>(HelpText::helpSkill()); });
@@ -127,7 +130,7 @@ void SkillUI::getUserAllSkill() {
 
 void SkillUI::showTab(int t) {
     type = t;
-    for (int i = 1; i <= kModes; ++i) ui.button(mode(i)->tab)->loadTextureNormal(i == t ? kTabOn : kTabOff);
+    for (int i = 1; i <= kModes; ++i) tabs_[static_cast<std::size_t>(i - 1)]->loadTextureNormal(i == t ? kTabOn : kTabOff);
     initCurrentSkillView();
     list_->jumpToTop();
 }
@@ -148,12 +151,10 @@ void SkillUI::initCurrentSkillView() {
     const int n = getSkillNum();
     for (int i = 1; i <= n; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(
-            at <= list.size() ? skillRow(list[at - 1], at) : emptyRow(0)));
+        list_->pushBackCustomItem(at <= list.size() ? skillRow(list[at - 1], at) : emptyRow(0));
     }
     for (int i = n + 1; i <= 4; ++i)
-        list_->pushBackCustomItem(
-            std::dynamic_pointer_cast<engine::ui::Widget>(emptyRow(kSlotLevels[static_cast<std::size_t>(i - 1)])));
+        list_->pushBackCustomItem(emptyRow(kSlotLevels[static_cast<std::size_t>(i - 1)]));
 }
 
 void SkillUI::fillSkillRow(Client& client, UiDelegate& row, const SkillRow& skill) {
@@ -173,7 +174,7 @@ void SkillUI::fillSkillRow(Client& client, UiDelegate& row, const SkillRow& skil
     client.uiCommon().loadExternalTexture(row.image("img_skill"), fmt::format("res/skill/{}.png", skillBase(skill.sid)));
 }
 
-engine::NodePtr SkillUI::skillRow(long long sid, std::size_t i) {
+std::shared_ptr<engine::ui::Widget> SkillUI::skillRow(long long sid, std::size_t i) {
     UiDelegate row = loadRow(kRowLayout);
     row.checkBox("checkbox")->removeFromParent(true);
     auto order = row.button("btn_order");
@@ -183,7 +184,7 @@ engine::NodePtr SkillUI::skillRow(long long sid, std::size_t i) {
         title->setString("No skills equipped");
         title->setTextColor(UICommon::White);
         row.label("txt_info")->setString("N/A");
-        return row.nativeUI;
+        return row.rootWidget();
     }
     fillSkillRow(client_, row, *skill);
     row.label("lbm_order")->setString(std::to_string(i));
@@ -193,20 +194,20 @@ engine::NodePtr SkillUI::skillRow(long long sid, std::size_t i) {
         // The swap waits a moment, so the tap's own row is not redrawn under it.
         onClick(order, [this, sid] { moveUp_ = after(0.1, [this, sid] { switchSkill(sid, -1); }); });
     }
-    return row.nativeUI;
+    return row.rootWidget();
 }
 
-engine::NodePtr SkillUI::emptyRow(int unlockLevel) {
+std::shared_ptr<engine::ui::Widget> SkillUI::emptyRow(int unlockLevel) {
     UiDelegate row = loadRow(kEmptyRowLayout);
     auto info = row.label("txt_info");
     if (unlockLevel > 0) {
         info->setString(fmt::sprintf("Unlocks at Lv.%d", unlockLevel));
         info->setTextColor(kLockedSlot);
-        return row.nativeUI;
+        return row.rootWidget();
     }
     row.image("img_lock")->setVisible(false);
     onClick(info, [this] { client_.dialogManager().showDialog<SkillSelect>(type); });
-    return row.nativeUI;
+    return row.rootWidget();
 }
 
 std::optional<std::size_t> SkillUI::getSkillPosition(long long sid) const {

@@ -5,6 +5,7 @@
 // a mode uses. The server keeps the lists: every change sends the whole list
 // of the changed mode, and its reply confirms, replaces or undoes it.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +15,10 @@
 #include "src/UI/Screen.h"
 
 namespace engine::ui {
+class Button;
 class ListView;
 class Text;
+class Widget;
 }  // namespace engine::ui
 
 namespace game {
@@ -86,11 +89,12 @@ private:
     void showTab(int t);
     void getUserAllSkill();
     void master();
-    // A row of a skill at place i (null: an id without a skill row).
-    engine::NodePtr skillRow(long long sid, std::size_t i);
+    // The row of the skill at place i (an id without a skill row says so).
+    std::shared_ptr<engine::ui::Widget> skillRow(long long sid, std::size_t i);
     // An empty slot: one to fill (unlockLevel 0) or one the level has not opened.
-    engine::NodePtr emptyRow(int unlockLevel);
+    std::shared_ptr<engine::ui::Widget> emptyRow(int unlockLevel);
 
+    std::array<std::shared_ptr<engine::ui::Button>, kModes> tabs_;
     std::shared_ptr<engine::ui::ListView> list_;
     std::shared_ptr<engine::ui::Text> tips_;
     Timer moveUp_;

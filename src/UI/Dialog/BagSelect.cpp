@@ -90,7 +90,7 @@ void BagSelect::onCreate() {
     onClick(ui.rootWidget(), [this] { close(); });
     // "tap to close": the message of an empty list.
     onClick(message_, [this] { close(); });
-    ui.layout("pnl_list");
+    listArea_ = ui.layout("pnl_list");
     // A new tree lists nothing yet.
     header_.reset();
     needRefresh = true;
@@ -421,8 +421,7 @@ void BagSelect::autoPick(const ListCallback& callback) {
 void BagSelect::setCurEquip(const GearRecord* gear) {
     if (header_) header_->removeFromParent(true);
     header_.reset();
-    auto area = ui.layout("pnl_list");
-    const engine::Size room = area->getContentSize();
+    const engine::Size room = listArea_->getContentSize();
     if (gear) {
         curEquip = *gear;
         UiDelegate head = loadRow(kRowLayout);
@@ -439,7 +438,7 @@ void BagSelect::setCurEquip(const GearRecord* gear) {
         header_->addChild(corner, kMarkZ);
         header_->setAnchorPoint({0, 1});
         header_->setPosition(0, room.height);
-        area->addChild(header_);
+        listArea_->addChild(header_);
     } else {
         curEquip.reset();
     }

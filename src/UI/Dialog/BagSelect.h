@@ -39,6 +39,7 @@ namespace engine::ui {
 class Button;
 class CheckBox;
 class ImageView;
+class Layout;
 class ListView;
 class Text;
 class Widget;
@@ -143,6 +144,7 @@ private:
 
     long long wearSlot_ = 0;  // the slot of the last mode-1 opening
     std::unordered_map<long long, Row> rows_;
+    std::shared_ptr<engine::ui::Layout> listArea_;  // the header and the list
     std::shared_ptr<engine::ui::ListView> list_;
     std::shared_ptr<engine::ui::Widget> header_;
     std::shared_ptr<engine::ui::Text> message_;

@@ -23,6 +23,8 @@ constexpr engine::Color3B kLocked{255, 0, 0};
 
 void SkillSelect::onCreate() {
     list_ = ui.listView("list_skill");
+    title_ = ui.label("lbl_title");
+    tips_ = ui.label("lbl_tips");
     onClick("btn_save", [this] { save(); });
     onClick("btn_return", [this] { close(); });
     // A tap on the dimmed ground around the frame closes it.
@@ -38,13 +40,13 @@ void SkillSelect::onShow(int mode) {
     onSave = [this](int t, std::vector<long long> saved) {
         if (auto* screen = client_.gameUI().findScreen<SkillUI>()) screen->applyChoice(t, std::move(saved));
     };
-    ui.label("lbl_title")->setString(std::string("Change") + SkillUI::mode(type)->title);
+    title_->setString(std::string("Change") + SkillUI::mode(type)->title);
     initSelectSkillView();
 }
 
 void SkillSelect::initSelectSkillView() {
     const User& user = client_.user();
-    ui.label("lbl_tips")->setString(
+    tips_->setString(
         fmt::sprintf("A Lv.%d character may equip %d skills.", user.ulv, SkillUI::getSkillNum(user)));
     list_->removeAllItems();
     boxlist.clear();
@@ -53,17 +55,17 @@ void SkillSelect::initSelectSkillView() {
     const std::vector<long long> current = SkillUI::arr(client_.user(), type);
     const auto& table = client_.configData().cfg_skill;
     for (long long sid : skills)
-        if (findRow(table, sid)) list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(newRow(sid, current)));
+        if (findRow(table, sid)) list_->pushBackCustomItem(newRow(sid, current));
     applyLimit();
 }
 
-engine::NodePtr SkillSelect::newRow(long long sid, const std::vector<long long>& current) {
+std::shared_ptr<engine::ui::Widget> SkillSelect::newRow(long long sid, const std::vector<long long>& current) {
     UiDelegate row = loadRow(kRowLayout);
     row.image("Image_72")->setVisible(false);
     row.button("btn_order")->removeFromParent(true);
     auto box = row.checkBox("checkbox");
     const SkillRow* skill = findRow(client_.configData().cfg_skill, sid);
-    if (!skill) return row.nativeUI;
+    if (!skill) return row.rootWidget();
     SkillUI::fillSkillRow(client_, row, *skill);
     row.label("lbm_order")->setString(std::to_string(skill->slv));
     auto cost = row.label("txt_mp");
@@ -72,7 +74,7 @@ engine::NodePtr SkillSelect::newRow(long long sid, const std::vector<long long>&
         cost->setTextColor(kLocked);
         box->setEnabled(false);
         box->setVisible(false);
-        return row.nativeUI;
+        return row.rootWidget();
     }
     row.image("img_lock")->setVisible(false);
     cost->setTextColor(kOpenCost);
@@ -85,7 +87,7 @@ engine::NodePtr SkillSelect::newRow(long long sid, const std::vector<long long>&
     box->addEventListener([this](engine::ui::CheckBox&, engine::ui::CheckBoxEventType e) {
         client_.guarded([this, e] { onTick(e == engine::ui::CheckBoxEventType::Selected); });
     });
-    return row.nativeUI;
+    return row.rootWidget();
 }
 
 void SkillSelect::onTick(bool ticked) {

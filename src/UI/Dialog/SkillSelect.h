@@ -15,6 +15,8 @@
 namespace engine::ui {
 class CheckBox;
 class ListView;
+class Text;
+class Widget;
 }  // namespace engine::ui
 
 namespace game {
@@ -45,12 +47,14 @@ private:
     void onCreate() override;
     void onCheckRows() override;
     // The row of a learnt skill; its box joins boxlist when the level allows it.
-    engine::NodePtr newRow(long long sid, const std::vector<long long>& current);
+    std::shared_ptr<engine::ui::Widget> newRow(long long sid, const std::vector<long long>& current);
     void onTick(bool ticked);
     // Boxes not ticked take no touches (dimmed) at the slot count.
     void applyLimit();
 
     std::shared_ptr<engine::ui::ListView> list_;
+    std::shared_ptr<engine::ui::Text> title_;
+    std::shared_ptr<engine::ui::Text> tips_;
     // The row's skill by box.
     std::vector<long long> boxSkills_;
 };
