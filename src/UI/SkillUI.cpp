@@ -42,6 +42,7 @@ constexpr const char* kMasteryGuide = "skillupgrade";
 constexpr engine::Color3B kLockedSlot{69, 183, 212};
 constexpr const char* kTabOn = "res/ui/button/btn_105.png";
 constexpr const char* kTabOff = "res/ui/button/btn_106.png";
+constexpr engine::Color3B kTabOnText{60, 40, 20};
 constexpr const char* kOrderButton = "res/ui/button/btn_117.png";
 
 // An outline the name's colour stands out from on any ground: light around
@@ -130,7 +131,12 @@ void SkillUI::getUserAllSkill() {
 
 void SkillUI::showTab(int t) {
     type = t;
-    for (int i = 1; i <= kModes; ++i) tabs_[static_cast<std::size_t>(i - 1)]->loadTextureNormal(i == t ? kTabOn : kTabOff);
+    for (int i = 1; i <= kModes; ++i) {
+        auto& tab = tabs_[static_cast<std::size_t>(i - 1)];
+        tab->loadTextureNormal(i == t ? kTabOn : kTabOff);
+        // Dark on the light look of the chosen tab, light on the others.
+        tab->setTitleColor(i == t ? kTabOnText : UICommon::White);
+    }
     initCurrentSkillView();
     list_->jumpToTop();
 }

@@ -3,6 +3,8 @@
 // stay, its middle stretches); other images at the size they are shown.
 #include <fmt/format.h>
 
+#include <tuple>
+
 #include "tools/artgen/Art.h"
 
 namespace artgen {
@@ -87,6 +89,16 @@ std::vector<ArtRow> build() {
         r.push_back({fmt::format("res/ui/images/img_{}.png", 36 + q), 100, 100, Theme::QualityFrame, q, {}, ""});
     r.push_back({"res/ui/icon/icon_18.png", 80, 80, Theme::Icon, Gear, {}, ""});
     r.push_back({"res/equip/0.png", 80, 80, Theme::Icon, Gear, {}, ""});
+    // Gear pictures by the equipment table's picture index: slot x 100 +
+    // tier x 10 + look (three tiers of three looks; one look for amulets and rings).
+    const std::tuple<int, const char*, int> gearSlots[] = {{1, "MH", 3},  {2, "OH", 3},  {3, "He", 3}, {5, "Ch", 3},
+                                                           {6, "Be", 3},  {7, "Le", 3},  {8, "Bo", 3}, {10, "Gl", 3},
+                                                           {12, "Am", 1}, {14, "Ri", 1}};
+    for (auto [slot, mark, looks] : gearSlots)
+        for (int tier = 0; tier <= 2; ++tier)
+            for (int look = 1; look <= looks; ++look)
+                r.push_back({fmt::format("res/equip/{}.png", slot * 100 + tier * 10 + look), 80, 80, Theme::Icon,
+                             Gear, {}, mark});
     r.push_back({"res/ui/icon/icon_28.png", 16, 16, Theme::QualityFrame, 0, {}, ""});
     // The guide marker on a button that leads to a tutorial topic.
     r.push_back({"res/ui/icon/icon_26.png", 40, 40, Theme::Icon, Item, {}, "!"});

@@ -193,11 +193,12 @@ void BagSelect::dropRow(Client& client, long long eid) {
 
 void BagSelect::open(Mode m, Filter test) {
     filterFunc = std::move(test);
-    client_.dialogManager().showDialog<BagSelect>();
     if (mode != m) list_->jumpToTop();
     mode = m;
     needRefresh = true;
+    // Built before it shows, a long list's rows enter the scene once.
     refreshList();
+    client_.dialogManager().showDialog<BagSelect>();
 }
 
 int BagSelect::limit() const {
@@ -240,11 +241,6 @@ void BagSelect::refreshList() {
     UICommon::setVisible(ok_, many);
     UICommon::setVisible(close_, !many);
 
-    // Detached without clean-up, the rows are kept, glows running, for the next
-    // opening; the list forgets rows taken out of it once it lays them out.
-    for (const auto& item : std::vector(list_->getItems())) item->removeFromParent(false);
-    list_->doLayout();
-
     auto gears = eligible();
     sortForMode(gears);
     equipsList.clear();
@@ -257,7 +253,13 @@ void BagSelect::refreshList() {
         markRow(row, *g);
         items.push_back(row.root);
     }
-    for (const auto& item : items) list_->pushBackCustomItem(item);
+    if (items != list_->getItems()) {
+        // Detached without clean-up, the rows are kept, glows running, for the
+        // next opening; the list forgets rows taken out of it once it lays them out.
+        for (const auto& item : std::vector(list_->getItems())) item->removeFromParent(false);
+        list_->doLayout();
+        for (const auto& item : items) list_->pushBackCustomItem(item);
+    }
     applyLimit();
 
     const bool empty = gears.empty();
@@ -294,42 +296,46 @@ void BagSelect::addMark(Row& row, const engine::NodePtr& mark) {
 }
 
 void BagSelect::markRow(Row& row, const GearRecord& g) {
-    for (const auto& mark : row.marks) mark->removeFromParent(true);
-    row.marks.clear();
-    const engine::Size size = row.root->getContentSize();
-    const engine::Vec2 middle{size.width / 2, size.height / 2};
     const bool wear = mode == kWear;
     UICommon::setVisible(row.choose, wear);
     row.tick->setVisible(!wear);
-    if (wear) {
-        if (!User::isJobFit(g, ujob)) {
-            auto label = blinkingLabel("Class not fit", UICommon::Red);
-            label->setPosition(middle);
-            addMark(row, label);
-        }
-        return;
+    if (!wear) {
+        const bool ticked = selectedEquipSet.count(g.eid) && selectedEquipSet.at(g.eid);
+        row.tick->setSelected(ticked);
+        if (ticked) ++countEquip;
     }
-    const bool ticked = selectedEquipSet.count(g.eid) && selectedEquipSet.at(g.eid);
-    row.tick->setSelected(ticked);
-    if (ticked) ++countEquip;
-    if (mode == kSmelt && g.uppoint > 0) {
-        auto label = blinkingLabel(fmt::sprintf("Provides %d Smelt Pts", whole(g.uppoint)), UICommon::Green);
-        label->setPosition(middle);
+
+    MarkText text;
+    if (wear && !User::isJobFit(g, ujob)) text.across = "Class not fit";
+    if (mode == kSmelt && g.uppoint > 0) text.across = fmt::sprintf("Provides %d Smelt Pts", whole(g.uppoint));
+    if (mode == kTransfer && User::isEquiped(g)) {
+        text.lead = g.euser == 1;
+        text.wearer = "[Lead]";
+        if (!text.lead) {
+            auto name = heroName(client_, g.euser);
+            text.wearer = name ? fmt::sprintf("[%s]", *name) : "[Hero Gear]";
+        }
+    }
+    // Marks that say what the last opening's said stay, blinking on: rebuilding
+    // hundreds of them would hold up the reopening of a long list.
+    if (row.marked == text) return;
+    for (const auto& mark : row.marks) mark->removeFromParent(true);
+    row.marks.clear();
+    row.marked = text;
+
+    const engine::Size size = row.root->getContentSize();
+    if (!text.across.empty()) {
+        auto label = blinkingLabel(text.across, wear ? UICommon::Red : UICommon::Green);
+        label->setPosition(size.width / 2, size.height / 2);
         addMark(row, label);
     }
-    if (mode == kTransfer && User::isEquiped(g)) {
-        const bool lead = g.euser == 1;
-        std::string who = "[Lead]";
-        if (!lead) {
-            auto name = heroName(client_, g.euser);
-            who = name ? fmt::sprintf("[%s]", *name) : "[Hero Gear]";
-        }
-        auto corner = ImageView::create(lead ? "res/ui/images/img_351.png" : "res/ui/images/img_352.png");
+    if (!text.wearer.empty()) {
+        auto corner = ImageView::create(text.lead ? "res/ui/images/img_351.png" : "res/ui/images/img_352.png");
         corner->setAnchorPoint({1, 1});
         corner->setPosition(size.width, size.height);
         addMark(row, corner);
-        auto label = UICommon::createLabel(who, 20);
-        label->setTextColor(lead ? kLeadColour : kHeroColour);
+        auto label = UICommon::createLabel(text.wearer, 20);
+        label->setTextColor(text.lead ? kLeadColour : kHeroColour);
         label->setAnchorPoint({1, 1});
         label->setPosition(size.width - 70, size.height - 8);
         addMark(row, label);
@@ -433,8 +439,9 @@ void BagSelect::setCurEquip(const GearRecord* gear) {
         panel->setBackGroundImage("res/ui/images/img_146.png");
         panel->setTouchEnabled(false);
         auto corner = ImageView::create("res/ui/images/img_65.png");
-        corner->setAnchorPoint({0, 1});
-        corner->setPosition(0, header_->getContentSize().height);
+        // Top right: the slot icon holds the top left.
+        corner->setAnchorPoint({1, 1});
+        corner->setPosition(header_->getContentSize().width, header_->getContentSize().height);
         header_->addChild(corner, kMarkZ);
         header_->setAnchorPoint({0, 1});
         header_->setPosition(0, room.height);

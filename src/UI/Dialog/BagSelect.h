@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -110,6 +111,14 @@ public:
     bool needRefresh = false;
 
 private:
+    // The texts of an opening's marks on a row: the blinking label across it
+    // and, for worn gear in mode 3, the wearer ("" for none).
+    struct MarkText {
+        std::string across;
+        std::string wearer;
+        bool lead = false;
+        bool operator==(const MarkText&) const = default;
+    };
     // One gear's row, built from the record it shows.
     struct Row {
         GearRecord gear;
@@ -117,8 +126,9 @@ private:
         std::shared_ptr<engine::ui::Widget> root;
         std::shared_ptr<engine::ui::Button> choose;
         std::shared_ptr<engine::ui::CheckBox> tick;
-        // What the picker added for the current opening.
+        // What the picker added for the current opening, and what it says.
         std::vector<engine::NodePtr> marks;
+        std::optional<MarkText> marked;
     };
 
     void onCreate() override;

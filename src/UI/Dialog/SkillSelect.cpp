@@ -99,7 +99,7 @@ void SkillSelect::onTick(bool ticked) {
     --skillNum;
     for (const auto& box : boxlist) {
         box->setTouchEnabled(true);
-        box->setBright(true);
+        box->setEnabled(true);
     }
 }
 
@@ -108,7 +108,8 @@ void SkillSelect::applyLimit() {
     for (const auto& box : boxlist)
         if (!box->isSelected()) {
             box->setTouchEnabled(false);
-            box->setBright(false);
+            // Disabled draws the box dimmed.
+            box->setEnabled(false);
         }
 }
 
