@@ -13,6 +13,7 @@
 #include "src/ScriptError.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/BattleUI.h"
+#include "src/UI/ClubMember.h"
 #include "src/UI/Dialog/ActivityList.h"
 #include "src/UI/Dialog/ManorBuildUp.h"
 #include "src/UI/Dialog/ManorMajor.h"
@@ -202,6 +203,8 @@ void GameUI::doEnterGame() {
 
     client_.messageManager().purgeMessages();
     client_.engine().director().pushScene(scene);
+    // Broadcasts that came while there was no game area show in this one.
+    client_.messageManager().resumeBroadcasts();
     setLoading("Initializing UI ...", 0);
     stageTimer_ = client_.scheduler().after(0, [this] { stage1(); });
 }
@@ -330,6 +333,9 @@ void GameUI::onLogout() {
     if (auto* d = client_.dialogManager().findDialog<ManorMajor>())
         for (Timer* t : {&d->scheduler1, &d->scheduler2, &d->scheduler3, &d->schedulerM}) t->reset();
     if (auto* manor = dynamic_cast<Manor*>(knownScreen("Manor"))) manor->schedulerM.reset();
+    // The guild records, so that the next account starts without the old
+    // guild's skill bonuses and role.
+    if (auto* guild = dynamic_cast<ClubMember*>(knownScreen(ClubMember::kName))) guild->clearRecords();
     // 5. Every dialog; the timers of the entry; the stay.
     leaveGame();
     if (mainBackUI_) mainBackUI_->removeFromParent(true);
@@ -338,6 +344,8 @@ void GameUI::onLogout() {
     client_.user().init();
     // 7. Back to the updater.
     client_.gameRoot = std::move(startRoot_);
+    // The start-up scene's game area (squat windows only) takes the waiting broadcasts.
+    client_.messageManager().resumeBroadcasts();
     client_.loginUI().doExitGame();
 }
 
