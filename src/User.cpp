@@ -59,7 +59,7 @@ void User::init() {
     userBossSkill.clear();
     userSeniorSkill.clear();
     userManorSkill.clear();
-    allSkill = json::array();
+    allSkill.clear();
     userCheng = json::array();
     userPvpList = json::array();
     elementLevel.clear();

@@ -99,7 +99,7 @@ public:
     std::vector<long long> userBossSkill;
     std::vector<long long> userSeniorSkill;
     std::map<long long, long long> userManorSkill;  // research id -> level
-    json allSkill = json::array();
+    std::vector<long long> allSkill;  // learnt skill ids, by unlock level
     json userCheng = json::array();
     json userPvpList = json::array();
     std::map<long long, long long> elementLevel;  // element 1..4 -> level

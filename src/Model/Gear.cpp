@@ -1,20 +1,11 @@
 #include "src/Model/Gear.h"
 
 #include "src/Json.h"
+#include "src/Model/Skill.h"
 
 namespace game {
 
 namespace {
-
-// Ids above 0 of a comma-separated list, in order.
-std::vector<long long> skillIds(const json& v) {
-    std::vector<long long> out;
-    for (const auto& piece : splitText(jstr(v), ',')) {
-        long long id = jint(json(piece));
-        if (id > 0) out.push_back(id);
-    }
-    return out;
-}
 
 template <class T>
 std::optional<std::vector<T>> listOf(const json& v, T (*read)(const json&)) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "src/Model/Props.h"
@@ -48,7 +49,17 @@ struct GearRecord {
     double uppoint = 0;
 
     static GearRecord from(const nlohmann::json& v);
+
+    // What the server sent (and the class `senior` set on another player's
+    // gear): what the client adds follows from these.
+    auto serverFields() const {
+        return std::tie(eid, ceid, etype, ejob, lv, star, uplv, p1, p1value, p2, p2value, pstr, pstrmelt, advp, advlv,
+                        advexp, sock, gemstr, lock, encp, enclv, issuit, euser, senior);
+    }
 };
+
+// The same version of a gear record: every field the server sent is equal.
+inline bool sameRecord(const GearRecord& a, const GearRecord& b) { return a.serverFields() == b.serverFields(); }
 
 // Items that vanish at a set time; identified by (itemid, endts).
 struct TimedItemRecord {

@@ -6,6 +6,7 @@
 #include "src/ConfigData.h"
 #include "src/Json.h"
 #include "src/Log.h"
+#include "src/UI/Dialog/BagSelect.h"
 #include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MainBtn.h"
@@ -208,6 +209,7 @@ void BagUI::removeEquipFromBag(long long eid) {
     if (it == equips.end()) return;
     bool inBag = !User::isEquiped(it->second);
     equips.erase(it);
+    BagSelect::dropRow(client_, eid);
     if (!inBag) return;
     bagNum = std::max(0LL, bagNum - 1);
     // A full bag has just room again.

@@ -61,6 +61,13 @@ public:
         return d;
     }
 
+    // The dialog, made and created when needed, shown or not: for a dialog
+    // whose operations also run unseen (the gear picker's auto-pick).
+    template <class T>
+    T& dialog() {
+        return obtain<T>();
+    }
+
     // A registered dialog by name, shown without arguments (its `onShow()`
     // runs when it has one); ScriptError for a name that is no dialog.
     Dialog& showDialog(std::string_view name, const engine::NodePtr& parent = nullptr);

@@ -10,6 +10,7 @@
 #include "src/Json.h"
 #include "src/Log.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/Dialog/BagSelect.h"
 #include "src/UI/Dialog/EquipDetail.h"
 #include "src/UI/Dialog/PlayerDetail.h"
 #include "src/UI/Dialog/PowerEle.h"
@@ -352,7 +353,9 @@ void EquipUI::tapSlot(long long slot) {
 }
 
 void EquipUI::openPicker(long long slot, const GearRecord* worn) {
-    cclog("gear picker for slot %d (worn %d)", slot, worn ? worn->eid : 0);
+    BagSelect::doOpenSelectEquip(client_, worn ? worn->eid : 0, slot, client_.user().ujob,
+                                 [this](const GearRecord& chosen) { doEquip(chosen); })
+        .setCurEquip(worn);
 }
 
 void EquipUI::tapClassPanel() {

@@ -10,6 +10,7 @@
 #include "src/Json.h"
 #include "src/Log.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/Dialog/BagSelect.h"
 #include "src/UI/Dialog/EquipDetail.h"
 #include "src/UI/Dialog/PartnerChangeName.h"
 #include "src/UI/Dialog/PartnerDetail.h"
@@ -252,7 +253,11 @@ void PartnerUI::itemImageClicked(long long etype) {
 }
 
 void PartnerUI::openPicker(long long slot, const GearRecord* worn) {
-    cclog("hero gear picker for slot %d (worn %d)", slot, worn ? worn->eid : 0);
+    PartnerRecord* hero = curPartner();
+    if (!hero) return;
+    BagSelect::doOpenSelectEquip(client_, worn ? worn->eid : 0, slot, hero->mainp,
+                                 [this](const GearRecord& chosen) { doEquip(chosen); })
+        .setCurEquip(worn);
 }
 
 void PartnerUI::doEquip(const GearRecord& gear, bool showChange) {

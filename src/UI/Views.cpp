@@ -22,6 +22,7 @@
 #include "src/UI/CrossBattleUI.h"
 #include "src/UI/Dialog/AbyssRank.h"
 #include "src/UI/Dialog/ActivityList.h"
+#include "src/UI/Dialog/BagSelect.h"
 #include "src/UI/Dialog/BattleSet.h"
 #include "src/UI/Dialog/BossFall.h"
 #include "src/UI/Dialog/Buff.h"
@@ -83,6 +84,8 @@
 #include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/Dialog/Senior.h"
 #include "src/UI/Dialog/SeniorMission.h"
+#include "src/UI/Dialog/SkillSelect.h"
+#include "src/UI/Dialog/SkillUpgrade.h"
 #include "src/UI/Dialog/SoundInfo.h"
 #include "src/UI/Dialog/Vip.h"
 #include "src/UI/EquipUI.h"
@@ -245,6 +248,7 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<EquipTunshi>(),
         dialog<EquipChuancheng>(),
         dialog<PowerEle>(),
+        dialog<BagSelect>(),
 
         // --- Heroes, skills and profiles: heroes, skills and runes, advanced
         // classes, titles, player cards and other players' profiles.
@@ -255,6 +259,8 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<PartnerSkill>(),
         dialog<PartnerDetail>(),
         mainScreen<SkillUI>(),
+        dialog<SkillSelect>(),
+        dialog<SkillUpgrade>(),
         dialog<Senior>(),
         dialog<SeniorMission>(),
         dialog<PlayerDetail>(),

@@ -16,12 +16,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "src/Client.h"
+#include "src/ConfigData.h"
 #include "src/Functions.h"
 #include "src/Main.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/Dialog/CustomerQuestion.h"
 #include "src/UI/Dialog/EquipDetail.h"
+#include "src/UI/Dialog/Guide.h"
 #include "src/UI/Dialog/InfoDialogBattleOffline.h"
 #include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/DialogManager.h"
@@ -30,6 +32,7 @@
 #include "src/UI/MessageManager.h"
 #include "src/UI/PartnerUI.h"
 #include "src/UI/RankingUI.h"
+#include "src/UI/SkillUI.h"
 #include "src/UI/SkyTower.h"
 #include "src/User.h"
 #include "tests/e2e/Process.h"
@@ -108,7 +111,10 @@ protected:
 
     void tap(const std::string& name) {
         ASSERT_TRUE(runUntil([&] { return find(name) != nullptr; })) << "no " << name << "\n" << logText();
-        auto n = find(name);
+        tapAt(find(name));
+    }
+    // A touch down and up on the middle of the node.
+    void tapAt(const engine::NodePtr& n) {
         engine::Size s = n->getContentSize();
         engine::Vec2 p = n->convertToWorldSpace({s.width / 2, s.height / 2});
         engine_->touches().touchBegan(1, p);
@@ -361,16 +367,8 @@ TEST_F(SignInEndToEnd, FromTheMainPageAPlayerReadsABoardSetsSoundWritesATicketAn
     auto* ranking = client_->gameUI().findScreen<game::RankingUI>();
     ASSERT_NE(ranking, nullptr);
     ASSERT_TRUE(runUntil([&] { return ranking->ui.listView("scv_rank")->getItems().size() == 7; })) << logText();
-    {
-        // The first board's button: power.
-        auto top = game::UiDelegate(ranking->ui.listView("scv_rank")->getItems()[0]).button("btn_type");
-        engine::Size s = top->getContentSize();
-        engine::Vec2 p = top->convertToWorldSpace({s.width / 2, s.height / 2});
-        engine_->touches().touchBegan(1, p);
-        engine_->tick(1.0f / 60);
-        engine_->touches().touchEnded(1, p);
-        engine_->tick(1.0f / 60);
-    }
+    // The first board's button: power.
+    tapAt(game::UiDelegate(ranking->ui.listView("scv_rank")->getItems()[0]).button("btn_type"));
     auto* board = client_->dialogManager().findDialog<game::PvpRank>();
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(runUntil([&] { return board->ui.listView("pvp_rank_list")->getItems().size() == 10; })) << logText();
@@ -460,6 +458,40 @@ TEST_F(SignInEndToEnd, FromTheBottomBarAPlayerSendsAHeroToBattle) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["param"], json::array({1002, 1}));
     EXPECT_EQ(heroes->ui.button("btn_rest")->getTitleText(), "Battling");
+}
+
+// Brand's PvE skills fire 103, 101, 102: moving the second one up sends the
+// whole list in its new order, which the server takes.
+TEST_F(SignInEndToEnd, ASkillMovedUpOnTheSkillScreenSendsTheWholeList) {
+    start("party");
+    pressLogin();
+    ASSERT_TRUE(runUntil([&] { return find("Image_under3") != nullptr; })) << logText();
+    tap("btn_accounts1");
+    expectSignedIn(200001);
+    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
+    client_->dialogManager().closeAllDialog();
+    EXPECT_EQ(client_->user().userSkill, (std::vector<long long>{103, 101, 102}));
+
+    tap("btn_skill");
+    auto* skills = client_->gameUI().findScreen<game::SkillUI>();
+    ASSERT_NE(skills, nullptr);
+    auto list = skills->ui.listView("skill_list");
+    ASSERT_TRUE(runUntil([&] { return received("getUserAllSkill").size() == 1; })) << logText();
+    // Brand has not seen the skill tutorial yet: it opens over the screen first.
+    ASSERT_TRUE(runUntil([&] { 
+        auto* guide = client_->dialogManager().findDialog<game::Guide>();
+        return guide && guide->isShown();
+    })) << logText();
+    tap("btn_close");
+    ASSERT_EQ(list->getItems().size(), 4u) << "three slots at Lv34 and the fourth's lock";
+    tapAt(game::UiDelegate(list->getItems()[1]).button("btn_order"));
+    ASSERT_TRUE(runUntil([&] { return received("setSkill").size() == 1; })) << logText();
+    EXPECT_EQ(received("setSkill")[0]["param"], json::array({"101,103,102"}));
+    // A second for the reply to land: the list the server took is the one shown.
+    runUntil([] { return false; }, 1s);
+    EXPECT_EQ(client_->user().userSkill, (std::vector<long long>{101, 103, 102}));
+    EXPECT_EQ(game::UiDelegate(list->getItems()[0]).label("txt_name")->getString(),
+              client_->configData().cfg_skill.at(101).sname);
 }
 
 }  // namespace

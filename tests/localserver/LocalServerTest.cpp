@@ -355,6 +355,7 @@ TEST_F(LocalServerTest, RepliesChosenByTheCallerAndTheServerClock) {
     writeFile(dir_ / "game/getUinfo.json", R"({"by": "uid", "cases": {"100001": [1, [1, "me"]]}})");
     writeFile(dir_ / "game/getServerTime.json", R"([1, [1, "{{NOW}}", 8, "{{NOW+3600}}", "{{NOW+x}}"]])");
     writeFile(dir_ / "game/badBy.json", R"({"by": "sex", "cases": {}})");
+    writeFile(dir_ / "game/setSkill.json", R"([1, [1, "{{PARAM1}}", "{{PARAM2}}", "{{PARAM0}}", "{{PARAMx}}"]])");
     start();
     auto account = [&](const std::string& name) {
         return postJson("/game", "cmd=g&ver=3.4.0&func=loginAccount&platform=local&param=" +
@@ -373,6 +374,10 @@ TEST_F(LocalServerTest, RepliesChosenByTheCallerAndTheServerClock) {
     EXPECT_LE(clock[1].get<long long>(), before + 5);
     EXPECT_EQ(clock[3], clock[1].get<long long>() + 3600) << "an offset in whole seconds";
     EXPECT_EQ(clock[4], "{{NOW+x}}") << "anything else stays text";
+
+    // A setter hands back its parameters; one past them is null, anything else stays text.
+    EXPECT_EQ(postJson("/game", commandBody("setSkill", R"(["102,101"])"))[1],
+              json::parse(R"([1, "102,101", null, null, "{{PARAMx}}"])"));
 
     auto bad = post("/game", commandBody("badBy", "{}"));
     ASSERT_TRUE(bad);

@@ -27,6 +27,7 @@
 #include "src/Model/RankRow.h"
 #include "src/Model/RunNotation.h"
 #include "src/Model/Server.h"
+#include "src/Model/Skill.h"
 #include "src/Model/Tower.h"
 #include "tools/localserver/LocalServer.h"
 
@@ -301,6 +302,27 @@ const std::map<std::string, Check>& checks() {
              ASSERT_TRUE(buffs);
              for (const auto& b : *buffs) EXPECT_GT(b.endts, 0) << b.name;
          }},
+        {"getUserAllSkill",
+         [](const json& p, const Me& me) {
+             auto learnt = game::learntSkillIds(p);
+             ASSERT_FALSE(learnt.empty());
+             const long long job = jint(field(me.record, "ujob")), cls = jint(field(me.record, "senior"));
+             if (job == 0) return;  // no character made yet
+             for (long long sid : learnt) {
+                 const long long owner = game::skillBase(sid) / 100;
+                 EXPECT_TRUE(owner == job || owner == cls) << sid << ": a skill of the character's job or class";
+             }
+         }},
+        // Asked without a list, the setters hand back none; the PvE one the player's power.
+        {"setSkill",
+         [](const json& p, const Me& me) {
+             auto reply = game::SkillSetReply::from(p);
+             EXPECT_TRUE(reply.accepted.empty());
+             EXPECT_EQ(reply.power, jnum(field(me.record, "zhanli")));
+         }},
+        {"setPvpSkill", [](const json& p, const Me&) { EXPECT_TRUE(game::SkillSetReply::from(p).accepted.empty()); }},
+        {"setCvcSkill", [](const json& p, const Me&) { EXPECT_TRUE(game::SkillSetReply::from(p).accepted.empty()); }},
+        {"setBossSkill", [](const json& p, const Me&) { EXPECT_TRUE(game::SkillSetReply::from(p).accepted.empty()); }},
         {"getMyClub",
          [](const json& p, const Me&) {
              if (jint(at(p, 1)) == 1)

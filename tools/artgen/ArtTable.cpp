@@ -3,6 +3,8 @@
 // stay, its middle stretches); other images at the size they are shown.
 #include <fmt/format.h>
 
+#include <tuple>
+
 #include "tools/artgen/Art.h"
 
 namespace artgen {
@@ -241,8 +243,30 @@ std::vector<ArtRow> build() {
     // The Sky Tower and the Zuduvoz Aroza: the lock of a closed difficulty and
     // the icons of the bosses' skills.
     r.push_back({"res/ui/images/img_tower_lock.png", 64, 28, Theme::Icon, Building, {}, "LOCK"});
-    for (int sid : {11, 101, 951, 952, 953, 954, 955, 956})
+    for (int sid : {11, 951, 952, 953, 954, 955, 956})
         r.push_back({fmt::format("res/skill/{}.png", sid), 72, 72, Theme::Icon, Skill, {}, ""});
+    // The skill screen and the choice: the players' skills by base id (the
+    // jobs' six and the classes' own), the rows, the order badge and button,
+    // the tabs of the four fight modes (chosen, not chosen).
+    for (int job = 1; job <= 3; ++job)
+        for (int n = 1; n <= 6; ++n)
+            r.push_back({fmt::format("res/skill/{}.png", job * 100 + n), 72, 72, Theme::Icon, Skill, {},
+                         std::to_string(n)});
+    for (int sid : {401, 402, 501, 601, 701, 801, 901})
+        r.push_back({fmt::format("res/skill/{}.png", sid), 72, 72, Theme::Icon, Buff, {}, std::to_string(sid / 100)});
+    r.push_back({"res/ui/images/img_skill_row.png", 580, 86, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_72.png", 44, 44, Theme::QualityFrame, 4, {}, ""});
+    button(r, "res/ui/button/btn_117", 64, 56, kGreen);
+    r.push_back({"res/ui/button/btn_105.png", 140, 56, Theme::Tab, 1, {}, ""});
+    r.push_back({"res/ui/button/btn_106.png", 140, 56, Theme::Tab, 0, {}, ""});
+    // The gear picker: its rows and header, the header's corner and the corners
+    // of gear the player or a hero wears (the slot icons are the equipment
+    // screen's slot titles).
+    r.push_back({"res/ui/images/img_gear_row.png", 570, 150, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_146.png", 570, 150, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_65.png", 40, 40, Theme::Icon, Currency, {}, "\u2605"});
+    r.push_back({"res/ui/images/img_351.png", 56, 56, Theme::Icon, Currency, {}, "P"});
+    r.push_back({"res/ui/images/img_352.png", 56, 56, Theme::Icon, Skill, {}, "H"});
     // Gem icons by gem id: type (the attribute raised) x 100 + level.
     const char* gemMarks[] = {"S", "D", "I", "V"};
     for (int type = 1; type <= 4; ++type)

@@ -76,6 +76,21 @@ void stampNow(json& value, long long now) {
     }
 }
 
+// "{{PARAM1}}", "{{PARAM2}}", ...: the command's N-th parameter as it came, so
+// that a setter's reply hands back what it was given; null past the list.
+void echoParams(json& value, const json& param) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (!text.starts_with("{{PARAM") || !text.ends_with("}}") || text.size() > 12) return;
+        const std::string digits = text.substr(7, text.size() - 9);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return;
+        const std::size_t n = std::stoul(digits);
+        value = param.is_array() && n >= 1 && n <= param.size() ? param[n - 1] : json(nullptr);
+    } else if (value.is_structured()) {
+        for (auto& item : value) echoParams(item, param);
+    }
+}
+
 // Start time of the request being handled on this worker thread, for the log.
 thread_local std::chrono::steady_clock::time_point requestStart;
 
@@ -179,6 +194,7 @@ struct LocalServer::Impl {
                 reply = json::array({1, json::array({0, "No character with this id."})});
             // "{{NOW}}" stands for the server's clock: Unix time in seconds.
             stampNow(reply, static_cast<long long>(std::time(nullptr)));
+            echoParams(reply, command->param);
             res.set_content(dumpJson(reply), kJson);
         } catch (const std::exception& e) {
             logLine(e.what());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src/UI/BagUI.h"
+#include "src/UI/Dialog/BagSelect.h"
 #include "src/UI/Dialog/EquipDetail.h"
 #include "src/UI/Dialog/Guide.h"
 #include "src/UI/Dialog/Senior.h"
@@ -177,12 +178,21 @@ TEST_F(EquipScreen, AWornSlotOpensItsDetailWhoseCloseRedrawsTheScreen) {
     // The change button hands the still-worn gear to the picker for its slot; an empty slot opens the picker at once.
     g.tc.tap("btn_change");
     settle();
-    EXPECT_TRUE(c().dialogManager().getVisibleDialogs().empty());
-    EXPECT_TRUE(g.tc.logged("gear picker for slot 5 (worn 9003)"));
+    auto* picker = c().dialogManager().findDialog<game::BagSelect>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->mode, game::BagSelect::kWear);
+    ASSERT_TRUE(picker->curEquip);
+    EXPECT_EQ(picker->curEquip->eid, 9003);
+    EXPECT_EQ(c().dialogManager().getVisibleDialogs(), std::vector<std::string>{"BagSelect"}) << "the detail closed";
+    c().dialogManager().closeAllDialog();
+    settle();
     g.tc.tap("equip_6");
     settle();
-    EXPECT_TRUE(g.tc.logged("gear picker for slot 6 (worn 0)"));
-    EXPECT_TRUE(c().dialogManager().getVisibleDialogs().empty()) << "no detail for an empty slot";
+    picker = c().dialogManager().findDialog<game::BagSelect>();
+    ASSERT_TRUE(picker) << "an empty slot opens the picker at once";
+    EXPECT_FALSE(picker->curEquip);
+    EXPECT_EQ(c().dialogManager().getVisibleDialogs(), std::vector<std::string>{"BagSelect"})
+        << "no detail for an empty slot";
 }
 
 TEST_F(EquipScreen, TheClassPanelShowsTheGuideFirstThenAsksForTheQuest) {

@@ -101,9 +101,12 @@ TEST_F(BottomBar, MarkersSitOnTheirButtonsAndThePendingTypeReachesTheSkillScreen
 
     // The skill button passes the pending type, or nothing, and takes its own marker off.
     g.client().user().ulv = 50;
+    g.client().user().guide["skillupgrade"] = 0;
     bar().setGuideIcon("skillupgrade");
     g.tc.tap("btn_skill");
-    EXPECT_EQ(game().findScreen<game::SkillUI>()->guide, "skillupgrade");
+    auto* skills = game().findScreen<game::SkillUI>();
+    EXPECT_EQ(skills->num, 1);
+    EXPECT_TRUE(skills->checkGuideIcon("skillupgrade"));
     EXPECT_FALSE(bar().checkGuideIcon("skill"));
     bar().setGuideIcon("battle");
     EXPECT_EQ(bar().type, "");

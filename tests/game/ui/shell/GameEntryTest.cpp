@@ -352,13 +352,20 @@ TEST_F(Entry, HeroesLoadOnLevelChangesAndMarkersSitOncePerButton) {
     heroes->removeGuideIcon("uppartner");
     EXPECT_FALSE(heroes->checkGuideIcon("uppartner"));
 
-    // The skill screen marks its mastery button for its first showing with a
-    // guide id, from level 50; a showing without one leaves that to come.
-    tc.client().user().ulv = 50;
-    auto& skills = game().switchTo<game::SkillUI>();
+    // The skill screen marks its mastery button while the mastery guide is
+    // unseen, from level 50.
+    auto& user = tc.client().user();
+    user.ulv = 49;
+    user.guide["skillupgrade"] = 0;
+    auto& skills = game().switchTo<game::SkillUI>(std::string("skillupgrade"));
     EXPECT_EQ(count(skills.ui.widget("btn_master")), 0);
-    game().switchTo<game::SkillUI>(std::string("skillupgrade"));
+    user.ulv = 50;
+    game().switchTo<game::SkillUI>();
+    game().switchTo<game::SkillUI>();
     EXPECT_EQ(count(skills.ui.widget("btn_master")), 1);
+    user.guide["skillupgrade"] = 1;
+    game().switchTo<game::SkillUI>(std::string("skillupgrade"));
+    EXPECT_EQ(count(skills.ui.widget("btn_master")), 0);
 }
 
 // The loading view mid-entry and the main page after it, as PNGs to look at.
