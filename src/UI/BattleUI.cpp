@@ -212,6 +212,8 @@ void BattleUI::switchChatMode(bool inChat) {
     }
 }
 
+void BattleUI::showTitle(const std::string& title) { lbl_map_->setString(title); }
+
 void BattleUI::showNewChatMessage() {
     if (!inChatMode) ui.image("img_new_chat")->setVisible(true);
 }

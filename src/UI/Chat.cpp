@@ -98,7 +98,7 @@ void Chat::init(UiDelegate panel) {
     imgSpeak_ = pnlChat.image("img_speak");
     imgSpeak_->setVisible(false);
 
-    ui_add_click_listener(client_, battle_.ui.button("btn_do_send"), [this](auto&, auto) { sendText(); });
+    ui_add_click_listener(client_, pnlChat.button("btn_do_send"), [this](auto&, auto) { sendText(); });
     touchListenerOfChatLog = ui_add_click_listener2(client_, worldChatRTS->ui, btnSay_,
                                                     [this](const SlideResult& r) { onLogTouch(*worldChatRTS, r); });
     touchListenerOfClubChatLog = ui_add_click_listener2(client_, clubChatRTS->ui, btnSay_,
@@ -134,7 +134,7 @@ void Chat::switchToChannel() {
     const bool club = curChannel == "club";
     UICommon::setVisible(worldChatRTS->ui, !club);
     UICommon::setVisible(clubChatRTS->ui, club);
-    battle_.ui.label("lbl_map")->setString(club ? "Guild Chat" : "World Chat");
+    battle_.showTitle(club ? "Guild Chat" : "World Chat");
     btnChannel_->setTitleText(club ? "World Chat" : "Guild Chat");
 }
 

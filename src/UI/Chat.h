@@ -4,8 +4,7 @@
 // with a push-to-talk button for clips; the connection to the chat server
 // with its status lines; every line the server fans out; the 10-second send
 // gap; the ignore list; and per channel the recent senders that a tap on the
-// log opens. The panel and the screen's widgets it uses (the send button, the
-// title) are those of the battle screen's layout, "res/ui/battle.json".
+// log opens.
 //
 // One object per stay in the game: the battle screen makes it with its tree
 // and drops it when the player leaves. Every sender field of a received

@@ -3,10 +3,13 @@
 // them, the recent senders, the ignore list and the guild channel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/render/Png.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScrollView.h"
@@ -16,14 +19,18 @@
 #include "src/Model/ChatPacket.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/Chat.h"
+#include "src/UI/Dialog/ChatRecent.h"
+#include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MessageManager.h"
 #include "src/User.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/Recorded.h"
 #include "tests/support/ScriptedTcpPeer.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using game::ByteArray2;
 using nlohmann::json;
 using testing_support::InGame;
@@ -92,8 +99,8 @@ json says(const std::string& text, json extra = json::object()) {
     return body;
 }
 
-struct ChatFixture : ::testing::Test {
-    ChatFixture() : g(options()) {
+struct ChatSession {
+    explicit ChatSession(engine::Size win = {640, 960}) : g(options(win)) {
         g.client().gameUI().switchTo<game::BattleUI>();
         battle().inChatMode = true;
         battle().switchChatMode(true);
@@ -104,9 +111,10 @@ struct ChatFixture : ::testing::Test {
         g.tc.advance(0.1);
         sent();
     }
-    TestClientOptions options() {
+    TestClientOptions options(engine::Size win) {
         TestClientOptions o;
         o.sockets = peer.factory();
+        o.winSize = win;
         return o;
     }
     game::BattleUI& battle() { return g.client().battleUI(); }
@@ -142,6 +150,8 @@ struct ChatFixture : ::testing::Test {
     ScriptedTcpPeer peer;
     InGame g;
 };
+
+struct ChatFixture : ::testing::Test, ChatSession {};
 
 TEST_F(ChatFixture, TypedTextIsStrippedAndReachesTheServerIntact) {
     EXPECT_TRUE(chat().connected);
@@ -379,5 +389,44 @@ TEST(ChatStart, AnEmptySwitchTurnsTheChatOnAndAZeroSaysItIsOff) {
                             : "The chat function has been disabled. You can enable it in the Settings.\n");
     }
 }
+
+// The panel and the recent senders as the solo account sees them, drawn at
+// the phone's size and in a squat window.
+class ChatShots : public ::testing::TestWithParam<engine::Size> {};
+
+TEST_P(ChatShots, ThePanelAndTheRecentSendersDrawLegibly) {
+    const engine::Size win = GetParam();
+    ChatSession s(win);
+    // The stand-in's recent lines, one of them the guild's, an announcement and the player's own line.
+    const long long now = 1767225600;
+    s.receive(chatLine(20003, "Morrow", says("Anyone farming map 3 tonight?", {{"ts", now - 1800}})) +
+              chatLine(20001, "Ironwood", says("Boss at eight, bring keys.", {{"ts", now - 900}, {"cid", 1007}})) +
+              chatLine(20002, "Selka", says("Map 3 ogres drop the blue boots.", {{"ts", now - 600}}), 2) +
+              broadcast(R"({RTE("Ironwood", 25, {255, 0, 255}), RTE(" reached floor 40 of the Sky Tower!")})") +
+              colouredLine(0, 2, "System", "Double drops this weekend.") +
+              chatLine(100001, "Tester", says("Hello, is the guild boss up?")));
+    auto shoot = [&](const std::string& name) {
+        auto scene = s.g.tc.engine().director().getRunningScene();
+        auto image = engine::render::renderToImage(
+            scene.get(), win, [&](const std::string& n) { return s.g.tc.engine().files().fullPathForFilename(n); },
+            s.g.tc.engine().fonts());
+        fs::path out = fs::path(::testing::TempDir()) /
+                       (name + "-" + std::to_string(int(win.width)) + "x" + std::to_string(int(win.height)) + ".png");
+        ASSERT_EQ(engine::render::writePng(out, image), "");
+        RecordProperty(name, out.string());
+    };
+    s.g.tc.advance(0.5);
+    shoot("chat-panel");
+    
+    s.g.tc.server().reply("getChatRecent", testing_support::recordedReply("getChatRecent"));
+    s.g.client().dialogManager().showDialog<game::ChatRecent>(s.chat().recentUids);
+    s.g.tc.advance(0.5);
+    auto* recent = s.g.client().dialogManager().findDialog<game::ChatRecent>();
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->ui.scrollView("pnl_list")->getInnerContainer()->getChildren().size(), 5u);
+    shoot("chat-recent");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ChatShots, ::testing::Values(engine::Size{640, 960}, engine::Size{1024, 768}));
 
 }  // namespace
