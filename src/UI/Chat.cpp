@@ -244,8 +244,10 @@ void Chat::sendText() {
 void Chat::doSendMsg(const ChatTextPacket& packet) { sendData(packet.payload()); }
 
 void Chat::doSendMsg3(const std::string& url, long long durationMs) {
+    // A clip goes out only with its address and length over a live connection.
     if (url.empty() || durationMs <= 0 || !connected) {
-        cclog("voice clip not sent: %s", connected ? "no address or length" : "the chat is not connected");
+        cclog("voice clip %s (%d ms) not sent: %s", engine::loggable(url), durationMs,
+              connected ? "no address or length" : "the chat is not connected");
         return;
     }
     const double now = getSystemTime(client_);
