@@ -75,7 +75,8 @@ void RichTextScroll::appendText(const ChatLineData& data, const RichElements& ru
             2, {255, 255, 255}, 255, getSayIcon(static_cast<double>(data.time) / 1000, data.isSayed, 3)));
         line->setTouchEnabled(true);
     }
-    line->pushBackElement(engine::ui::RichElementNewLine::create());
+    // Each line is a block of its own: a closing line break would only add an
+    // empty row below it.
     line->formatText();
     ui->addChild(line);
     richtextlist.push_back(line);

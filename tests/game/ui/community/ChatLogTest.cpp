@@ -63,8 +63,8 @@ TEST_F(ChatLog, TheFiveHundredAndFirstLineDropsTheOldestAndTheNewestStandsAtTheB
     add(501);
     ASSERT_EQ(log->maxLine(), 500u);
     ASSERT_EQ(log->richtextlistData.size(), 500u);
-    EXPECT_EQ(text(0), "line 2\n");
-    EXPECT_EQ(text(499), "line 501\n");
+    EXPECT_EQ(text(0), "line 2");
+    EXPECT_EQ(text(499), "line 501");
     EXPECT_EQ(view->getInnerContainerPosition().y, 0);
     const auto& last = *log->richtextlist.back();
     EXPECT_NEAR(last.getPosition().y - last.getContentSize().height, 0, 0.01);

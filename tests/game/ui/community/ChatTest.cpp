@@ -155,7 +155,7 @@ struct ChatFixture : ::testing::Test, ChatSession {};
 
 TEST_F(ChatFixture, TypedTextIsStrippedAndReachesTheServerIntact) {
     EXPECT_TRUE(chat().connected);
-    EXPECT_EQ(lastWorld(), "Connected to the server…\n");
+    EXPECT_EQ(lastWorld(), "Connected to the server…");
     struct Case {
         std::string typed, msg;
     } cases[] = {
@@ -189,7 +189,7 @@ TEST_F(ChatFixture, ASecondLineWithinTenSecondsWaitsAndTheGapCountsClipsToo) {
     type("second");
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(chat().editBox->getText(), "second");
-    EXPECT_EQ(lastWorld(), "Please wait a few seconds before sending another message…\n");
+    EXPECT_EQ(lastWorld(), "Please wait a few seconds before sending another message…");
     g.tc.clock().advance(0.1);
     type("second");
     ASSERT_EQ(sent().size(), 1u);
@@ -197,7 +197,7 @@ TEST_F(ChatFixture, ASecondLineWithinTenSecondsWaitsAndTheGapCountsClipsToo) {
     g.tc.clock().advance(4);
     chat().doSendMsg3("clip-1", 3000);
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(lastWorld(), "Please wait a few seconds before sending another message…\n");
+    EXPECT_EQ(lastWorld(), "Please wait a few seconds before sending another message…");
     g.tc.clock().advance(7);
     chat().doSendMsg3("clip-1", 3000);
     auto out = sent();
@@ -210,7 +210,7 @@ TEST_F(ChatFixture, WhileNotConnectedNothingIsSentAndTheTextStays) {
     peer.hangUp();
     g.tc.advance(0.1);
     EXPECT_FALSE(chat().connected);
-    EXPECT_EQ(lastWorld(), "Network error, trying to reconnect…\n");
+    EXPECT_EQ(lastWorld(), "Network error, trying to reconnect…");
     g.tc.clock().advance(11);
     type("hello");
     EXPECT_EQ(chat().editBox->getText(), "hello");
@@ -251,10 +251,10 @@ TEST_F(ChatFixture, ReceivedLinesShowTheirSenderTextAndAge) {
     EXPECT_EQ(std::static_pointer_cast<engine::ui::RichElementImage>(ash[0])->getFilePath(),
               "res/ui/images/img_283.png");
     // A name or text that looks like a run list is shown as it came; sex 5 has no icon.
-    EXPECT_EQ(lines(log)[lines(log).size() - 3], "{RTE(\"fake\", 90)}: {RTE(\"x\")}\n");
+    EXPECT_EQ(lines(log)[lines(log).size() - 3], "{RTE(\"fake\", 90)}: {RTE(\"x\")}");
     EXPECT_TRUE(g.tc.logged("chat: a sender of sex 5 has no icon"));
     // Coloured lines: code 7 blue, 0 red, one run.
-    EXPECT_EQ(lines(log)[lines(log).size() - 2], "Herald: All hail\n");
+    EXPECT_EQ(lines(log)[lines(log).size() - 2], "Herald: All hail");
     EXPECT_EQ(text(runs(2), 0)->getColor(), (engine::Color3B{0, 0, 255}));
     EXPECT_EQ(text(runs(1), 0)->getColor(), (engine::Color3B{255, 0, 0}));
     EXPECT_EQ(chat().recentUids, (std::vector<std::string>{"7", "7", "9", "8", "0", "7"}));
@@ -264,7 +264,7 @@ TEST_F(ChatFixture, ReceivedLinesShowTheirSenderTextAndAge) {
 TEST_F(ChatFixture, AGuildLineStandsInBothLogsAndTheNextAuthCarriesItsTime) {
     g.tc.clock().setWallTime(1767225700.6);
     receive(chatLine(7, "Wren", says("guild boss at eight", {{"cid", 12}})));
-    const std::string line = " [Guild]Wren: guild boss at eight\n";
+    const std::string line = " [Guild]Wren: guild boss at eight";
     EXPECT_EQ(lines(*chat().worldChatRTS).back(), line);
     EXPECT_EQ(lines(*chat().clubChatRTS), std::vector<std::string>{line});
     EXPECT_EQ(chat().recentUids, std::vector<std::string>{"7"});
@@ -295,8 +295,8 @@ TEST_F(ChatFixture, ABlockedPlayerDisappearsButNotFromColouredLinesNorTheSystem)
             colouredLine(7, 1, "Wren", "seen") + chatLine(0, "System", says("seen too")));
     auto shown = lines(*chat().worldChatRTS);
     ASSERT_EQ(shown.size(), before + 2);
-    EXPECT_EQ(shown[before], "Wren: seen\n");
-    EXPECT_EQ(shown[before + 1], "System: seen too\n");
+    EXPECT_EQ(shown[before], "Wren: seen");
+    EXPECT_EQ(shown[before + 1], "System: seen too");
 }
 
 TEST_F(ChatFixture, BroadcastsAreALineAndABannerAndAnythingButARunListAddsNothing) {
@@ -305,7 +305,7 @@ TEST_F(ChatFixture, BroadcastsAreALineAndABannerAndAnythingButARunListAddsNothin
     receive(broadcast(R"({RTE("Double drops ", 25, {255, 0, 0}), RTE("tonight")})") + broadcast("os.exit()"));
     auto shown = lines(*chat().worldChatRTS);
     ASSERT_EQ(shown.size(), before + 1);
-    EXPECT_EQ(shown.back(), "Double drops tonight\n");
+    EXPECT_EQ(shown.back(), "Double drops tonight");
     EXPECT_EQ(g.client().messageManager().systemBroadcastList().size(), banners + 1);
     EXPECT_TRUE(chat().recentUids.empty());
 }
@@ -355,13 +355,13 @@ TEST_F(ChatFixture, ChatSetupClosesAndOpensOnlyWhenThatChangesSomething) {
     EXPECT_EQ(chat().sock, nullptr);
     EXPECT_FALSE(chat().connected);
     auto shown = lines(*chat().worldChatRTS);
-    EXPECT_EQ(shown[shown.size() - 2], "Closing chatting\n");
-    EXPECT_EQ(shown.back(), "Connection closed…\n");
+    EXPECT_EQ(shown[shown.size() - 2], "Closing chatting");
+    EXPECT_EQ(shown.back(), "Connection closed…");
     chat().chatSetup(0);
     EXPECT_EQ(lines(*chat().worldChatRTS).size(), shown.size());
     chat().chatSetup(1);
     shown = lines(*chat().worldChatRTS);
-    EXPECT_EQ(shown[shown.size() - 2], "Connecting the server…\n");
+    EXPECT_EQ(shown[shown.size() - 2], "Connecting the server…");
     EXPECT_EQ(peer.connects().size(), connects + 1);
 }
 
@@ -385,8 +385,8 @@ TEST(ChatStart, AnEmptySwitchTurnsTheChatOnAndAZeroSaysItIsOff) {
         EXPECT_EQ(chat.sock != nullptr, on);
         EXPECT_EQ(peer.connects().size(), on ? 1u : 0u);
         const std::string first = plainText(chat.worldChatRTS->richtextlist.front());
-        EXPECT_EQ(first, on ? "Connecting the server…\n"
-                            : "The chat function has been disabled. You can enable it in the Settings.\n");
+        EXPECT_EQ(first, on ? "Connecting the server…"
+                            : "The chat function has been disabled. You can enable it in the Settings.");
     }
 }
 
@@ -423,8 +423,19 @@ TEST_P(ChatShots, ThePanelAndTheRecentSendersDrawLegibly) {
     s.g.tc.advance(0.5);
     auto* recent = s.g.client().dialogManager().findDialog<game::ChatRecent>();
     ASSERT_NE(recent, nullptr);
-    EXPECT_EQ(recent->ui.scrollView("pnl_list")->getInnerContainer()->getChildren().size(), 5u);
+    auto tiles = recent->ui.scrollView("pnl_list")->getInnerContainer()->getChildren();
+    ASSERT_EQ(tiles.size(), 5u);
     shoot("chat-recent");
+
+    // Tamsin's tile opens her card, from the chat: she can be blocked.
+    s.g.tc.server().reply("getPvpDetail", testing_support::recordedReplies("getPvpDetail")["cases"]["20004"]);
+    auto head = game::UiDelegate(tiles[1]).image("item_img");
+    const engine::Size size = head->getContentSize();
+    s.g.tc.tapAt(head->convertToWorldSpace({size.width / 2, size.height / 2}));
+    s.g.tc.advance(0.5);
+    EXPECT_EQ(s.g.tc.server().received("getPvpDetail").back().param, json::array({20004}));
+    EXPECT_TRUE(s.g.tc.visible("btn_ignore"));
+    shoot("chat-card");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChatShots, ::testing::Values(engine::Size{640, 960}, engine::Size{1024, 768}));
