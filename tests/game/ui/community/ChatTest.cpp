@@ -11,6 +11,7 @@
 #include "engine/render/Png.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
