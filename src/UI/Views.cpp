@@ -28,6 +28,22 @@
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChatRecent.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
+#include "src/UI/Dialog/ClubBoss.h"
+#include "src/UI/Dialog/ClubBuild.h"
+#include "src/UI/Dialog/ClubDelete.h"
+#include "src/UI/Dialog/ClubDonate.h"
+#include "src/UI/Dialog/ClubDonateRank.h"
+#include "src/UI/Dialog/ClubFound.h"
+#include "src/UI/Dialog/ClubManage.h"
+#include "src/UI/Dialog/ClubMemberView.h"
+#include "src/UI/Dialog/ClubMemberViewDetail.h"
+#include "src/UI/Dialog/ClubRank.h"
+#include "src/UI/Dialog/ClubSet.h"
+#include "src/UI/Dialog/ClubSetGongGao.h"
+#include "src/UI/Dialog/ClubShop.h"
+#include "src/UI/Dialog/ClubSkill.h"
+#include "src/UI/Dialog/ClubSkillYesNo.h"
+#include "src/UI/Dialog/ClubView.h"
 #include "src/UI/Dialog/CustomerQuestion.h"
 #include "src/UI/Dialog/CrossBattleAwardRule.h"
 #include "src/UI/Dialog/CrossBattleMatch.h"
@@ -219,13 +235,30 @@ const std::vector<ViewEntry>& registeredViews() {
         // --- Community: chat, friends, mail, guilds, guild wars, team battles
         // and leagues. The chat panel is the battle screen's (src/UI/Chat.h).
         // Records: ChatPacket (the chat's packets), RunNotation (broadcasts),
-        // PlayerCard (recent senders, other players' profiles).
+        // PlayerCard (recent senders, other players' profiles), Club (the
+        // guild records and the guild list and ranking rows).
         // Tests: tests/game/chat (the connection and its bytes), tests/game/ui/community.
         dialog<ChatRecent>(),
         dialog<Friend>(),
         dialog<Mail>(),
         mainScreen<ClubUI>(),
         mainScreen<ClubMember>(),
+        dialog<ClubFound>(),
+        dialog<ClubSet>(),
+        dialog<ClubRank>(),
+        dialog<ClubView>(),
+        dialog<ClubBoss>(),
+        dialog<ClubMemberView>(),
+        dialog<ClubMemberViewDetail>(),
+        dialog<ClubManage>(),
+        dialog<ClubSetGongGao>(),
+        dialog<ClubDelete>(),
+        dialog<ClubBuild>(),
+        dialog<ClubDonate>(),
+        dialog<ClubDonateRank>(),
+        dialog<ClubShop>(),
+        dialog<ClubSkill>(),
+        dialog<ClubSkillYesNo>(),
         mainScreen<GvgUI>(),
         mainScreen<GvgDetail>(),
         mainScreen<InfluenceUI>(),

@@ -218,6 +218,10 @@ std::vector<ArtRow> build() {
             std::string icon = fmt::format("res/item/{}.png", type * 100 + level);
             r.push_back({icon, 64, 64, Theme::Icon, Item, {}, fmt::format("{}{}", gemMarks[type - 1], level)});
         }
+    // The guilds: the emblem of a guild in the list, the dark line of the
+    // ranking (its first three lines are gold, magenta and light blue).
+    r.push_back({"res/ui/images/img_club_icon.png", 76, 76, Theme::Icon, Building, {}, "\u2691"});
+    r.push_back({"res/ui/images/img_club_rank_row.png", 560, 64, Theme::DarkFrame, 0, {}, ""});
     // The damage numbers' bitmap fonts (glyph files beside the pages), a face
     // and colour each: hits and misses, critical hits, heals, mana.
     const char* digits = "0123456789+-";
