@@ -323,10 +323,11 @@ const std::map<std::string, Check>& checks() {
              for (const auto& pl : players) EXPECT_GT(pl.ulv, 0) << pl.uname;
          }},
         {"getPvpDetail",
-         [](const json& p, const Me&) {
+         [](const json& p, const Me& me) {
              auto card = game::PvpDetailRecord::from(at(p, 2));
              EXPECT_GT(card.uid, 0);
-             EXPECT_FALSE(card.uname.empty());
+             // Only the caller's own card (for a uid it does not list) may be of a player yet unnamed.
+             EXPECT_TRUE(!card.uname.empty() || me.name().empty());
          }},
         {"getMyIssuesInfo", [](const json& p, const Me&) { objects(at(p, 2), "issid"); }},
         {"getGiftInfoNew", [](const json& p, const Me&) { objects(at(p, 2), "id"); }},
