@@ -28,6 +28,8 @@ constexpr double kIdleWait = 0.1;
 constexpr double kInputGrace = 0.5;
 // A frame longer than this (a stall, a debugger) counts as this long.
 constexpr double kMaxFrame = 0.5;
+// Frames run back to back for zero-delay work at most this many times in a row.
+constexpr int kMaxImmediateFrames = 4;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -179,11 +181,20 @@ void DesktopApp::afterFrame() {
     if (driver_) driver_->afterFrame();
 }
 
-double DesktopApp::idleWait(double frameStart) const {
+double DesktopApp::idleWait(double frameStart) {
     const double now = engine_->clock().now();
+    const bool animating = engine_->actions().trackedNodes() > 0;
+    // Zero-delay work ("on the next frame") runs at once while nothing moves:
+    // the frame interval paces drawing, and there is nothing new to draw. A
+    // chain of such hops longer than a few frames waits as usual.
+    if (!animating && engine_->scheduler().onceDueNextFrame() && immediateFrames_ < kMaxImmediateFrames) {
+        ++immediateFrames_;
+        return 0;
+    }
+    immediateFrames_ = 0;
     // A pending request needs no frames: the wait wakes when its socket has news.
-    bool busy = engine_->actions().trackedNodes() > 0 || (window_ && window_->input().touching()) ||
-                (driver_ && !driver_->finished()) || (lastInput_ >= 0 && now - lastInput_ < kInputGrace);
+    bool busy = animating || (window_ && window_->input().touching()) || (driver_ && !driver_->finished()) ||
+                (lastInput_ >= 0 && now - lastInput_ < kInputGrace);
     double wait = busy ? kFrame : kIdleWait;
     // Wake for the next timer on time, not up to kIdleWait late.
     double due = engine_->scheduler().nextDueIn();

@@ -32,7 +32,7 @@ private:
     void restartClient();
     void afterFrame();
     // Seconds to sleep before the next frame.
-    double idleWait(double frameStart) const;
+    double idleWait(double frameStart);
     void writeScreenshot();
     // Empty on success, else why it failed.
     std::string screenshotTo(const std::filesystem::path& file);
@@ -50,6 +50,7 @@ private:
     std::uint64_t shownRevision_ = 0;  // engine::Node::drawRevision() of the picture on screen
     const engine::Node* shownScene_ = nullptr;
     double lastInput_ = -1;
+    int immediateFrames_ = 0;  // frames run in a row without waiting
 };
 
 // Ends the frame loop at the next frame; safe from a signal handler.

@@ -45,8 +45,9 @@ StartupTrace::StartupTrace() : mainStart_(std::chrono::steady_clock::now()) {}
 void StartupTrace::mark(const std::string& name) {
     if (!enabled_ || !done_.insert(name).second) return;
     double sinceMain = std::chrono::duration<double>(std::chrono::steady_clock::now() - mainStart_).count();
-    engine::logLine(fmt::format("trace-startup: {} since-main={:.3f}s since-exec={:.3f}s monotonic={:.6f}", name,
-                                sinceMain, sinceExec(), clockSeconds(CLOCK_MONOTONIC)));
+    engine::logLine(
+        fmt::format("trace-startup: {} since-main={:.3f}s since-exec={:.3f}s monotonic={:.6f} realtime={:.6f}", name,
+                    sinceMain, sinceExec(), clockSeconds(CLOCK_MONOTONIC), clockSeconds(CLOCK_REALTIME)));
 }
 
 }  // namespace app

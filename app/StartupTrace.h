@@ -1,7 +1,8 @@
 #pragma once
 // Moments of the start-up, for measuring it from outside: each line carries
 // the time since main() began, since the process was started (as the kernel
-// counts it) and the raw monotonic clock.
+// counts it, in clock ticks), the raw monotonic clock and the wall clock (to
+// the microsecond, for a launcher that notes when it started the program).
 
 #include <chrono>
 #include <set>

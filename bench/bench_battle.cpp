@@ -38,9 +38,9 @@ json longLog() {
 }  // namespace
 
 static void BM_BattleReplayTick(benchmark::State& state) {
-    // The re-read of the player record after each fight goes to a server that never answers.
-    bench::OfflineGame offline;
-    game::Client& client = offline.client;
+    // The re-read of the player record after each fight is answered between ticks.
+    bench::Game g;
+    game::Client& client = g.client;
     game::BattleUI& b = client.gameUI().switchTo<game::BattleUI>();
     const json payload = json::array({1, json{{"type", "pve"}, {"log", longLog()}, {"battletime", 0}}});
     long long ticks = 0;
@@ -55,7 +55,7 @@ static void BM_BattleReplayTick(benchmark::State& state) {
         ++ticks;
         // A second of frames between ticks lets the motions and numbers run out.
         state.PauseTiming();
-        offline.eng.tick(1.0f);
+        g.eng.tick(1.0f);
         state.ResumeTiming();
     }
     state.counters["ticks"] = static_cast<double>(ticks);

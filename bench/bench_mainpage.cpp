@@ -7,7 +7,7 @@
 #include "src/UI/MainUI.h"
 
 static void BM_MainPageClockTick(benchmark::State& state) {
-    bench::OfflineGame bc;
+    bench::Game bc;
     game::Client& client = bc.client;
     game::MainUI& page = client.gameUI().switchTo<game::MainUI>();
     std::vector<game::BuffRecord> buffs(7);

@@ -34,8 +34,8 @@ json longLog() {
 }  // namespace
 
 static void BM_PvfResultPrintsALongFight(benchmark::State& state) {
-    bench::OfflineGame offline;
-    game::Client& client = offline.client;
+    bench::Game g;
+    game::Client& client = g.client;
     const json record = json{{"log", longLog()}};
     std::size_t lines = 0;
     for (auto _ : state) {

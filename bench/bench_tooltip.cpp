@@ -49,7 +49,7 @@ game::GearRecord suitPiece() {
 }
 
 struct Tooltips {
-    bench::OfflineGame game;
+    bench::Game game;
     std::shared_ptr<engine::ui::Layout> panel = engine::ui::Layout::create();
     Tooltips() {
         game.client.configData().loadCfgData();

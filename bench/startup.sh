@@ -6,19 +6,24 @@
 #
 # Reports: time from process start to the first frame and to the login
 # screen (cold: empty writable directory; warm: later runs on it; window: one
-# run under Xvfb, window creation included), CPU use of
-# an idle client at the login screen over 10 s headless and, when xvfb-run is
-# installed, in a window under Xvfb, and the peak resident memory (VmHWM).
+# run under Xvfb, window creation included); the client's own start-up to the
+# login screen without the splash's fixed second, beside an empty program
+# linking the same libraries, both timed from the moment this script starts
+# them (median of 9 runs each, taken in turn); CPU use of an idle client at
+# the login screen over 10 s headless and, when xvfb-run is installed, in a
+# window under Xvfb, and the peak resident memory (VmHWM).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build="${1:-build/dev}"
-if [ ! -x "$build/app/idleclient" ] || [ ! -x "$build/tools/localserver/localserver" ]; then
+if [ ! -x "$build/app/idleclient" ] || [ ! -x "$build/tools/localserver/localserver" ] ||
+  [ ! -x "$build/bench/bench_empty_program" ]; then
   [ -f "$build/CMakeCache.txt" ] || cmake --preset dev
-  cmake --build "$build" --target idleclient localserver
+  cmake --build "$build" --target idleclient localserver bench_empty_program
 fi
 client_bin="$build/app/idleclient"
 server_bin="$build/tools/localserver/localserver"
+empty_bin="$build/bench/bench_empty_program"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/idlebench.XXXXXX")"
 server_pid=""
@@ -56,6 +61,33 @@ if command -v xvfb-run >/dev/null; then
     --writable "$work/w" 2>"$work/client.log" || { cat "$work/client.log" >&2; exit 1; }
   printf '%-6s %12s %14s\n' "window" "$(moment first-frame "$work/client.log")" "$(moment login-screen "$work/client.log")"
 fi
+
+# Milliseconds from a wall-clock moment (seconds, as `date +%s.%N` gives) to a
+# traced moment of a client log.
+ms_to() { sed -n "s/.*trace-startup: $1 .*realtime=\([0-9.]*\).*/\1/p" "$3" | head -n1 |
+  awk -v t0="$2" '{ printf "%.1f", ($1 - t0) * 1000 }'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+echo "== start-up to the login screen, the splash's fixed second aside, beside an empty program (ms, median of 9)"
+splash_ms=1000  # the splash's 0.8 s wait and 0.2 s fade
+: >"$work/empty.ms"
+: >"$work/client.ms"
+for _ in $(seq 9); do
+  t0="$(date +%s.%N)"
+  "$empty_bin"
+  t1="$(date +%s.%N)"
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }' >>"$work/empty.ms"
+  t0="$(date +%s.%N)"
+  "$client_bin" --headless --seconds 1.5 --trace-startup --server-config "$config" --writable "$work/w" \
+    2>"$work/client.log" || { cat "$work/client.log" >&2; exit 1; }
+  login="$(ms_to login-screen "$t0" "$work/client.log")"
+  [ -n "$login" ] || { echo "bench: no login screen within the run" >&2; cat "$work/client.log" >&2; exit 1; }
+  awk -v l="$login" -v s="$splash_ms" 'BEGIN { printf "%.1f\n", l - s }' >>"$work/client.ms"
+done
+empty_ms="$(median <"$work/empty.ms")"
+client_ms="$(median <"$work/client.ms")"
+printf '%-22s %8s\n' "empty program" "$empty_ms" "client (headless)" "$client_ms"
+awk -v c="$client_ms" -v e="$empty_ms" 'BEGIN { printf "%-22s %8.2f x (goal: at most 1.5 x)\n", "ratio", c / e }'
 
 # Idle measurement: start the client, let it reach the login screen, then
 # count its CPU ticks over 10 seconds and read its peak memory.

@@ -34,3 +34,12 @@ function(idle_tests name dir)
   target_compile_definitions(${name} PRIVATE IDLE_RESOURCE_ROOT="${IDLE_RESOURCE_ROOT}")
   gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}" DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Precompiles the headers most files of a target include, so that each file
+# no longer parses them itself. Only headers that rarely change belong here:
+# a change to one rebuilds every file of the target.
+function(idle_precompile target)
+  if(IDLE_PCH AND TARGET ${target})
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()

@@ -13,6 +13,7 @@ Engine::Engine(EngineOptions options, EngineServices services)
     if (!services_.audio) services_.audio = std::make_unique<NullAudio>();
     if (!services_.credentials) services_.credentials = std::make_unique<MemoryCredentialStore>();
     if (!services_.voice) services_.voice = std::make_unique<NullVoiceService>();
+    if (!services_.http) services_.http = std::make_unique<NoHttpClient>();
     director_.setWinSize(options_.winSize);
     files_ = std::make_unique<FileUtils>(options_.resourceRoot, options_.writableDir);
     auto resolve = [this](const std::string& name) { return files_->fullPathForFilename(name); };
@@ -35,7 +36,7 @@ void Engine::tick(float dt) {
     scheduler().beginFrame();
     for (auto& hook : before_) hook(dt);
     if (auto scene = director_.getRunningScene()) touches_->dispatch(*scene);
-    if (services_.http) services_.http->poll();
+    services_.http->poll();
     services_.voice->poll();
     director_.update(dt);
     for (auto& hook : after_) hook(dt);

@@ -96,6 +96,9 @@ engine::NodePtr ui_(const engine::NodePtr& root, std::string_view name);
 // A proxy around the widget; nothing for nothing.
 std::optional<UiDelegate> ui_delegate(const engine::NodePtr& root);
 
+// Plays "res/sound/<name>.mp3" while the stored `effect` is 1.
+void playEffectSound(Client& client, const std::string& name);
+
 using ClickFn = std::function<void(engine::ui::Widget&, engine::ui::TouchEventType)>;
 // Runs fn when a touch that began on the widget is released on it, after the
 // click sound: "res/sound/main.mp3", or "res/sound/<sound>.mp3" when a sound
@@ -140,7 +143,7 @@ double getSystemTime(Client& client);
 // Ends the main loop, which closes the app.
 void doExitApplication(Client& client);
 // Deletes the download directory (on iPhone and iPad the native side removes
-// its temporary directory instead).
+// its temporary directory instead); an empty one is left as it is.
 void deleteDownloadDir2(Client& client, const std::string& dir);
 // The writable directory downloads go to.
 std::string downloadDir(Client& client);

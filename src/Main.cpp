@@ -11,7 +11,10 @@
 #include "src/Log.h"
 #include "src/Platform.h"
 #include "src/Scheduler.h"
+#include "src/UI/Dialog/InfoDialog.h"
+#include "src/UI/Dialog/LoginAccount.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/LoginUI.h"
 #include "src/UI/ZOrder.h"
 #include "src/User.h"
 
@@ -20,6 +23,11 @@ namespace game {
 namespace {
 
 constexpr const char* kInstalledVersionKey = "installedVersion";
+
+// What the updater and the login screen show first, built while the splash
+// stands still: when its second is over they come up without building.
+constexpr std::string_view kShownAfterTheSplash[] = {AutoUpdate::kLayout, LoginUI::kLayout, LoginUI::kItemLayout,
+                                                     InfoDialog::kLayout, LoginAccount::kLayout};
 
 void startRoutine(Client& client) {
     auto& engine = client.engine();
@@ -112,6 +120,7 @@ void showIconThenStartAutoUpdate(Client& client, double delay) {
                                               if (auto node = weak.lock()) node->removeFromParent();
                                               client.guarded([&client] { doStartAutoUpdate(client); });
                                           })));
+            for (std::string_view name : kShownAfterTheSplash) client.engine().layouts().preload(std::string(name));
         },
         0);
 }

@@ -59,10 +59,11 @@ Scheduler::~Scheduler() {
     for (TimerHandle h : handles_) frames_.unschedule(h);
 }
 
-TimerHandle Scheduler::add(TickFn fn, double interval) {
+TimerHandle Scheduler::add(TickFn fn, double interval, bool once) {
     // The callback runs inside the error trap with its default for the crash screen.
     auto guardedFn = [this, fn = std::move(fn)](float dt) { client_.guarded([&] { fn(dt); }); };
-    TimerHandle h = frames_.schedule(std::move(guardedFn), interval);
+    TimerHandle h =
+        once ? frames_.scheduleOnce(std::move(guardedFn), interval) : frames_.schedule(std::move(guardedFn), interval);
     handles_.insert(h);
     return h;
 }
@@ -81,11 +82,11 @@ TimerHandle Scheduler::performWithDelayGlobal(Fn fn, double delay) {
     auto handle = std::make_shared<TimerHandle>(0);
     *handle = add(
         [this, handle, fn = std::move(fn)](float) {
-            // Cancel first, so that the function may start new timers.
+            // Spent before the function runs, so that it may start new timers.
             unscheduleGlobal(*handle);
             fn();
         },
-        delay);
+        delay, true);
     return *handle;
 }
 

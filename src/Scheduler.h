@@ -94,7 +94,7 @@ public:
 
 private:
     friend class Timer;
-    TimerHandle add(TickFn fn, double interval);
+    TimerHandle add(TickFn fn, double interval, bool once = false);
     TimerHandle countdownHandle(CountFn fn, double interval, int count, Fn onEnd, bool stopAfterLeaving);
     Fn nodeGuard(Fn fn);
 

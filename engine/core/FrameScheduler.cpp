@@ -20,6 +20,12 @@ TimerHandle FrameScheduler::schedule(Callback fn, double interval, bool paused) 
     return h;
 }
 
+TimerHandle FrameScheduler::scheduleOnce(Callback fn, double delay) {
+    TimerHandle h = schedule(std::move(fn), delay);
+    timers_[h].once = true;
+    return h;
+}
+
 void FrameScheduler::unschedule(TimerHandle handle) {
     auto it = timers_.find(handle);
     if (it == timers_.end()) return;
@@ -69,6 +75,12 @@ double FrameScheduler::nextDueIn() const {
     return next;
 }
 
+bool FrameScheduler::onceDueNextFrame() const {
+    for (const auto& [h, t] : timers_)
+        if (t.once && !t.cancelled && !t.paused && t.elapsed + kEpsilon >= t.interval) return true;
+    return false;
+}
+
 void FrameScheduler::update(double dt) {
     if (updating_) return;  // a callback advancing the clock again would fire timers inside themselves
     if (!frameBegun_) ++frame_;
@@ -91,6 +103,7 @@ void FrameScheduler::update(double dt) {
             // a long stall fires once, not once per missed interval.
             t.elapsed = t.interval > 0 ? t.elapsed - t.interval : 0;
             if (t.elapsed >= t.interval) t.elapsed = 0;
+            if (t.once) t.cancelled = true;  // before the callback, which may look
             // The callback may add timers (map insertions keep iterators valid) or cancel any: a
             // cancelled one stays in the map until the pass ends, so the callback is not copied.
             t.fn(since);

@@ -19,6 +19,8 @@ public:
 
     // Repeats every `interval` seconds (0 = every frame) until cancelled.
     TimerHandle schedule(Callback fn, double interval, bool paused = false);
+    // Fires once, `delay` seconds from now (0 = on the next frame), and is gone.
+    TimerHandle scheduleOnce(Callback fn, double delay);
     // Unknown or already cancelled handles are ignored.
     void unschedule(TimerHandle handle);
     void unscheduleAll();
@@ -28,6 +30,9 @@ public:
     // Seconds until the next timer is due (0 for a per-frame timer), or a
     // negative value when none runs: lets an idle loop sleep exactly that long.
     double nextDueIn() const;
+    // Whether a one-shot timer fires on the next frame whenever it comes: the
+    // loop need not wait a frame interval for it.
+    bool onceDueNextFrame() const;
 
     // Starts a new frame: whatever is created from now on waits for the next one.
     // The engine calls it first thing in a frame; update() calls it when nobody did.
@@ -44,6 +49,7 @@ private:
         std::uint64_t createdFrame = 0;
         bool paused = false;
         bool cancelled = false;
+        bool once = false;
     };
 
     std::map<TimerHandle, Timer> timers_;  // handles grow, so the map keeps creation order

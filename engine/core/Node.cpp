@@ -92,6 +92,22 @@ void Node::removeAllChildren(bool cleanupChild) {
     }
 }
 
+void Node::removeChildrenIf(const std::function<bool(const Node&)>& pick, bool cleanupChild) {
+    std::vector<NodePtr> gone;
+    std::erase_if(children_, [&](const NodePtr& c) {
+        if (!pick(*c)) return false;
+        gone.push_back(c);
+        return true;
+    });
+    if (gone.empty()) return;
+    markDrawChanged();
+    for (auto& c : gone) {
+        if (c->running_) c->onExit();
+        if (cleanupChild) c->cleanup();
+        c->parent_ = nullptr;
+    }
+}
+
 void Node::sortChildrenIfNeeded() const {
     if (!childrenDirty_) return;
     std::stable_sort(children_.begin(), children_.end(), [](const NodePtr& a, const NodePtr& b) {
@@ -100,7 +116,14 @@ void Node::sortChildrenIfNeeded() const {
     childrenDirty_ = false;
 }
 
+void Node::settlePlacement() const {
+    placementStale_ = false;  // first: placing may read the children
+    // Placement is state the node computes late, like the sorted order.
+    const_cast<Node*>(this)->placeChildren();
+}
+
 const std::vector<NodePtr>& Node::getChildren() const {
+    placeChildrenIfStale();
     sortChildrenIfNeeded();
     return children_;
 }
@@ -228,6 +251,7 @@ AffineTransform Node::nodeToParentTransform() const {
 }
 
 AffineTransform Node::nodeToWorldTransform() const {
+    for (const Node* p = parent_; p; p = p->parent_) p->placeChildrenIfStale();
     AffineTransform t = nodeToParentTransform();
     for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform() * t;
     return t;

@@ -5,6 +5,7 @@
 // detaching with clean-up stops them for good.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,8 @@ public:
     void removeChild(const NodePtr& child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
+    // Removes, in one pass, every child `pick` chooses.
+    void removeChildrenIf(const std::function<bool(const Node&)>& pick, bool cleanup = true);
     // Children ordered by z-order, then by insertion.
     const std::vector<NodePtr>& getChildren() const;
     std::size_t getChildrenCount() const { return children_.size(); }
@@ -133,6 +136,14 @@ public:
     void stepActions(float dt);
     bool hasActions() const { return !actions_.empty(); }
 
+    // Lazy placement: a container that places its children itself (a list)
+    // marks them stale after a change instead of placing them at once, and
+    // they are placed once before they are next walked (drawn, hit, looked up
+    // by name or tag) or anything below computes world coordinates.
+    void placeChildrenIfStale() const {
+        if (placementStale_) settlePlacement();
+    }
+
     // Grows whenever anything a renderer draws changes, in any tree: a node's
     // geometry, look, visibility, order or children, or a widget's content.
     // A window whose picture shows one value need not draw until it grows;
@@ -140,6 +151,15 @@ public:
     static std::uint64_t drawRevision() { return drawRevision_; }
 
 protected:
+    void markPlacementStale() {
+        placementStale_ = true;
+        markDrawChanged();
+    }
+    // Called once the children are placed by other means.
+    void clearPlacementStale() { placementStale_ = false; }
+    // Places the children; runs (once) when stale children are read.
+    virtual void placeChildren() {}
+
     // Call after changing anything drawn that the setters here do not cover.
     static void markDrawChanged() { ++drawRevision_; }
     template <class T, class V>
@@ -159,6 +179,7 @@ protected:
 private:
     void insertChild(const NodePtr& child, int z);
     void sortChildrenIfNeeded() const;
+    void settlePlacement() const;
     void registerActions();
     NodePtr findByName(std::string_view name) const;
 
@@ -178,6 +199,7 @@ private:
     Node* parent_ = nullptr;
     mutable std::vector<NodePtr> children_;
     mutable bool childrenDirty_ = false;
+    mutable bool placementStale_ = false;
     std::uint64_t nextChildOrder_ = 0;
 
     std::vector<ActionPtr> actions_;

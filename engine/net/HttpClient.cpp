@@ -19,4 +19,37 @@ bool HttpClient::wait(std::chrono::milliseconds timeout, std::span<const int> wa
     return ::poll(fds.data(), fds.size(), ms) > 0;
 }
 
+HttpClient::RequestId NoHttpClient::fail(Callback done) {
+    const RequestId id = nextId_++;
+    failing_.emplace(id, std::move(done));
+    return id;
+}
+
+HttpClient::RequestId NoHttpClient::post(std::string, std::string, Callback done) { return fail(std::move(done)); }
+
+HttpClient::RequestId NoHttpClient::postBody(std::string, std::string, std::string, Callback done) {
+    return fail(std::move(done));
+}
+
+HttpClient::RequestId NoHttpClient::get(std::string, Callback done, ProgressCallback) { return fail(std::move(done)); }
+
+HttpClient::RequestId NoHttpClient::download(std::string, std::filesystem::path, std::uint64_t, Callback done,
+                                             ProgressCallback) {
+    return fail(std::move(done));
+}
+
+void NoHttpClient::poll() {
+    // A callback may cancel requests (they never call back) or make new ones
+    // (they fail on the next poll).
+    std::vector<RequestId> due;
+    for (const auto& [id, done] : failing_) due.push_back(id);
+    for (RequestId id : due) {
+        auto it = failing_.find(id);
+        if (it == failing_.end()) continue;
+        Callback done = std::move(it->second);
+        failing_.erase(it);
+        if (done) done(HttpResponse{false, 0, {}, kError});
+    }
+}
+
 }  // namespace engine

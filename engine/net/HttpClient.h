@@ -126,6 +126,28 @@ private:
     bool polling_ = false;
 };
 
+// What an engine built without an HTTP service uses: every request fails,
+// on the next poll() as a real failure would, with kError. Nothing is sent.
+class NoHttpClient final : public HttpClient {
+public:
+    static constexpr const char* kError = "no HTTP transport";
+
+    RequestId post(std::string url, std::string body, Callback done) override;
+    RequestId postBody(std::string url, std::string body, std::string contentType, Callback done) override;
+    RequestId get(std::string url, Callback done, ProgressCallback progress = {}) override;
+    RequestId download(std::string url, std::filesystem::path file, std::uint64_t maxBytes, Callback done,
+                       ProgressCallback progress = {}) override;
+    void cancel(RequestId id) override { failing_.erase(id); }
+    void poll() override;
+    std::size_t pending() const override { return failing_.size(); }
+
+private:
+    RequestId fail(Callback done);
+
+    RequestId nextId_ = 1;
+    std::map<RequestId, Callback> failing_;
+};
+
 // Scripted client for tests: records every request and answers only what the
 // test tells it to, on the next poll(). It keeps the contract of the real one:
 // a 3xx answer to a POST arrives as a failure, and a download's reply is

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -122,10 +123,12 @@ void PosixTcpSocket::flush() {
 
 void PosixTcpSocket::readAvailable() {
     char buf[16 * 1024];
-    for (;;) {
-        ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+    for (std::size_t read = 0; read < kMaxReadPerCall && in_.size() < kMaxBuffered;) {
+        const std::size_t room = std::min({sizeof buf, kMaxReadPerCall - read, kMaxBuffered - in_.size()});
+        ssize_t n = ::recv(fd_, buf, room, 0);
         if (n > 0) {
             in_.append(buf, static_cast<std::size_t>(n));
+            read += static_cast<std::size_t>(n);
             continue;
         }
         if (n == 0) {

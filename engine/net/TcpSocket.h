@@ -46,8 +46,17 @@ using TcpSocketFactory = std::function<std::unique_ptr<TcpSocket>()>;
 // POSIX sockets. The host may be numeric or a name; a name is resolved with
 // getaddrinfo when connect() is called, which can take a moment on a slow
 // resolver. Each resolved address is tried in turn.
+//
+// Reading is bounded, so that a fast or hostile peer can neither hold the
+// frame loop in one read nor fill the memory: one poll() or receive() reads
+// at most kMaxReadPerCall bytes, and no more is read while kMaxBuffered
+// bytes wait for receive(). What is not read waits in the kernel, whose full
+// window slows the peer down; nothing is lost.
 class PosixTcpSocket final : public TcpSocket {
 public:
+    static constexpr std::size_t kMaxReadPerCall = 256 * 1024;
+    static constexpr std::size_t kMaxBuffered = 1024 * 1024;
+
     PosixTcpSocket() = default;
     ~PosixTcpSocket() override;
     PosixTcpSocket(const PosixTcpSocket&) = delete;

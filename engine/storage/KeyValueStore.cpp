@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <ctime>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -176,10 +177,10 @@ void SqliteKeyValueStore::logError(std::string_view what) const {
     log_(fmt::format("key-value store: {} failed: {}", what, db_ ? sqlite3_errmsg(db_) : "no database"));
 }
 
-std::string SqliteKeyValueStore::getStringForKey(std::string_view key, std::string_view def) {
-    if (!st_) return std::string(def);
+std::optional<std::string> SqliteKeyValueStore::read(std::string_view key) {
+    if (!st_) return std::nullopt;
     StatementUse use(st_->get);
-    if (!bindText(st_->get, 1, key)) return std::string(def);
+    if (!bindText(st_->get, 1, key)) return std::nullopt;
     int rc = sqlite3_step(st_->get);
     if (rc == SQLITE_ROW) {
         const auto* text = static_cast<const char*>(sqlite3_column_blob(st_->get, 0));
@@ -187,11 +188,18 @@ std::string SqliteKeyValueStore::getStringForKey(std::string_view key, std::stri
         return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
     }
     if (rc != SQLITE_DONE) logError("read");
-    return std::string(def);
+    return std::nullopt;
+}
+
+std::string SqliteKeyValueStore::getStringForKey(std::string_view key, std::string_view def) {
+    return read(key).value_or(std::string(def));
 }
 
 void SqliteKeyValueStore::setStringForKey(std::string_view key, std::string_view value) {
     if (!st_) return logError("write");
+    // A value the store holds already is not written again: the write would
+    // touch the disk for nothing (and the first one of a run syncs the log).
+    if (read(key) == value) return;
     StatementUse use(st_->set);
     if (!bindText(st_->set, 1, key) || !bindText(st_->set, 2, value) || sqlite3_step(st_->set) != SQLITE_DONE)
         logError("write");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,8 @@ private:
     SqliteKeyValueStore(sqlite3* db, std::unique_ptr<detail::KvStatements> st, bool persistent, LogSink log);
 
     void logError(std::string_view what) const;
+    // The stored value; nullopt when the key is absent (or the read failed).
+    std::optional<std::string> read(std::string_view key);
 
     sqlite3* db_;
     std::unique_ptr<detail::KvStatements> st_;

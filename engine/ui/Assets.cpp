@@ -53,6 +53,37 @@ std::optional<Size> pngSize(const std::string& path) {
     return Size(static_cast<float>(w), static_cast<float>(hh));
 }
 
+// Width and height from a JPEG's frame header (its first SOFn segment),
+// without decoding the image; nullopt when the header does not say.
+std::optional<Size> jpegSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    auto byte = [&] { return in.get(); };  // EOF (-1) once past the end
+    if (byte() != 0xFF || byte() != 0xD8) return std::nullopt;
+    // Segments before the frame header (metadata, tables) are skipped by their length.
+    for (int segments = 0; segments < 256; ++segments) {
+        int marker = byte();
+        if (marker != 0xFF) return std::nullopt;
+        while (marker == 0xFF) marker = byte();  // fill bytes
+        if (marker < 0) return std::nullopt;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;           // end, or scan data
+        const int hi = byte(), lo = byte();
+        if (lo < 0) return std::nullopt;
+        const int length = hi << 8 | lo;
+        if (length < 2) return std::nullopt;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            unsigned char f[5];
+            if (length < 7 || !in.read(reinterpret_cast<char*>(f), sizeof f)) return std::nullopt;
+            const int h = f[1] << 8 | f[2], w = f[3] << 8 | f[4];
+            if (w == 0 || h == 0) return std::nullopt;
+            return Size(static_cast<float>(w), static_cast<float>(h));
+        }
+        if (!in.seekg(length - 2, std::ios::cur)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Assets::Assets(PathResolver resolver) : Assets(std::move(resolver), DefaultTag{}) {
@@ -101,6 +132,7 @@ std::optional<Size> Assets::imageSize(const std::string& name) {
     if (path.empty()) reportMissing(name);
     if (!path.empty()) {
         size = pngSize(path);
+        if (!size) size = jpegSize(path);
         if (!size) {
             if (SDL_Surface* s = IMG_Load(path.c_str())) {
                 size = Size(static_cast<float>(s->w), static_cast<float>(s->h));

@@ -7,6 +7,9 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Utf8.h"
@@ -20,6 +23,15 @@ std::vector<FontCache*>& liveCaches() {
 }
 
 int pixelSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+
+// The whole file; null when it cannot be read (or is too large for a font).
+std::shared_ptr<const std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
+    return std::make_shared<const std::string>(std::move(bytes));
+}
 
 std::string defaultResolve(const std::string& name) {
     std::error_code ec;
@@ -96,12 +108,13 @@ TTF_Font* FontCache::font(FontFace face, float size) {
     TTF_Font* f = nullptr;
     std::string path = facePath(face);
     if (!path.empty()) {
-        // Every size of a face reads the one open file: SDL_ttf seeks before
-        // each read, so the sizes share it safely on this one thread.
+        // The face file is read whole, once, and every size reads it from
+        // memory: from the file, the glyph loader's many small reads would
+        // each be a seek and a read of the disk.
         auto file = files_.find(path);
-        if (file == files_.end()) file = files_.emplace(path, SDL_RWFromFile(path.c_str(), "rb")).first;
-        if (file->second && SDL_RWseek(file->second, 0, RW_SEEK_SET) == 0)
-            f = TTF_OpenFontRW(file->second, 0, key.second);
+        if (file == files_.end()) file = files_.emplace(path, readFile(path)).first;
+        if (const auto& bytes = file->second; bytes && !bytes->empty())
+            f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, key.second);
     }
     if (!f && !warned_) {
         warned_ = true;
@@ -118,9 +131,7 @@ void FontCache::purge() {
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
     fonts_.clear();
-    for (auto& [path, file] : files_)
-        if (file) SDL_RWclose(file);
-    files_.clear();
+    files_.clear();  // after the fonts that read them
 }
 
 bool FontCache::provides(FontFace face, float size, char32_t cp) {

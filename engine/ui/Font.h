@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,7 +22,6 @@
 #include "engine/core/Types.h"
 
 typedef struct _TTF_Font TTF_Font;
-struct SDL_RWops;
 
 namespace engine::ui {
 
@@ -95,8 +95,8 @@ private:
     bool registered_ = false;
     bool warned_ = false;
     std::map<std::pair<FontFace, int>, TTF_Font*> fonts_;
-    // One open file per font file, shared by all its sizes (null: did not open).
-    std::map<std::string, SDL_RWops*> files_;
+    // The bytes of each font file, read once and shared by all its sizes (null: unreadable).
+    std::map<std::string, std::shared_ptr<const std::string>> files_;
     // Widths already measured, by face, size and text: labels are measured
     // whenever they are built or changed, and wrapping measures prefixes
     // again and again. Bounded; cleared when full.

@@ -480,7 +480,6 @@ WidgetPtr buildNode(const json& j) {
                 w->addChild(child, child->getLocalZOrder());
             child->applyLayoutPlacement();
         }
-        if (list) list->doLayout();
     }
     return w;
 }
@@ -510,23 +509,34 @@ json LayoutLoader::parse(const std::string& text, const std::string& fileName) {
 
 WidgetPtr LayoutLoader::build(const json& layout) { return buildNode(layout); }
 
-WidgetPtr LayoutLoader::load(const std::string& name) {
+WidgetPtr LayoutLoader::load(const std::string& name) { return built(name)->clone(); }
+
+bool LayoutLoader::preload(const std::string& name) {
+    try {
+        built(name);
+        return true;
+    } catch (const LayoutError&) {
+        return false;
+    }
+}
+
+const WidgetPtr& LayoutLoader::built(const std::string& name) {
     auto it = cache_.find(name);
     if (it == cache_.end()) {
         auto text = reader_ ? reader_(name) : std::nullopt;
         if (!text) throw LayoutError(fmt::format("{}: file not found", name));
-        std::shared_ptr<const json> parsed;
+        json parsed;
         try {
-            parsed = std::make_shared<const json>(parse(*text, name));
+            parsed = parse(*text, name);
         } catch (const LayoutError& e) {
             // A damaged download must not shadow a sound packaged file.
             auto other = fallback_ ? fallback_(name, e.what()) : std::nullopt;
             if (!other) throw;
-            parsed = std::make_shared<const json>(parse(*other, name));
+            parsed = parse(*other, name);
         }
-        it = cache_.emplace(name, std::move(parsed)).first;
+        it = cache_.emplace(name, build(parsed)).first;
     }
-    return build(*it->second);
+    return it->second;
 }
 
 void LayoutLoader::purgeCache() { cache_.clear(); }

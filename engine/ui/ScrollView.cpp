@@ -21,6 +21,7 @@ void ScrollView::setDirection(ScrollDirection direction) {
 }
 
 Vec2 ScrollView::minPosition() const {
+    placeChildrenIfStale();
     Size view = getContentSize();
     Size in = inner_->getContentSize();
     return {std::min(0.0f, view.width - in.width), std::min(0.0f, view.height - in.height)};
@@ -43,15 +44,23 @@ void ScrollView::resizeInner(Size size) {
 }
 
 void ScrollView::setInnerContainerSize(Size size) {
+    placeChildrenIfStale();
     innerCustom_ = size;
     resizeInner(size);
 }
 
 void ScrollView::setInnerContainerPosition(Vec2 position) { inner_->setPosition(clamp(position)); }
 
+// Each reads the extent first: a layout after the jump would move the content.
 void ScrollView::jumpToTop() { inner_->setPositionY(minPosition().y); }
-void ScrollView::jumpToBottom() { inner_->setPositionY(0); }
-void ScrollView::jumpToLeft() { inner_->setPositionX(0); }
+void ScrollView::jumpToBottom() {
+    placeChildrenIfStale();
+    inner_->setPositionY(0);
+}
+void ScrollView::jumpToLeft() {
+    placeChildrenIfStale();
+    inner_->setPositionX(0);
+}
 void ScrollView::jumpToRight() { inner_->setPositionX(minPosition().x); }
 
 void ScrollView::jumpToPercentVertical(float percent) {
@@ -148,8 +157,9 @@ void ScrollView::copySpecialProperties(const Widget& from) {
     direction_ = o.direction_;
     bounce_ = o.bounce_;
     innerCustom_ = o.innerCustom_;
-    inner_->setContentSize(o.inner_->getContentSize());
-    inner_->setPosition(o.inner_->getPosition());
+    const auto& content = o.getInnerContainer();
+    inner_->setContentSize(content->getContentSize());
+    inner_->setPosition(content->getPosition());
 }
 
 void ScrollView::copyClonedChildren(const Widget& from) {
@@ -164,22 +174,36 @@ ListView::ListView() = default;
 
 std::shared_ptr<ListView> ListView::create() { return std::make_shared<ListView>(); }
 
-void ListView::pushBackCustomItem(const WidgetPtr& item) { insertCustomItem(item, items_.size()); }
+void ListView::pushBackCustomItem(const WidgetPtr& item) { insertCustomItems({&item, 1}, items_.size()); }
 
-void ListView::insertCustomItem(const WidgetPtr& item, std::size_t index) {
-    if (!item) return;
-    if (getIndex(item.get()) >= 0) return;  // already listed
-    items_.insert(items_.begin() + static_cast<long>(std::min(index, items_.size())), item);
-    inner_->addChild(item, item->getLocalZOrder());
-    doLayout();
+void ListView::insertCustomItem(const WidgetPtr& item, std::size_t index) { insertCustomItems({&item, 1}, index); }
+
+void ListView::pushBackCustomItems(std::span<const WidgetPtr> items) { insertCustomItems(items, items_.size()); }
+
+void ListView::insertCustomItems(std::span<const WidgetPtr> items, std::size_t index) {
+    // An item taken out of the container directly is no longer listed.
+    for (const auto& item : items)
+        if (item && listed_.contains(item.get()) && item->getParent() != inner_.get()) {
+            dropDetachedItems();
+            break;
+        }
+    std::vector<WidgetPtr> added;
+    added.reserve(items.size());
+    for (const auto& item : items)
+        if (item && listed_.insert(item.get()).second) added.push_back(item);
+    if (added.empty()) return;
+    items_.insert(items_.begin() + static_cast<long>(std::min(index, items_.size())), added.begin(), added.end());
+    for (const auto& item : added) inner_->addChild(item, item->getLocalZOrder());
+    markPlacementStale();
 }
 
 void ListView::removeItem(std::size_t index) {
     if (index >= items_.size()) return;
     WidgetPtr item = items_[index];
     items_.erase(items_.begin() + static_cast<long>(index));
+    listed_.erase(item.get());
     item->removeFromParent(true);
-    doLayout();
+    markPlacementStale();
 }
 
 void ListView::removeLastItem() {
@@ -189,16 +213,29 @@ void ListView::removeLastItem() {
 void ListView::removeAllItems() {
     auto old = std::move(items_);
     items_.clear();
-    for (auto& item : old) item->removeFromParent(true);
-    doLayout();
+    inner_->removeChildrenIf([&](const Node& n) { return listed_.contains(dynamic_cast<const Widget*>(&n)); });
+    listed_.clear();
+    markPlacementStale();
 }
 
-WidgetPtr ListView::getItem(std::size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
+WidgetPtr ListView::getItem(std::size_t index) const {
+    const auto& items = getItems();
+    return index < items.size() ? items[index] : nullptr;
+}
 
 long ListView::getIndex(const Widget* item) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].get() == item) return static_cast<long>(i);
-    return -1;
+    if (!listed_.contains(item)) return -1;
+    const auto& items = getItems();
+    auto it = std::find_if(items.begin(), items.end(), [&](const WidgetPtr& w) { return w.get() == item; });
+    return it == items.end() ? -1 : static_cast<long>(it - items.begin());
+}
+
+void ListView::dropDetachedItems() {
+    std::erase_if(items_, [&](const WidgetPtr& w) {
+        if (w->getParent() == inner_.get()) return false;
+        listed_.erase(w.get());
+        return true;
+    });
 }
 
 void ListView::setItemModel(const WidgetPtr& model) { model_ = model; }
@@ -213,12 +250,12 @@ void ListView::insertDefaultItem(std::size_t index) {
 
 void ListView::setItemsMargin(float margin) {
     margin_ = margin;
-    doLayout();
+    markPlacementStale();
 }
 
 void ListView::doLayout() {
-    // Items removed from the container directly are no longer items.
-    std::erase_if(items_, [&](const WidgetPtr& w) { return w->getParent() != inner_.get(); });
+    clearPlacementStale();
+    dropDetachedItems();
     Size view = getContentSize();
     bool horizontal = getDirection() == ScrollDirection::Horizontal;
     float total = 0;

@@ -10,6 +10,8 @@
 // scene-graph view (Node&) still shows the inner container as the only child.
 
 #include <memory>
+#include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/ui/Layout.h"
@@ -31,13 +33,16 @@ public:
     void setBounceEnabled(bool enabled) { bounce_ = enabled; }
     bool isBounceEnabled() const { return bounce_; }
 
-    const std::shared_ptr<Layout>& getInnerContainer() const { return inner_; }
+    const std::shared_ptr<Layout>& getInnerContainer() const {
+        placeChildrenIfStale();
+        return inner_;
+    }
     // Smaller than the view counts as the view's size.
     void setInnerContainerSize(Size size);
-    Size getInnerContainerSize() const { return inner_->getContentSize(); }
+    Size getInnerContainerSize() const { return getInnerContainer()->getContentSize(); }
     // Clamped to the scrollable range.
     void setInnerContainerPosition(Vec2 position);
-    Vec2 getInnerContainerPosition() const { return inner_->getPosition(); }
+    Vec2 getInnerContainerPosition() const { return getInnerContainer()->getPosition(); }
 
     void jumpToTop();
     void jumpToBottom();
@@ -54,7 +59,7 @@ public:
     void addChild(const NodePtr& child, int z, std::string name);
     void removeChild(const NodePtr& child, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
-    const std::vector<NodePtr>& getChildren() const { return inner_->getChildren(); }
+    const std::vector<NodePtr>& getChildren() const { return getInnerContainer()->getChildren(); }
     std::size_t getChildrenCount() const { return inner_->getChildrenCount(); }
 
     // --- dragging (the touch dispatcher also drives it when it takes a drag
@@ -92,19 +97,30 @@ private:
     Vec2 rawPosition_;  // where the drag would put the content unclamped
 };
 
+// Items are placed lazily: a change of the list marks it, and the items are
+// stacked once, before the list is drawn, touched or looked into, or its
+// extent, its items or their places are read; filling a list of N rows costs
+// N row inserts and one layout.
 class ListView : public ScrollView {
 public:
     ListView();
     static std::shared_ptr<ListView> create();
     std::string_view typeName() const override { return "ListView"; }
 
+    // A null item, or one listed already, is ignored.
     void pushBackCustomItem(const WidgetPtr& item);
     // An index past the end appends.
     void insertCustomItem(const WidgetPtr& item, std::size_t index);
+    // Several at once, in their order, in one move of the items after them.
+    void pushBackCustomItems(std::span<const WidgetPtr> items);
+    void insertCustomItems(std::span<const WidgetPtr> items, std::size_t index);
     void removeItem(std::size_t index);
     void removeLastItem();
     void removeAllItems();
-    const std::vector<WidgetPtr>& getItems() const { return items_; }
+    const std::vector<WidgetPtr>& getItems() const {
+        placeChildrenIfStale();
+        return items_;
+    }
     WidgetPtr getItem(std::size_t index) const;
     // -1 when not an item of this list.
     long getIndex(const Widget* item) const;
@@ -119,8 +135,8 @@ public:
     float getItemsMargin() const { return margin_; }
 
     // Stacks the items (top-down, or left to right) with the margin between
-    // them and sizes the inner container to them. Runs after every change of
-    // the list; call it after resizing an item.
+    // them and sizes the inner container to them, now. Changes of the list
+    // have it done before the next read; call it after resizing an item.
     void doLayout() override;
     void refreshView() { doLayout(); }
 
@@ -137,9 +153,14 @@ protected:
     WidgetPtr createCloneInstance() const override;
     void copySpecialProperties(const Widget& from) override;
     void copyClonedChildren(const Widget& from) override;
+    void placeChildren() override { doLayout(); }
 
 private:
+    // Forgets items taken out of the container directly.
+    void dropDetachedItems();
+
     std::vector<WidgetPtr> items_;
+    std::unordered_set<const Widget*> listed_;  // the items, for the duplicate check
     WidgetPtr model_;
     float margin_ = 0;
 };

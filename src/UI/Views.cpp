@@ -49,7 +49,15 @@
 #include "src/UI/Dialog/CrossBattleMatch.h"
 #include "src/UI/Dialog/CrossBattleRank.h"
 #include "src/UI/Dialog/CrossBattleRecord.h"
+#include "src/UI/Dialog/EquipChuancheng.h"
+#include "src/UI/Dialog/EquipDetail.h"
+#include "src/UI/Dialog/EquipEnchant.h"
+#include "src/UI/Dialog/EquipMelt.h"
+#include "src/UI/Dialog/EquipQianghua.h"
+#include "src/UI/Dialog/EquipTunshi.h"
+#include "src/UI/Dialog/EquipXilian.h"
 #include "src/UI/Dialog/Friend.h"
+#include "src/UI/Dialog/GemEmbed.h"
 #include "src/UI/Dialog/Gift.h"
 #include "src/UI/Dialog/Guide.h"
 #include "src/UI/Dialog/HelpDialog.h"
@@ -63,12 +71,15 @@
 #include "src/UI/Dialog/ManorBuildUp.h"
 #include "src/UI/Dialog/ManorMajor.h"
 #include "src/UI/Dialog/MoreDetail.h"
+#include "src/UI/Dialog/PlayerDetail.h"
 #include "src/UI/Dialog/PlayerInfo.h"
+#include "src/UI/Dialog/PowerEle.h"
 #include "src/UI/Dialog/PvfResult.h"
 #include "src/UI/Dialog/PvpDetail.h"
 #include "src/UI/Dialog/PvpEntry.h"
 #include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/Dialog/Senior.h"
+#include "src/UI/Dialog/SeniorMission.h"
 #include "src/UI/Dialog/SoundInfo.h"
 #include "src/UI/Dialog/Vip.h"
 #include "src/UI/EquipUI.h"
@@ -222,6 +233,15 @@ const std::vector<ViewEntry>& registeredViews() {
         // Tests: tests/game/logic (the bag model), tests/game/ui/inventory.
         mainScreen(&Client::bagUI),
         mainScreen(&Client::equipUI),
+        dialog<EquipDetail>(),
+        dialog<EquipQianghua>(),
+        dialog<GemEmbed>(),
+        dialog<EquipXilian>(),
+        dialog<EquipEnchant>(),
+        dialog<EquipMelt>(),
+        dialog<EquipTunshi>(),
+        dialog<EquipChuancheng>(),
+        dialog<PowerEle>(),
 
         // --- Heroes, skills and profiles: heroes, skills and runes, advanced
         // classes, titles, player cards and other players' profiles.
@@ -229,6 +249,8 @@ const std::vector<ViewEntry>& registeredViews() {
         mainScreen<PartnerUI>(),
         mainScreen<SkillUI>(),
         dialog<Senior>(),
+        dialog<SeniorMission>(),
+        dialog<PlayerDetail>(),
         dialog<PlayerInfo>(),
         dialog<PvpDetail>(),
 

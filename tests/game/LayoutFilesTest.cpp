@@ -1,10 +1,12 @@
 // Every layout file under res/ui parses, every type is known and names are
-// unique (the loader checks all three). A scan of the client's sources backs
-// up the test that builds every registered view: each widget name a source
-// file reads through a typed look-up (`ui.button("x")`, `ui.get<T>("x")`,
-// `onClick("x", ...)`) is in one of the layouts that file names, with the
-// kind it asks for. It catches look-ups outside `create` that the view test
-// cannot reach.
+// unique (the loader checks all three), and a load (a copy of the tree the
+// loader built once) is what a build from the file gives. A scan of the
+// client's sources backs up the test that builds every registered view: each
+// widget name a source file reads through a typed look-up (`ui.button("x")`,
+// `ui.get<T>("x")`, `onClick("x", ...)`) is in one of the layouts that file
+// names, with the kind it asks for. It catches look-ups outside `create` that
+// the view test cannot reach.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +18,10 @@
 #include <set>
 #include <sstream>
 
+#include "engine/render/Canvas.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/BMFont.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/LayoutLoader.h"
 #include "src/Functions.h"
 
@@ -80,6 +85,93 @@ TEST_P(LayoutFile, Loads) {
     engine::ui::WidgetPtr root;
     ASSERT_NO_THROW(root = buildLayout(name)) << name;
     EXPECT_TRUE(root);
+}
+
+// What a tree is, apart from what it draws: every node's kind, identity and
+// geometry, and every widget's touch and placement state.
+std::string describe(const engine::Node& n, int depth = 0) {
+    std::string out = fmt::format("{:{}}{} '{}' tag {} at {},{} anchor {},{} size {}x{} scale {},{} rot {} "
+                                  "opacity {} colour {},{},{} visible {} z {}",
+                                  "", depth, n.typeName(), n.getName(), n.getTag(), n.getPositionX(),
+                                  n.getPositionY(), n.getAnchorPoint().x, n.getAnchorPoint().y,
+                                  n.getContentSize().width, n.getContentSize().height, n.getScaleX(), n.getScaleY(),
+                                  n.getRotation(), n.getOpacity(), n.getColor().r, n.getColor().g, n.getColor().b,
+                                  n.isVisible(), n.getLocalZOrder());
+    if (const auto* w = dynamic_cast<const engine::ui::Widget*>(&n)) {
+        const auto m = w->getLayoutMargin();
+        out += fmt::format(" touch {} swallow {} enabled {} bright {} natural {} custom {}x{} margin {},{},{},{} "
+                           "align {},{}",
+                           w->isTouchEnabled(), w->isSwallowTouches(), w->isEnabled(), w->isBright(),
+                           w->isIgnoreContentAdaptWithSize(), w->getCustomSize().width, w->getCustomSize().height,
+                           m.left, m.top, m.right, m.bottom, static_cast<int>(w->getLayoutAlignH()),
+                           static_cast<int>(w->getLayoutAlignV()));
+    }
+    out += '\n';
+    for (const auto& c : n.getChildren()) out += describe(*c, depth + 1);
+    return out;
+}
+
+// What the renderer draws for a tree, call by call: each texture by a hash of
+// its pixels, each quad with its corners, clip, tint and blend.
+class RecordingCanvas final : public engine::render::Canvas {
+public:
+    std::string calls;
+
+    int width() const override { return 640; }
+    int height() const override { return 960; }
+    void clear(engine::Color4B c) override { calls += fmt::format("clear {}\n", colour(c)); }
+    engine::render::TexturePtr createTexture(const std::uint8_t* rgba, int w, int h, int pitch) override {
+        std::uint64_t hash = 1469598103934665603ull;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w * 4; ++x) hash = (hash ^ rgba[y * pitch + x]) * 1099511628211ull;
+        return std::make_shared<Recorded>(w, h, hash);
+    }
+    void setClip(std::optional<engine::render::PixelRect> c) override {
+        calls += c ? fmt::format("clip {},{} {}x{}\n", c->x, c->y, c->w, c->h) : std::string("clip none\n");
+    }
+    void fill(const engine::render::Quad& q, engine::Color4B c) override {
+        calls += fmt::format("fill {} {}\n", quad(q), colour(c));
+    }
+    void draw(const engine::render::Texture& t, const engine::Rect& src, const engine::render::Quad& q,
+              engine::Color4B tint, engine::render::Blend blend) override {
+        calls += fmt::format("draw {:x} {},{} {}x{} {} {} {}\n", static_cast<const Recorded&>(t).hash, src.origin.x,
+                             src.origin.y, src.size.width, src.size.height, quad(q), colour(tint),
+                             static_cast<int>(blend));
+    }
+
+private:
+    struct Recorded : engine::render::Texture {
+        Recorded(int w, int h, std::uint64_t hash) : Texture(w, h), hash(hash) {}
+        std::uint64_t hash;
+    };
+    static std::string colour(engine::Color4B c) { return fmt::format("{},{},{},{}", c.r, c.g, c.b, c.a); }
+    static std::string quad(const engine::render::Quad& q) {
+        return fmt::format("{},{} {},{} {},{} {},{}", q.p[0].x, q.p[0].y, q.p[1].x, q.p[1].y, q.p[2].x, q.p[2].y,
+                           q.p[3].x, q.p[3].y);
+    }
+};
+
+std::string drawCalls(const engine::ui::WidgetPtr& root) {
+    auto scene = engine::Scene::create();
+    scene->addChild(root);
+    auto resolve = [](const std::string& name) {
+        std::error_code ec;
+        return fs::is_regular_file(kRoot / name, ec) ? (kRoot / name).string() : std::string();
+    };
+    RecordingCanvas canvas;
+    engine::render::SceneRenderer(canvas, resolve, engine::ui::FontCache::active()).render(scene.get(), {640, 960});
+    return canvas.calls;
+}
+
+// A load is a copy of the tree the loader built once: it is what a build
+// from the file gives, in what it is and in what it draws.
+TEST_P(LayoutFile, ALoadIsWhatABuildFromTheFileGives) {
+    const std::string name = GetParam();
+    engine::ui::LayoutLoader loader([](const std::string& n) { return std::optional<std::string>(readFile(kRoot / n)); });
+    loader.load(name);  // builds the cached tree
+    engine::ui::WidgetPtr copy = loader.load(name), built = buildLayout(name);
+    EXPECT_EQ(describe(*copy), describe(*built));
+    EXPECT_EQ(drawCalls(copy), drawCalls(built));
 }
 
 INSTANTIATE_TEST_SUITE_P(ResUi, LayoutFile, ::testing::ValuesIn(layoutFiles()), paramName);
@@ -286,13 +378,14 @@ std::map<std::string, std::string> namedAssets() {
             const std::string text = codeOf(e.path());
             for (std::sregex_iterator it(text.begin(), text.end(), pathRe), end; it != end; ++it)
                 named.emplace((*it)[1], where);
-            // Sounds named by their name: the music, and the click sound a binding names ("0" is silence).
+            // Sounds named by their name: the music, effects played, and the click sound a binding names ("0": none).
             auto sound = [&](const std::string& arg) {
                 std::string name = literalName(arg);
                 if (!name.empty() && name != "0") named.emplace("res/sound/" + name + ".mp3", where);
             };
-            for (const auto& args : callsOf(text, "playGameMusic"))
-                if (args.size() == 2) sound(args[1]);
+            for (const char* player : {"playGameMusic", "playEffectSound"})
+                for (const auto& args : callsOf(text, player))
+                    if (args.size() == 2) sound(args[1]);
             for (const char* binding : {"onClick", "onClickEach", "ui_add_click_listener"})
                 for (const auto& args : callsOf(text, binding))
                     if (args.size() >= 3) sound(args.back());
@@ -319,13 +412,14 @@ TEST(PackagedAssets, EveryImageFontAndSoundALayoutOrTheCodeNamesExists) {
 TEST(PackagedAssets, SoundNamesAreTakenFromTheirArguments) {
     const std::string code = R"(onClick("btn_buy", [this] { buy(f(1, 2)); }, "coin");
         onClick("btn_sell", [this] { sell(); }, "0"); onClick("btn_x", [this] { x("y"); });
-        playGameMusic(client_, "bg2");)";
+        playGameMusic(client_, "bg2"); playEffectSound(client_, "changequip");)";
     auto clicks = callsOf(code, "onClick");
     ASSERT_EQ(clicks.size(), 3u);
     EXPECT_EQ(literalName(clicks[0].back()), "coin");
     EXPECT_EQ(literalName(clicks[1].back()), "0");
     EXPECT_EQ(literalName(clicks[2].back()), "") << "a lambda is no sound name";
     EXPECT_EQ(literalName(callsOf(code, "playGameMusic").at(0).at(1)), "bg2");
+    EXPECT_EQ(literalName(callsOf(code, "playEffectSound").at(0).at(1)), "changequip");
 }
 
 }  // namespace

@@ -180,6 +180,17 @@ const std::map<std::string, Check>& checks() {
              for (const char* mode : {"skill", "pvpskill", "cvcskill", "bossskill", "seniorskill"})
                  EXPECT_EQ(game::splitText(jstr(field(at(p, 2), mode)), ',').size(), 4u) << mode << ": four slots";
          }},
+        {"setEquip",
+         [](const json& p, const Me& me) {
+             EXPECT_FALSE(jstr(at(p, 2)).empty()) << "[2] the worn gear's props";
+             uinfo(at(p, 3), me);
+         }},
+        {"lockEquip",
+         [](const json& p, const Me&) {
+             EXPECT_FALSE(jstr(at(p, 2)).empty());
+             EXPECT_TRUE(at(p, 3) == 0 || at(p, 3) == 1) << "[3] the lock";
+         }},
+        {"sellEquip", [](const json& p, const Me&) { EXPECT_GT(game::GearSaleRecord::from(p).gold, 0); }},
         {"getGuideInfo", [](const json& p, const Me&) { ASSERT_TRUE(at(p, 2).is_object()); }},
         {"pve", fight},
         {"pvb", fight},

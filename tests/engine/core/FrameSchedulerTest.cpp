@@ -119,4 +119,30 @@ TEST(FrameScheduler, NextDueInTellsAnIdleLoopHowLongItMaySleep) {
     EXPECT_FALSE(s.isScheduled(slow));
 }
 
+TEST(FrameScheduler, AOneShotFiresOnceAndTellsTheLoopTheNextFrameHasWork) {
+    FrameScheduler s;
+    s.schedule([](float) {}, 0);
+    EXPECT_FALSE(s.onceDueNextFrame()) << "a per-frame timer is no reason to hurry";
+    std::vector<std::string> fired;
+    TimerHandle later = s.scheduleOnce([&](float) { fired.push_back("later"); }, 0.5);
+    EXPECT_FALSE(s.onceDueNextFrame());
+    TimerHandle next = s.scheduleOnce(
+        [&](float) {
+            fired.push_back("next");
+            EXPECT_FALSE(s.isScheduled(next)) << "spent before its callback";
+            s.scheduleOnce([&](float) { fired.push_back("chained"); }, 0);
+        },
+        0);
+    EXPECT_TRUE(s.onceDueNextFrame());
+    frames(s, 1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"next"}));
+    EXPECT_TRUE(s.onceDueNextFrame()) << "the chained one runs on the frame after";
+    frames(s, 1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"next", "chained"}));
+    EXPECT_FALSE(s.onceDueNextFrame());
+    frames(s, 60);
+    EXPECT_EQ(fired, (std::vector<std::string>{"next", "chained", "later"}));
+    EXPECT_FALSE(s.isScheduled(later));
+}
+
 }  // namespace

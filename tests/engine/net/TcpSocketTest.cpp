@@ -110,6 +110,49 @@ TEST(PosixTcpSocket, LoopbackConversationAndPeerClose) {
     }
 }
 
+TEST(PosixTcpSocket, AFastPeerIsReadInBoundedStepsAndNothingIsLost) {
+    Listener listener;
+    PosixTcpSocket sock;
+    ASSERT_TRUE(sock.connect("127.0.0.1", listener.port()));
+    ASSERT_TRUE(pumpUntil(sock, [&] { return sock.state() == State::Connected; }));
+    int peer = listener.accept();
+    ASSERT_GE(peer, 0);
+
+    // The peer sends 8 MB as fast as the connection takes them, then hangs up.
+    std::string sent(8 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 131 + i / 4096);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < sent.size();) {
+            ssize_t n = ::send(peer, sent.data() + at, std::min<std::size_t>(64 * 1024, sent.size() - at), MSG_NOSIGNAL);
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        ::close(peer);
+        done = true;
+    });
+
+    // Polled and never drained: the buffer stops at its bound.
+    pumpUntil(sock, [&] { return done.load(); }, 1s);
+    std::string got = sock.receive();
+    EXPECT_LE(got.size(), PosixTcpSocket::kMaxBuffered);
+
+    // Drained: each call reads at most its share, and every byte arrives in order.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::string chunk = sock.receive();
+        EXPECT_LE(chunk.size(), PosixTcpSocket::kMaxReadPerCall);
+        got += chunk;
+        if (chunk.empty() && sock.state() != State::Connected) break;
+        if (chunk.empty()) std::this_thread::sleep_for(1ms);
+    }
+    sock.close();  // a peer still sending fails now instead of waiting forever
+    writer.join();
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent) << "the bytes differ";
+    EXPECT_EQ(sock.state(), State::Closed);
+}
+
 TEST(PosixTcpSocket, RefusedConnectAndCloseByClient) {
     std::uint16_t port;
     {

@@ -96,6 +96,27 @@ TEST(SqliteKeyValueStore, SurvivesReopen) {
     EXPECT_EQ(header[19], 2);
 }
 
+// A run that only writes what the store holds already leaves its write-ahead
+// log empty: nothing goes to the disk, so nothing waits for it.
+TEST(SqliteKeyValueStore, WritingAValueItHoldsTouchesNothing) {
+    TempDir dir;
+    {
+        auto kv = SqliteKeyValueStore::open(dir / "kv.db", [](std::string_view) {});
+        kv->setStringForKey("hasLoginRecent", "1");
+        kv->setStringForKey("empty", "");
+    }
+    auto kv = SqliteKeyValueStore::open(dir / "kv.db", [](std::string_view) {});
+    kv->setStringForKey("hasLoginRecent", "1");
+    kv->setStringForKey("empty", "");
+    std::error_code ec;
+    EXPECT_EQ(fs::exists(dir / "kv.db-wal") ? fs::file_size(dir / "kv.db-wal", ec) : 0u, 0u);
+    kv->setStringForKey("absent", "");  // a new key is written, empty or not
+    kv->setStringForKey("hasLoginRecent", "2");
+    EXPECT_TRUE(kv->hasKey("absent"));
+    EXPECT_EQ(kv->getStringForKey("hasLoginRecent"), "2");
+    EXPECT_GT(fs::file_size(dir / "kv.db-wal", ec), 0u);
+}
+
 std::string randomBytes(std::size_t n) {
     std::mt19937 rng(42);
     std::string s(n, '\0');

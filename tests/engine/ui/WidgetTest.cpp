@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -162,6 +163,84 @@ TEST_F(WidgetTest, ListViewStacksItemsTopDownWithTheMargin) {
     list->pushBackCustomItem(row("y", 50));
     EXPECT_EQ(list->getItem(1)->getPositionX(), 110);
     EXPECT_EQ(list->getInnerContainerSize().width, 210);
+}
+
+TEST_F(WidgetTest, ListViewPlacesItsItemsBeforeAnythingReadsThem) {
+    // Five rows of 100 in a view of 300 showing its top: in the window, row i
+    // spans 200 - 100 i to 300 - 100 i.
+    auto filled = [this] {
+        auto list = ListView::create();
+        list->setContentSize({100, 300});
+        scene->removeAllChildren();
+        scene->addChild(list);
+        std::vector<std::shared_ptr<Layout>> rows;
+        for (int i = 0; i < 5; ++i) {
+            rows.push_back(row("r" + std::to_string(i), 100));
+            list->pushBackCustomItem(rows.back());
+        }
+        return std::pair(list, rows);
+    };
+    using Rows = std::vector<std::shared_ptr<Layout>>;
+    const std::pair<const char*, std::function<Vec2(ListView&, const Rows&)>> reads[] = {
+        {"a row held by the caller", [](ListView&, const Rows& rows) { return rows[2]->convertToWorldSpace({}); }},
+        {"a look-up from the scene", [this](ListView&, const Rows&) {
+             return scene->getChildByName("r2")->convertToWorldSpace({});
+         }},
+        {"the list's items", [](ListView& l, const Rows&) { return l.getItem(2)->convertToWorldSpace({}); }},
+    };
+    for (const auto& [how, rowTwo] : reads) {
+        auto [list, rows] = filled();
+        EXPECT_EQ(rowTwo(*list, rows), Vec2(0, 0)) << how;
+    }
+
+    auto [list, rows] = filled();
+    int hit = -1;
+    for (int i = 0; i < 5; ++i) {
+        rows[i]->setTouchEnabled(true);
+        rows[i]->addTouchEventListener([&hit, i](Widget&, TouchEventType t) {
+            if (t == TouchEventType::Ended) hit = i;
+        });
+    }
+    tap({50, 50});
+    EXPECT_EQ(hit, 2) << "a tap finds the rows in place";
+
+    // A jump made before the first read holds once the list is laid out.
+    std::tie(list, rows) = filled();
+    list->jumpToBottom();
+    EXPECT_EQ(list->getInnerContainerPosition().y, 0);
+    EXPECT_EQ(rows[4]->convertToWorldSpace({}), Vec2(0, 0));
+}
+
+TEST_F(WidgetTest, ListViewInsertsInBatchesAndListsEachItemOnce) {
+    auto list = ListView::create();
+    list->setContentSize({100, 200});
+    auto a = row("a", 10), b = row("b", 10), c = row("c", 10);
+    auto names = [&] {
+        std::string s;
+        for (auto& i : list->getItems()) s += i->getName();
+        return s;
+    };
+    list->pushBackCustomItems(std::vector<WidgetPtr>{a, b, a, nullptr});
+    EXPECT_EQ(names(), "ab") << "a repeat and a null are ignored";
+    list->insertCustomItems(std::vector<WidgetPtr>{c, b}, 1);
+    EXPECT_EQ(names(), "acb") << "b is listed already";
+    EXPECT_EQ(list->getIndex(c.get()), 1);
+    EXPECT_EQ(list->getIndex(row("x", 10).get()), -1);
+
+    // Taken out of the container directly, an item is no longer listed and may come back.
+    list->getInnerContainer()->removeChild(a);
+    list->pushBackCustomItem(a);
+    EXPECT_EQ(names(), "cba");
+    EXPECT_EQ(list->getInnerContainerSize().height, 200);
+    EXPECT_EQ(a->getPositionY(), 200 - 30);
+
+    // Removing every item leaves a plain node put into the container.
+    auto plain = Node::create();
+    list->getInnerContainer()->addChild(plain);
+    list->removeAllItems();
+    EXPECT_EQ(names(), "");
+    EXPECT_EQ(list->getInnerContainer()->getChildren(), std::vector<NodePtr>{plain});
+    EXPECT_EQ(a->getParent(), nullptr);
 }
 
 TEST_F(WidgetTest, ScrollViewKeepsTheTopInPlaceWhenTheContentGrows) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "src/Client.h"
 #include "src/Command.h"
 #include "src/Config.h"
 #include "src/Json.h"
@@ -295,6 +297,28 @@ TEST_F(CommandLink, TransportFailureWithAndWithoutOnError) {
     EXPECT_EQ(alertTitle(tc), "Network Error");
     EXPECT_EQ(alertText(tc).value_or(""), "Network Error, please restart the game in a better network environment");
     EXPECT_TRUE(out.payloads.empty());
+}
+
+// An engine built without an HTTP service (a benchmark's, a tool's): a command
+// fails as an unreachable server does, saying why, and nothing crashes.
+TEST(CommandWithoutTransport, FailsAsANetworkErrorSayingWhy) {
+    std::vector<std::string> logged;
+    auto previous = engine::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    engine::EngineOptions options;
+    options.resourceRoot = IDLE_RESOURCE_ROOT;
+    options.writableDir = ::testing::TempDir();
+    engine::Engine eng(options, {});
+    eng.director().runWithScene(engine::Scene::create());
+    game::Client client(eng, game::Settings{});
+    Outcome out;
+    client.sendCommand("getBag", out.cb(), {}, out.err());
+    client.sendCommand("getMail", out.cb());
+    eng.tick(0.1f);
+    engine::setLogSink(previous);
+    EXPECT_TRUE(out.payloads.empty());
+    EXPECT_EQ(out.errors, (std::vector<std::pair<std::string, std::string>>{{"onNetError", ""}}));
+    EXPECT_NE(client.alertManager().curAlert(), nullptr) << "a caller without an error handler has the alert";
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "getBag: network error: no HTTP transport"), logged.end());
 }
 
 TEST_F(CommandLink, ReplyOfALeftGameStayIsDroppedButLogoutRuns) {
