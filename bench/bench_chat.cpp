@@ -87,7 +87,7 @@ game::RichElements chatRuns(int i) {
             game::RTE("[5M ago]", 25, {128, 128, 128})};
 }
 
-std::shared_ptr<engine::ui::ScrollView> logView(bench::OfflineGame& game) {
+std::shared_ptr<engine::ui::ScrollView> logView(bench::Game& game) {
     auto view = engine::ui::ScrollView::create();
     view->setContentSize({580, 355});
     view->setPosition(30, 85);
@@ -96,7 +96,7 @@ std::shared_ptr<engine::ui::ScrollView> logView(bench::OfflineGame& game) {
 }
 
 void BM_ChatLogAppends(benchmark::State& state) {
-    bench::OfflineGame game;
+    bench::Game game;
     double total = 0, longest = 0;
     long long appends = 0;
     for (auto _ : state) {
@@ -122,7 +122,7 @@ void BM_ChatLogAppends(benchmark::State& state) {
 BENCHMARK(BM_ChatLogAppends)->Unit(benchmark::kMillisecond);
 
 void BM_ChatLogDrawFull(benchmark::State& state) {
-    bench::OfflineGame game;
+    bench::Game game;
     // The log alone on a scene of its own, so that what is walked is the log's.
     auto scene = engine::Scene::create();
     auto view = engine::ui::ScrollView::create();
