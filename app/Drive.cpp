@@ -166,6 +166,12 @@ bool Driver::run(const DriveStep& step) {
         }
         case DriveStep::Kind::Text: {
             engine::NodePtr n = find(step.arg);
+            // A list or scroll view: the lines in sight, in order, one a log line.
+            if (auto lines = n ? engine::ui::visibleLines(*n) : std::nullopt) {
+                if (lines->empty()) engine::logLine(fmt::format("text {}: ", step.arg));
+                for (const std::string& line : *lines) engine::logLine(fmt::format("text {}: {}", step.arg, line));
+                return true;
+            }
             std::optional<std::string> text = n ? engine::ui::visibleText(*n) : std::nullopt;
             if (!n || !text) {
                 fail(step, n ? fmt::format("{} shows no text", step.arg)

@@ -7,7 +7,8 @@
 //   wait SECONDS  let the game run
 //   expect NAME   wait up to 10 s for a visible widget of that name
 //   shot FILE     write a PNG of the screen
-//   text NAME     log "text NAME: " and the widget's visible text
+//   text NAME     log "text NAME: " and the widget's visible text; for a
+//                 list or scroll view, one such line for each line in sight
 //   # ...         a comment (blank lines too are skipped)
 // The whole file is read first: a bad line stops the program before it runs
 // (status 2). A step that cannot be done logs why and what is shown, and the

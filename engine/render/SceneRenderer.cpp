@@ -621,6 +621,7 @@ void SceneRenderer::render(Node* scene, Size points) {
 void SceneRenderer::draw(Node& scene, const Viewport& vp) {
     ++frame_;
     stats_.quads = 0;
+    stats_.nodesVisited = 0;
     // In hundredths, so that float noise in the scale does not make new textures.
     textScale_ = std::clamp(std::round(vp.scale * 100) / 100, 0.1f, 8.0f);
     clips_.clear();
@@ -658,10 +659,35 @@ void SceneRenderer::popClip() {
     canvas_.setClip(clips_.empty() ? std::nullopt : std::optional<PixelRect>(clips_.back()));
 }
 
+namespace {
+
+// Laying out may change the size, and with it where the anchor puts the node.
+void formatIfDirty(Node& node) {
+    if (auto* rt = dynamic_cast<ui::RichText*>(&node); rt && rt->isFormatDirty()) rt->formatText();
+}
+
+}  // namespace
+
+bool SceneRenderer::outsideClip(Node& child, const Ctx& parent) const {
+    if (clips_.empty() || !child.isVisible()) return false;
+    formatIfDirty(child);
+    Quad q = quadOf(parent.m * child.nodeToParentTransform(), boxOf(child));
+    float minX = q.p[0].x, maxX = q.p[0].x, minY = q.p[0].y, maxY = q.p[0].y;
+    for (const Vec2& p : q.p) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const PixelRect& c = clips_.back();
+    return maxX <= static_cast<float>(c.x) || minX >= static_cast<float>(c.x + c.w) ||
+           maxY <= static_cast<float>(c.y) || minY >= static_cast<float>(c.y + c.h);
+}
+
 void SceneRenderer::visit(Node& node, const Ctx& parent) {
     if (!node.isVisible()) return;
-    // Laying out may change the size, and with it where the anchor puts the node.
-    if (auto* rt = dynamic_cast<ui::RichText*>(&node); rt && rt->isFormatDirty()) rt->formatText();
+    ++stats_.nodesVisited;
+    formatIfDirty(node);
     Ctx ctx;
     ctx.m = parent.m * node.nodeToParentTransform();
     ctx.opacity = parent.opacity * (node.getOpacity() / 255.0f);
@@ -674,13 +700,19 @@ void SceneRenderer::visit(Node& node, const Ctx& parent) {
     std::size_t i = 0;
     Ctx self = ctx;
     bool clip = false;
-    if (auto* w = dynamic_cast<ui::Widget*>(&node); w && w->isClippingEnabled()) {
-        pushClip(ctx, boxOf(node));
-        clip = true;
+    bool cull = false;
+    if (auto* w = dynamic_cast<ui::Widget*>(&node)) {
+        if (w->isClippingEnabled()) {
+            pushClip(ctx, boxOf(node));
+            clip = true;
+        }
+        cull = w->isChildCullingEnabled();
     }
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(*children[i], ctx);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        if (!cull || !outsideClip(*children[i], ctx)) visit(*children[i], ctx);
     drawSelf(node, self);
-    for (; i < children.size(); ++i) visit(*children[i], self);
+    for (; i < children.size(); ++i)
+        if (!cull || !outsideClip(*children[i], self)) visit(*children[i], self);
     if (clip) popClip();
 }
 

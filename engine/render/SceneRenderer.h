@@ -32,6 +32,7 @@ public:
         std::uint64_t textTexturesCreated = 0;
         std::uint64_t imageTexturesCreated = 0;
         std::uint64_t quads = 0;  // drawn in the last frame
+        std::uint64_t nodesVisited = 0;  // visible nodes walked in the last frame
     };
 
     // `resolve` maps resource names to files ("" when missing). The canvas
@@ -68,6 +69,8 @@ private:
     };
 
     void visit(Node& node, const Ctx& parent);
+    // A child of a culling container that lies wholly outside the clip.
+    bool outsideClip(Node& child, const Ctx& parent) const;
     // Draws the node's own content; may change the context its children get.
     void drawSelf(Node& node, Ctx& ctx);
     void pushClip(const Ctx& ctx, const Rect& box);

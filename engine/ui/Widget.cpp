@@ -208,6 +208,7 @@ void Widget::copyWidgetProperties(const Widget& from) {
     swallowTouches_ = from.swallowTouches_;
     enabled_ = from.enabled_;
     bright_ = from.bright_;
+    cullChildren_ = from.cullChildren_;
     ignoreSize_ = from.ignoreSize_;
     customSize_ = from.customSize_;
     margin_ = from.margin_;

@@ -77,6 +77,11 @@ public:
     virtual bool isClippingEnabled() const { return false; }
     // The content box in world space, axis-aligned (what a clipping widget clips to).
     Rect getWorldBox() const;
+    // Children are drawn only where their boxes meet the clip in force: for a
+    // container whose children draw inside their own boxes (a log's lines),
+    // so that drawing a long one costs what is in sight.
+    void setChildCullingEnabled(bool enabled) { cullChildren_ = enabled; }
+    bool isChildCullingEnabled() const { return cullChildren_; }
 
     Vec2 getTouchBeganPosition() const { return touchBegan_; }
     Vec2 getTouchMovePosition() const { return touchMoved_; }
@@ -163,6 +168,7 @@ private:
     bool enabled_ = true;
     bool bright_ = true;
     bool highlighted_ = false;
+    bool cullChildren_ = false;
     bool ignoreSize_ = false;
     Size customSize_;
     Margin margin_;

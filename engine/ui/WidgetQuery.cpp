@@ -1,9 +1,12 @@
 #include "engine/ui/WidgetQuery.h"
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 
@@ -44,6 +47,51 @@ std::optional<std::string> visibleText(const Node& node) {
         return all;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// What a row shows: its own text, else its visible widgets' texts in draw order.
+std::string rowText(Node& row) {
+    if (auto own = visibleText(row)) return *own;
+    std::string all;
+    walkVisible(row, [&](Node& n) {
+        if (&n == &row) return;
+        auto t = visibleText(n);
+        if (!t || t->empty()) return;
+        all += (all.empty() ? "" : " ") + *t;
+    });
+    return all;
+}
+
+std::string oneLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> visibleLines(const Node& node) {
+    const auto* view = dynamic_cast<const ScrollView*>(&node);
+    if (!view) return std::nullopt;
+    const auto& inner = view->getInnerContainer();
+    const Vec2 offset = inner->getPosition();
+    const Size window = view->getContentSize();
+    std::vector<std::pair<float, std::string>> shown;  // top edge, text
+    for (const auto& child : inner->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (auto* rt = dynamic_cast<RichText*>(child.get())) rt->formatText();
+        Rect box = child->getBoundingBox();
+        box.origin = box.origin + offset;
+        if (box.maxY() <= 0 || box.minY() >= window.height || box.maxX() <= 0 || box.minX() >= window.width) continue;
+        std::string text = oneLine(rowText(*child));
+        if (!text.empty()) shown.emplace_back(box.maxY(), std::move(text));
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> out;
+    for (auto& [top, text] : shown) out.push_back(std::move(text));
+    return out;
 }
 
 std::vector<std::string> visibleNames(Node& scene) {

@@ -21,6 +21,13 @@ NodePtr findFrontVisible(Node& scene, std::string_view name);
 // nullopt for a node that shows no text.
 std::optional<std::string> visibleText(const Node& node);
 
+// The lines a scroll or list view shows, top to bottom: each child of its
+// content whose box lies at least partly in the view's window, as the text it
+// shows (a row without a text of its own: the texts of its visible widgets,
+// joined by blanks), line breaks made blanks; rows that show no text are
+// left out. nullopt for a node that is no scroll view.
+std::optional<std::vector<std::string>> visibleLines(const Node& node);
+
 // The names of the visible named nodes, in draw order (back to front).
 std::vector<std::string> visibleNames(Node& scene);
 

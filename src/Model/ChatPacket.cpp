@@ -24,6 +24,10 @@ void putWhenSet(json& body, const char* key, long long v) {
     if (v != 0) body[key] = v;
 }
 
+void putWhenGiven(json& body, const char* key, const std::optional<long long>& v) {
+    if (v) body[key] = *v;
+}
+
 // The fields of one received frame: no read may pass its end. The error names
 // the packet only, never what it carries.
 class Fields {
@@ -83,7 +87,7 @@ ByteArray2 ChatAuthPacket::payload() const {
 ByteArray2 ChatTextPacket::payload() const {
     json body = {{"content", json::array({{{"msg", msg}}})}};
     putWhenSet(body, "chid", chid);
-    putWhenSet(body, "cid", cid);
+    putWhenGiven(body, "cid", cid);
     ByteArray2 b = packet(chatcode::kText, uid);
     b.writeStringUShort(bodyText(body));
     return b;
@@ -98,7 +102,7 @@ ByteArray2 ChatClubPacket::payload() const {
 ByteArray2 ChatVoicePacket::payload() const {
     json body = {{"url", url}, {"time", time}, {"say", 1}};
     putWhenSet(body, "chid", chid);
-    putWhenSet(body, "cid", cid);
+    putWhenGiven(body, "cid", cid);
     ByteArray2 b = packet(chatcode::kVoice, uid);
     b.writeStringUShort(bodyText(body));
     return b;

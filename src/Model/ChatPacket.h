@@ -40,12 +40,13 @@ struct ChatAuthPacket {
     ByteArray2 payload() const;
 };
 
-// A text line; chid and cid go into the body only when not 0.
+// A text line; chid goes into the body only when not 0, cid only when given
+// (a line said on the guild channel carries the guild, 0 once it was left).
 struct ChatTextPacket {
     std::int32_t uid = 0;
     std::string msg;
-    long long chid = 0;  // the title worn
-    long long cid = 0;   // the guild, when said on the guild channel
+    long long chid = 0;            // the title worn
+    std::optional<long long> cid = std::nullopt;  // the guild, when said on the guild channel
     ByteArray2 payload() const;
 };
 
@@ -61,7 +62,7 @@ struct ChatVoicePacket {
     std::string url;
     long long time = 0;  // milliseconds
     long long chid = 0;
-    long long cid = 0;
+    std::optional<long long> cid = std::nullopt;
     ByteArray2 payload() const;
 };
 

@@ -1,21 +1,21 @@
 #include "src/Model/RunNotation.h"
 
-#include <cctype>
-#include <charconv>
+#include <nlohmann/json.hpp>
 
 namespace game {
 
 namespace {
 
-// A notice is short; this bounds the work on a hostile text.
+// A list is short; this bounds the work on a hostile text.
 constexpr std::size_t kMaxRuns = 1000;
+constexpr int kMaxSize = 200;
 
 class Reader {
 public:
     explicit Reader(std::string_view t) : t_(t) {}
 
     void blanks() {
-        while (i_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[i_]))) ++i_;
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n' || t_[i_] == '\r')) ++i_;
     }
     bool eat(char c) {
         blanks();
@@ -35,35 +35,31 @@ public:
         blanks();
         return i_ == t_.size();
     }
+    // A JSON string: the token runs to the first quote no backslash escapes,
+    // and the JSON reader checks its escapes, control characters and UTF-8.
     std::optional<std::string> string() {
-        if (!eat('"')) return std::nullopt;
-        std::string out;
-        while (i_ < t_.size()) {
-            char c = t_[i_++];
-            if (c == '"') return out;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (i_ >= t_.size()) return std::nullopt;
-            char e = t_[i_++];
-            if (e == 'n')
-                out += '\n';
-            else if (e == '"' || e == '\\')
-                out += e;
-            else
-                return std::nullopt;
-        }
-        return std::nullopt;
+        blanks();
+        if (i_ >= t_.size() || t_[i_] != '"') return std::nullopt;
+        std::size_t end = i_ + 1;
+        while (end < t_.size() && t_[end] != '"') end += t_[end] == '\\' ? 2 : 1;
+        if (end >= t_.size()) return std::nullopt;
+        const auto token = nlohmann::json::parse(t_.substr(i_, end + 1 - i_), nullptr, false);
+        if (!token.is_string()) return std::nullopt;
+        i_ = end + 1;
+        return token.get<std::string>();
     }
-    // A whole number within [lo, hi].
+    // A whole number of plain digits within [lo, hi].
     std::optional<int> number(int lo, int hi) {
         blanks();
-        int v = 0;
-        auto [end, ec] = std::from_chars(t_.data() + i_, t_.data() + t_.size(), v);
-        if (ec != std::errc() || v < lo || v > hi) return std::nullopt;
-        i_ = static_cast<std::size_t>(end - t_.data());
-        return v;
+        long v = 0;
+        std::size_t digits = 0;
+        while (i_ < t_.size() && t_[i_] >= '0' && t_[i_] <= '9') {
+            v = v * 10 + (t_[i_++] - '0');
+            if (v > hi) return std::nullopt;
+            ++digits;
+        }
+        if (digits == 0 || v < lo) return std::nullopt;
+        return static_cast<int>(v);
     }
 
 private:
@@ -78,7 +74,7 @@ std::optional<RunSpec> run(Reader& r) {
     if (!text) return std::nullopt;
     out.text = std::move(*text);
     if (r.eat(',')) {
-        auto size = r.number(1, 200);
+        auto size = r.number(1, kMaxSize);
         if (!size) return std::nullopt;
         out.size = *size;
         if (r.eat(',')) {

@@ -1,13 +1,14 @@
 #pragma once
-// The rich-text run notation of the server configuration's notice: a list of
+// The rich-text run lists servers send as data (the chat's broadcasts, the
+// login notice, the events board's news, the discount packs' note): a list of
 // runs in braces, each `RTE("text")`, `RTE("text", size)` or
 // `RTE("text", size, {r, g, b})`, separated by commas:
 //
 //     {RTE("Welcome."), RTE("Smaller line.", 20), RTE("Red", 25, {255, 0, 0})}
 //
-// Texts are double-quoted with the escapes \" \\ \n; sizes are positive
-// numbers; colour components whole numbers 0 to 255. The reader accepts
-// nothing else: it is data, never code.
+// A text is a JSON string (its escapes, UTF-8 only); a size a whole number
+// from 1 to 200; colour components whole numbers 0 to 255; blanks are JSON's.
+// The reader accepts nothing else: it is data, never code.
 
 #include <optional>
 #include <string>

@@ -126,8 +126,8 @@ void BattleUI::onCreate() {
     onPress(
         battle_log_, [this] { adjustRichTextFlag = false; }, [this] { adjustRichTextFlag = true; });
 
-    chatUI = std::make_unique<Chat>(client_);
-    chatUI->init(UiDelegate(ui.layout("pnl_chat")), &ui);
+    chatUI = std::make_unique<Chat>(client_, *this);
+    chatUI->init(UiDelegate(ui.layout("pnl_chat")));
     switchChatMode(inChatMode);
 
     lbl_state_->setVisible(false);
@@ -137,6 +137,8 @@ void BattleUI::onCreate() {
 }
 
 void BattleUI::onReleaseTree() {
+    // The chat lives in the tree's panel.
+    chatUI.reset();
     battleStatisticsUI.reset();
     richtextlist.clear();
     richtext = nullptr;
@@ -209,6 +211,8 @@ void BattleUI::switchChatMode(bool inChat) {
         changeMap(client_.map().mapid);
     }
 }
+
+void BattleUI::showTitle(const std::string& title) { lbl_map_->setString(title); }
 
 void BattleUI::showNewChatMessage() {
     if (!inChatMode) ui.image("img_new_chat")->setVisible(true);

@@ -92,6 +92,8 @@ public:
     // --- the screen
     void switchChatMode(bool inChat);
     void showNewChatMessage();
+    // The screen's title: the map's name, or the chat channel's.
+    void showTitle(const std::string& title);
     void changeMap(long long mapid);
     void appendText(const RichElements& runs);
     void addRichText();

@@ -29,6 +29,7 @@
 #include "src/UI/Map.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/PartnerUI.h"
+#include "src/UI/RichTextScroll.h"
 #include "src/UI/Screen.h"
 #include "src/UI/Views.h"
 #include "src/UI/ZOrder.h"
@@ -311,7 +312,9 @@ void GameUI::onLogout() {
     // A second logout reply (a second "Reload") finds nothing left to leave.
     if (!entered_) return;
     entered_ = false;
-    // The battle stops first, while its screen still has its tree to clear.
+    // Voice chat signs out and stops what plays (the chat log's own stop),
+    // then the battle stops, while its screen still has its tree to clear.
+    RichTextScroll::stopAndExit(client_);
     callBattle(*this, battle.stopAndExit, &BattleUI::stopAndExit, "stopAndExit");
     // 1. Every screen's tree goes, the registry empties, the bar and the header with it.
     releaseScreens();
@@ -319,16 +322,11 @@ void GameUI::onLogout() {
     if (mainHeader_) mainHeader_->releaseTree();
     mainBtn_ = nullptr;
     mainHeader_ = nullptr;
-    // 2. The bag count (the stay itself ends with the dialogs, step 5).
+    // 2. The bag count (the stay itself ends with the dialogs, step 4).
     client_.bagUI().bagNum = 0;
     // Purchases of the game just left: their kinds and the pending refresh.
     client_.platform().onLeaveGame();
-    // 3. Voice chat signs out and stops what plays (the chat log's own stop).
-    if (client_.platform().useGotye()) {
-        client_.gotye().logout();
-        client_.gotye().stopPlay();
-    }
-    // 4. The manor's countdowns, so that the next entry can start them.
+    // 3. The manor's countdowns, so that the next entry can start them.
     if (auto* d = client_.dialogManager().findDialog<ManorBuildUp>()) d->scheduler2.reset();
     if (auto* d = client_.dialogManager().findDialog<ManorMajor>())
         for (Timer* t : {&d->scheduler1, &d->scheduler2, &d->scheduler3, &d->schedulerM}) t->reset();
@@ -336,13 +334,13 @@ void GameUI::onLogout() {
     // The guild records, so that the next account starts without the old
     // guild's skill bonuses and role.
     if (auto* guild = dynamic_cast<ClubMember*>(knownScreen(ClubMember::kName))) guild->clearRecords();
-    // 5. Every dialog; the timers of the entry; the stay.
+    // 4. Every dialog; the timers of the entry; the stay.
     leaveGame();
     if (mainBackUI_) mainBackUI_->removeFromParent(true);
     mainBackUI_.reset();
-    // 6. The player record.
+    // 5. The player record.
     client_.user().init();
-    // 7. Back to the updater.
+    // 6. Back to the updater.
     client_.gameRoot = std::move(startRoot_);
     // The start-up scene's game area (squat windows only) takes the waiting broadcasts.
     client_.messageManager().resumeBroadcasts();

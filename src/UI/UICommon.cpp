@@ -263,15 +263,19 @@ void UICommon::setItemImg(const std::shared_ptr<ImageView>& tile, long long item
 }
 
 void UICommon::setUserItemImg(const std::shared_ptr<ImageView>& tile, const json& player) {
+    setUserItemImg(tile, jint(field(player, "ujob")), jint(field(player, "sex")), jint(field(player, "senior")),
+                   jstr(field(player, "uname")), jint(field(player, "ulv")));
+}
+
+void UICommon::setUserItemImg(const std::shared_ptr<ImageView>& tile, long long ujob, long long sex, long long senior,
+                              const std::string& uname, long long ulv) {
     auto icon = iconOf(tile);
     const engine::Size size = tile->getContentSize();
     // A job without a head image keeps the icon as it is.
-    std::string head =
-        User::getUserHeadImg(jint(field(player, "ujob")), jint(field(player, "sex")), jint(field(player, "senior")));
+    std::string head = User::getUserHeadImg(ujob, sex, senior);
     if (!head.empty()) loadExternalTexture(icon, head);
-    overlayLabel(tile, kTagCount, jstr(field(player, "uname")), kLabelSize, {0.5f, 1}, {size.width / 2, -2});
-    overlayLabel(tile, kTagName, "Lv." + std::to_string(jint(field(player, "ulv"))), kLabelSize, {1, 0},
-                 {size.width - 4, 2});
+    overlayLabel(tile, kTagCount, uname, kLabelSize, {0.5f, 1}, {size.width / 2, -2});
+    overlayLabel(tile, kTagName, "Lv." + std::to_string(ulv), kLabelSize, {1, 0}, {size.width - 4, 2});
 }
 
 // --- text

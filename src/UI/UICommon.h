@@ -88,6 +88,8 @@ public:
                     bool showName = true, long long starOffset = 0);
     // Draws a player tile from {ujob, sex, senior, uname, ulv}.
     void setUserItemImg(const std::shared_ptr<engine::ui::ImageView>& tile, const json& player);
+    void setUserItemImg(const std::shared_ptr<engine::ui::ImageView>& tile, long long ujob, long long sex,
+                        long long senior, const std::string& uname, long long ulv);
 
     // --- text
     // Fills the parent with text: sized as the parent, its top-left at the

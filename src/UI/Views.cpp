@@ -27,6 +27,7 @@
 #include "src/UI/Dialog/BossFall.h"
 #include "src/UI/Dialog/Buff.h"
 #include "src/UI/Dialog/Charge.h"
+#include "src/UI/Dialog/ChatRecent.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/ClubBoss.h"
 #include "src/UI/Dialog/ClubBuild.h"
@@ -268,9 +269,12 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<PvpDetail>(),
 
         // --- Community: chat, friends, mail, guilds, guild wars, team battles
-        // and leagues.
-        // Records: Club (the guild records and the guild list and ranking rows).
-        // Tests: tests/game/ui/community.
+        // and leagues. The chat panel is the battle screen's (src/UI/Chat.h).
+        // Records: ChatPacket (the chat's packets), RunNotation (broadcasts),
+        // PlayerCard (recent senders, other players' profiles), Club (the
+        // guild records and the guild list and ranking rows).
+        // Tests: tests/game/chat (the connection and its bytes), tests/game/ui/community.
+        dialog<ChatRecent>(),
         dialog<Friend>(),
         dialog<Mail>(),
         mainScreen<ClubUI>(),

@@ -15,12 +15,16 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+#include "src/ChatConnection.h"
 #include "src/Client.h"
 #include "src/ConfigData.h"
 #include "src/Functions.h"
 #include "src/Main.h"
+#include "src/Model/ChatPacket.h"
+#include "src/Settings.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/BattleUI.h"
+#include "src/UI/Chat.h"
 #include "src/UI/Dialog/CustomerQuestion.h"
 #include "src/UI/Dialog/EquipDetail.h"
 #include "src/UI/Dialog/Guide.h"
@@ -87,6 +91,8 @@ protected:
         eo.writableDir = dir_ / "writable";
         engine_ = std::make_unique<engine::Engine>(std::move(eo), std::move(services));
         game::Settings s;
+        s.chatProtocolConstant =
+            game::Settings::load(fs::path(IDLE_RESOURCE_ROOT) / "settings.json").chatProtocolConstant;
         s.serverUrl_dev_dn = s.serverUrl_rel_dn = s.serverUrl_dev_en = s.serverUrl_rel_en = s.serverUrl_rel =
             "http://127.0.0.1:" + port_ + "/config";
         client_ = std::make_unique<game::Client>(*engine_, s);
@@ -492,6 +498,87 @@ TEST_F(SignInEndToEnd, ASkillMovedUpOnTheSkillScreenSendsTheWholeList) {
     EXPECT_EQ(client_->user().userSkill, (std::vector<long long>{101, 103, 102}));
     EXPECT_EQ(game::UiDelegate(list->getItems()[0]).label("txt_name")->getString(),
               client_->configData().cfg_skill.at(101).sname);
+}
+
+// Another player on the chat: signs in as `uid` on a connection of its own.
+class OtherPlayer : public game::ChatListener {
+public:
+    OtherPlayer(game::Client& client, const std::string& address, std::int32_t uid) : client_(client), uid_(uid) {
+        connection = std::make_unique<game::ChatConnection>(client, address, *this);
+        connection->start();
+    }
+    void onConnected() override {
+        connection->sendData(game::ChatAuthPacket{uid_, client_.settings().chatProtocolConstant, 0}.payload());
+    }
+    void onClosed() override {}
+    void onDropped() override {}
+    void onConnectFailure() override {}
+    void onAuth(const game::ChatAuthReply&) override { signedIn = true; }
+    void onChat1022(const game::ChatLine&) override {}
+    void onChat1023(const game::ChatColouredLine&) override {}
+    void onChat1024(const game::ChatBroadcast&) override {}
+    void onChat1025(const game::ChatVoiceLine&) override {}
+
+    bool signedIn = false;
+    std::unique_ptr<game::ChatConnection> connection;
+
+private:
+    game::Client& client_;
+    std::int32_t uid_;
+};
+
+TEST_F(SignInEndToEnd, TheChatPanelSaysALineHearsAnotherPlayerAndABroadcastAndSurvivesADrop) {
+    start("solo");
+    pressLogin();
+    expectSignedIn(100001);
+    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
+    client_->dialogManager().closeAllDialog();
+    client_->gameUI().switchTo<game::BattleUI>();
+    tap("btn_chat");
+    auto& chat = *client_->battleUI().chatUI;
+    auto lines = [&] {
+        std::vector<std::string> out;
+        for (const auto& l : chat.worldChatRTS->richtextlist) out.push_back(testing_support::plainText(l));
+        return out;
+    };
+    auto shows = [&](const std::string& fragment) {
+        for (const auto& l : lines())
+            if (l.find(fragment) != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_TRUE(runUntil([&] { return chat.connected && shows("Anyone farming map 3 tonight?"); })) << logText();
+
+    const std::string typed = "a&b=c \"q\" \xE6\x97\xA5\xE6\x9C\xAC";
+    chat.editBox->setText(typed);
+    {
+        // Straight on the send button: the player's finger, whatever the layout puts over it.
+        auto send = client_->battleUI().ui.button("btn_do_send");
+        engine::ui::Touch t;
+        const engine::Size s = send->getContentSize();
+        t.location = t.previousLocation = t.startLocation = send->convertToWorldSpace({s.width / 2, s.height / 2});
+        ASSERT_TRUE(send->onTouchBegan(t));
+        send->onTouchEnded(t);
+    }
+    ASSERT_TRUE(runUntil([&] { return shows("Tester: a&b=c q \xE6\x97\xA5\xE6\x9C\xAC"); })) << logText();
+    EXPECT_EQ(chat.editBox->getText(), "");
+
+    const std::string address = client_->user().server.chatserver;
+    OtherPlayer wren(*client_, address, 200002);
+    ASSERT_TRUE(runUntil([&] { return wren.signedIn; })) << logText();
+    wren.connection->sendData(game::ChatTextPacket{200002, "Hello from Wren"}.payload());
+    ASSERT_TRUE(runUntil([&] { return shows("Wren: Hello from Wren"); })) << logText();
+    EXPECT_EQ(chat.recentUids.front(), "200002");
+
+    const auto before = lines().size();
+    server_->signal(SIGUSR2);
+    ASSERT_TRUE(runUntil([&] { return lines().size() > before; })) << logText();
+    EXPECT_FALSE(client_->messageManager().systemBroadcastList().empty());
+
+    server_->signal(SIGUSR1);
+    ASSERT_TRUE(runUntil([&] { return !chat.connected; })) << logText();
+    EXPECT_TRUE(shows("Network error, trying to reconnect\xE2\x80\xA6"));
+    ASSERT_TRUE(runUntil([&] { return chat.connected; }, 10s)) << logText();
+    wren.connection.reset();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "src/Model/Guide.h"
 #include "src/Model/OfflineReport.h"
 #include "src/Model/Partner.h"
+#include "src/Model/PlayerCard.h"
 #include "src/Model/RankRow.h"
 #include "src/Model/RunNotation.h"
 #include "src/Model/Server.h"
@@ -348,6 +349,20 @@ const std::map<std::string, Check>& checks() {
         {"getRandName", [](const json& p, const Me&) { EXPECT_FALSE(jstr(at(p, 2)).empty()); }},
         {"getTradeCodeNew", [](const json& p, const Me&) { EXPECT_GT(jint(at(p, 2)), 0); }},
         {"friendReqlist", [](const json& p, const Me&) { objects(at(p, 2), "uname"); }},
+        {"getChatRecent",
+         [](const json& p, const Me& me) {
+             auto players = game::PlayerSummary::listFrom(at(p, 2));
+             ASSERT_FALSE(players.empty());
+             EXPECT_EQ(players[0].uname, me.name()) << "the player's own line";
+             for (const auto& pl : players) EXPECT_GT(pl.ulv, 0) << pl.uname;
+         }},
+        {"getPvpDetail",
+         [](const json& p, const Me& me) {
+             auto card = game::PvpDetailRecord::from(at(p, 2));
+             EXPECT_GT(card.uid, 0);
+             // Only the caller's own card (for a uid it does not list) may be of a player yet unnamed.
+             EXPECT_TRUE(!card.uname.empty() || me.name().empty());
+         }},
         {"getMyIssuesInfo", [](const json& p, const Me&) { objects(at(p, 2), "issid"); }},
         {"getGiftInfoNew", [](const json& p, const Me&) { objects(at(p, 2), "id"); }},
         {"getPartner",
@@ -373,6 +388,7 @@ const std::map<std::string, Check>& checks() {
         {"logout", nullptr},
         {"logreport", nullptr},
         {"mailToFriendBattleLog", nullptr},
+        {"reqFriend", nullptr},
         {"matchcb", nullptr},
         {"setAutoSell", nullptr},
         {"setPartner", nullptr},

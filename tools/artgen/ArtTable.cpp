@@ -177,6 +177,20 @@ std::vector<ArtRow> build() {
     button(r, "res/ui/button/btn_tips", 56, 56, kOrange);
     r.push_back({"res/ui/button/btn_196.png", 56, 56, Theme::Icon, Item, {}, "Aa"});
     r.push_back({"res/ui/button/btn_197.png", 56, 56, Theme::Icon, Skill, {}, "Mic"});
+    // The chat panel: the senders' sex icons (1, 2), the voice bubble's ground
+    // and speaker frames, unplayed and played, the input field and the
+    // recording mark.
+    r.push_back({"res/ui/images/img_284.png", 24, 24, Theme::Icon, Skill, {}, "\u2642"});
+    r.push_back({"res/ui/images/img_283.png", 24, 24, Theme::Icon, Buff, {}, "\u2640"});
+    r.push_back({"res/ui/images/img_325_01.png", 100, 38, Theme::Button, 0, kGreen, ""});
+    r.push_back({"res/ui/images/img_326_01.png", 100, 38, Theme::Button, 2, kGreen, ""});
+    const char* waves[] = {")", "))", ")))"};
+    for (int f = 0; f < 3; ++f) {
+        r.push_back({fmt::format("res/ui/images/img_325_0{}.png", f + 2), 28, 28, Theme::Icon, Skill, {}, waves[f]});
+        r.push_back({fmt::format("res/ui/images/img_326_0{}.png", f + 2), 28, 28, Theme::Icon, Gear, {}, waves[f]});
+    }
+    r.push_back({"res/ui/images/img_110.png", 421, 41, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_speak.png", 120, 120, Theme::Icon, Buff, {}, "REC"});
     for (int m = 1; m <= 6; ++m)
         r.push_back({fmt::format("res/monster/{}.png", m), 84, 84, Theme::Portrait, 1 + (m % 3), {}, ""});
     // The gem purchase: the first-purchase badge of a pack.

@@ -1,10 +1,21 @@
 #pragma once
-// Another player's profile, opened with the player's uid. For now the dialog with its
-// layout and what the game shell uses of it; its content comes with its own rules.
+// Another player's profile, opened with the player's uid and where it was
+// opened from. For now the player's name, level, power and guild, the friend
+// request and, from the chat, the block button; the rest of the profile comes
+// with its own rules.
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "src/Model/PlayerCard.h"
 #include "src/UI/Dialog.h"
+
+namespace engine::ui {
+class Button;
+class Text;
+}  // namespace engine::ui
 
 namespace game {
 
@@ -16,11 +27,21 @@ public:
 
     // The uid of the last showing.
     long long uid = 0;
+    // The viewed player of this show, once the answer has come.
+    std::optional<PvpDetailRecord> uinfo;
 
-    void onShow(long long playerUid);
+    // origin "chat" offers to block the player's chat lines; "friend" (the
+    // friend list) offers no friend request.
+    void onShow(long long playerUid, const std::string& origin = "");
+    void getPvpDetail(long long playerUid);
+    void refreshUI();
 
 private:
     void onCreate() override;
+    void block();
+
+    std::shared_ptr<engine::ui::Button> btn_ignore_, btn_friend_;
+    std::shared_ptr<engine::ui::Text> lbl_title_, lbl_power_, lbl_club_;
 };
 
 }  // namespace game

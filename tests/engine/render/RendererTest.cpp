@@ -260,6 +260,32 @@ TEST_F(RendererTest, ScrollViewClipsItsContentAndFollowsItsPosition) {
     EXPECT_EQ(atPoint(bottom, 50, 70), (std::array<int, 4>{0, 255, 0, 255}));
 }
 
+TEST_F(RendererTest, ACullingContainerWalksOnlyTheChildrenInSightAndDrawsTheSame) {
+    auto view = ScrollView::create();
+    view->setContentSize({50, 50});
+    view->setInnerContainerSize({50, 1000});
+    for (int i = 0; i < 100; ++i) {
+        auto row = solid({50, 10}, {static_cast<std::uint8_t>(i * 2), 255, 0});
+        row->setPosition(0, 990 - 10.0f * i);
+        row->addChild(solid({10, 5}, {0, 0, 255}));  // inside the row's box
+        view->addChild(row);
+    }
+    view->setInnerContainerPosition({0, -500});  // rows 45 to 49 in sight
+    scene->addChild(view);
+
+    SoftwareCanvas canvas(50, 50);
+    SceneRenderer renderer(canvas, resolver(), fonts);
+    renderer.render(scene.get(), {50, 50});
+    const RgbaImage all = canvas.image();
+    const auto everything = renderer.stats().nodesVisited;
+
+    view->getInnerContainer()->setChildCullingEnabled(true);
+    renderer.render(scene.get(), {50, 50});
+    EXPECT_EQ(compare(canvas.image(), all, 0).differing, 0u);
+    // The scene, the view, its container and five rows of two nodes each.
+    EXPECT_EQ(renderer.stats().nodesVisited, 3u + 5 * 2) << "of " << everything;
+}
+
 TEST_F(RendererTest, MaskedEditBoxShowsDotsAndACaretOnlyWhileEditing) {
     scene->addChild(solid({200, 60}, {0, 0, 0}));
     auto box = EditBox::create({180, 40});

@@ -4,6 +4,7 @@
 #include "engine/ui/WidgetQuery.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -44,6 +45,43 @@ TEST(WidgetQuery, TheFrontMostVisibleWidgetOfANameAndTheTextItShows) {
     rich->pushBackElement(RichElementText::create(3, {0, 0, 0}, 255, "second", "", 20));
     EXPECT_EQ(visibleText(*rich), "first\nsecond");
     EXPECT_EQ(visibleText(*Layout::create()), std::nullopt);
+}
+
+// A script reads a log or a list as the player does: the lines in the view's
+// window, top to bottom, whatever order they were added in.
+TEST(WidgetQuery, AScrollViewShowsTheLinesInItsWindowTopToBottom) {
+    auto view = ScrollView::create();
+    view->setContentSize({200, 100});
+    view->setInnerContainerSize({200, 300});
+    auto line = [&](const std::string& text, float top) {
+        auto rich = RichText::create();
+        rich->setAnchorPoint({0, 1});
+        rich->setContentSize({200, 0});
+        rich->pushBackElement(RichElementText::create(1, {0, 0, 0}, 255, text, "", 20));
+        rich->pushBackElement(RichElementNewLine::create(2, {0, 0, 0}, 255));
+        rich->setPosition(0, top);
+        view->addChild(rich);
+    };
+    line("third", 90);
+    line("first", 290);
+    line("second", 190);
+    auto row = Layout::create();  // a row of widgets: their texts
+    row->setContentSize({200, 30});
+    row->setPosition(0, 0);
+    auto name = Text::create("Lv.3"), gone = Text::create("hidden");
+    gone->setVisible(false);
+    row->addChild(Text::create("Wren"));
+    row->addChild(name);
+    row->addChild(gone);
+    view->addChild(row);
+
+    view->jumpToTop();  // content 200..300 in the window
+    EXPECT_EQ(visibleLines(*view), (std::vector<std::string>{"first"}));
+    view->setInnerContainerPosition({0, -120});  // 120..220
+    EXPECT_EQ(visibleLines(*view), (std::vector<std::string>{"second"}));
+    view->jumpToBottom();  // 0..100
+    EXPECT_EQ(visibleLines(*view), (std::vector<std::string>{"third", "Wren Lv.3"}));
+    EXPECT_EQ(visibleLines(*row), std::nullopt);
 }
 
 }  // namespace

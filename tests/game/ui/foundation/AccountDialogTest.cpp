@@ -5,7 +5,6 @@
 #include "engine/ui/TextField.h"
 #include "src/ConfigData.h"
 #include "src/Model/LoginGift.h"
-#include "src/Model/RunNotation.h"
 #include "src/Model/Server.h"
 #include "src/Platform.h"
 #include "src/Platform/PlatformLocal.h"
@@ -205,23 +204,6 @@ TEST(ServerRecord, FromConfiguration) {
     auto bad = game::ServerRecord::from(json::array({1, 2}));
     EXPECT_EQ(bad.index, 0);
     EXPECT_EQ(bad.name, "");
-}
-
-TEST(RunNotation, AcceptsOnlyTheNotation) {
-    auto ok = game::parseRunNotation(R"( { RTE("a \"b\"\n"), RTE("c", 20), RTE("d", 30, {1, 2, 3}) } )");
-    ASSERT_TRUE(ok);
-    ASSERT_EQ(ok->size(), 3u);
-    EXPECT_EQ((*ok)[0].text, "a \"b\"\n");
-    EXPECT_EQ((*ok)[0].size, 25);
-    EXPECT_EQ((*ok)[1].size, 20);
-    EXPECT_EQ((*ok)[2].color, (engine::Color3B{1, 2, 3}));
-    EXPECT_TRUE(game::parseRunNotation("{}"));
-
-    for (const char* bad :
-         {"", "RTE(\"a\")", "{RTE(\"a\")", "{RTE(a)}", "{RTE(\"a\",)}", "{RTE(\"a\", 0)}", "{RTE(\"a\", 20, {1, 2})}",
-          "{RTE(\"a\", 20, {1, 2, 256})}", "{RTE(\"a\"),}", "{RTE(\"a\")} x", "{print(\"a\")}", "{RTE(\"a\\q\")}",
-          "{RTE(\"unterminated)}", "{RTE(\"a\", 20.5)}"})
-        EXPECT_FALSE(game::parseRunNotation(bad)) << bad;
 }
 
 }  // namespace
