@@ -15,13 +15,16 @@ namespace {
 constexpr Color3B kBlue{52, 112, 196};
 constexpr Color3B kGreen{58, 150, 70};
 constexpr Color3B kRed{186, 62, 52};
-constexpr Color3B kOrange{214, 128, 40};
+// Dark enough that a white title reads on the face.
+constexpr Color3B kOrange{196, 112, 32};
 
-// A button's three looks: path.png, path_pressed.png, path_disabled.png.
-void button(std::vector<ArtRow>& rows, const std::string& stem, int w, int h, Color3B colour) {
-    rows.push_back({stem + ".png", w, h, Theme::Button, 0, colour, ""});
-    rows.push_back({stem + "_pressed.png", w, h, Theme::Button, 1, colour, ""});
-    rows.push_back({stem + "_disabled.png", w, h, Theme::Button, 2, colour, ""});
+// A button's three looks: path.png, path_pressed.png, path_disabled.png;
+// `mark` is drawn on the face.
+void button(std::vector<ArtRow>& rows, const std::string& stem, int w, int h, Color3B colour,
+            const std::string& mark = "") {
+    rows.push_back({stem + ".png", w, h, Theme::Button, 0, colour, mark});
+    rows.push_back({stem + "_pressed.png", w, h, Theme::Button, 1, colour, mark});
+    rows.push_back({stem + "_disabled.png", w, h, Theme::Button, 2, colour, mark});
 }
 
 std::vector<ArtRow> build() {
@@ -44,7 +47,7 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_157.png", 480, 56, Theme::ListRow, 1, {}, ""});
     r.push_back({"res/ui/images/img_156_01.png", 480, 56, Theme::ListRow, 2, {}, ""});
     r.push_back({"res/ui/images/img_156_02.png", 480, 56, Theme::ListRow, 3, {}, ""});
-    button(r, "res/ui/images/btn_close", 56, 56, kRed);
+    button(r, "res/ui/images/btn_close", 56, 56, kRed, "X");
     button(r, "res/ui/images/btn_choose", 240, 50, kBlue);
     button(r, "res/ui/images/btn_login", 260, 80, kOrange);
     button(r, "res/ui/images/btn_change_account", 240, 56, kBlue);
@@ -161,7 +164,7 @@ std::vector<ArtRow> build() {
         r.push_back({fmt::format("res/map/map_{:03}.jpg", m), 200, 125, Theme::Backdrop, m, {}, ""});
     r.push_back({"res/map/map_101.jpg", 200, 125, Theme::Icon, Item, {}, "?"});
     r.push_back({"res/map/map_102.jpg", 96, 96, Theme::Icon, Gear, {}, "LOCK"});
-    r.push_back({"res/ui/images/img_boss_fall.png", 560, 60, Theme::Panel, 0, {}, ""});
+    r.push_back({"res/ui/images/img_boss_fall.png", 560, 60, Theme::DarkFrame, 0, {}, ""});
     // The tutorial dialog: the band its title sits on.
     r.push_back({"res/ui/images/img_guide_head.png", 360, 64, Theme::Button, 0, kOrange, ""});
     // The fight record viewer's badges; the cross-server battlefield's entries,

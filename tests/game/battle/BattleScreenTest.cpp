@@ -1,46 +1,28 @@
-#include <filesystem>
-#include <fstream>
-
-#include "engine/render/Png.h"
-#include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "src/ConfigData.h"
 #include "src/UI/Map.h"
 #include "tests/game/battle/BattleTestUtil.h"
+#include "tests/support/Legibility.h"
 
 using namespace battletest;
-namespace fs = std::filesystem;
 
 namespace {
 
 using BattleScreen = BattleFixture;
 
-// The local server's recorded fights, as `scripts/run` plays them.
-json recordedReplies(const std::string& func) {
-    std::ifstream in(fs::path(IDLE_RESOURCE_ROOT) / "tools/localserver/data/game" / (func + ".json"));
-    return json::parse(in);
-}
-
 TEST_F(BattleScreen, ARecordedWinMidFightRendersLegibly) {
     g.client().configData().cfg_map[1].mname = "Whispering Woods";
     g.client().map().mapid = 1;
     g.client().gameUI().switchTo<game::BattleUI>();
-    const json win = recordedReplies("pve")["replies"][1];
+    const json win = testing_support::recordedReply("pve")["replies"][1];
     b->addPkBoss(1);
     b->BattleHandler(win[1]);
     for (int i = 0; i < 7; ++i) tick();
     g.tc.advance(0.3);  // numbers and motions in flight
     EXPECT_EQ(g.tc.text("lbl_map"), "Whispering Woods");
     EXPECT_TRUE(g.tc.visible("lbl_state"));
-
-    auto scene = g.tc.engine().director().getRunningScene();
-    auto image = engine::render::renderToImage(
-        scene.get(), {640, 960}, [&](const std::string& n) { return g.tc.engine().files().fullPathForFilename(n); },
-        g.tc.engine().fonts());
-    fs::path out = fs::path(::testing::TempDir()) / "battle-screen.png";
-    ASSERT_EQ(engine::render::writePng(out, image), "");
-    RecordProperty("screenshot", out.string());
+    testing_support::shot(g.tc, "battle-screen");
 }
 
 TEST_F(BattleScreen, ChatModeSwapsTheLogForTheChatAndBackShowsTheMapAgain) {

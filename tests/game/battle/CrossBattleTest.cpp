@@ -3,11 +3,7 @@
 // queues, the records opening in the viewer, the top 10, the rules, and the
 // refusals.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
-#include "engine/render/Png.h"
-#include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -22,6 +18,7 @@
 #include "src/UI/LoginUI.h"
 #include "src/User.h"
 #include "tests/game/battle/BattleTestUtil.h"
+#include "tests/support/Legibility.h"
 
 using namespace battletest;
 
@@ -286,28 +283,16 @@ TEST_F(CrossBattle, TheTopTenByLevelInPlaceColoursUnderTheOwnStandingAndTheRules
     EXPECT_EQ(lastMessage(), "Ranking closed");
 }
 
-// The local server's recorded replies, as `scripts/run` shows them.
-json recorded(const std::string& func) {
-    std::ifstream in(std::filesystem::path(IDLE_RESOURCE_ROOT) / "tools/localserver/data/game" / (func + ".json"));
-    return json::parse(in);
-}
-
 TEST_F(CrossBattle, TheScreenItsDialogsAndTheViewerRenderLegibly) {
     auto shot = [this](const std::string& name) {
         g.tc.advance(0.5);
-        auto scene = g.tc.engine().director().getRunningScene();
-        auto image = engine::render::renderToImage(
-            scene.get(), {640, 960}, [&](const std::string& n) { return g.tc.engine().files().fullPathForFilename(n); },
-            g.tc.engine().fonts());
-        auto out = std::filesystem::path(::testing::TempDir()) / ("cross-" + name + ".png");
-        ASSERT_EQ(engine::render::writePng(out, image), "");
-        RecordProperty("screenshot-" + name, out.string());
+        testing_support::shot(g.tc, "cross-" + name);
     };
     g.client().gameUI().switchTo<game::CrossBattleUI>(season(3, 8));
     shot("screen");
     for (const char* f : {"matchcb", "getMyCbList", "getMyCbLog", "getCbRankTop10", "getCfgCbGift"})
-        g.tc.server().reply(f, recorded(f));
-    const json polls = recorded("getUserCbBattle");
+        g.tc.server().reply(f, testing_support::recordedReply(f));
+    const json polls = testing_support::recordedReply("getUserCbBattle");
     for (const auto& r : polls["replies"]) g.tc.server().reply("getUserCbBattle", r);
     startMatching();
     g.tc.advance(3);

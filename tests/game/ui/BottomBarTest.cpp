@@ -15,6 +15,7 @@
 #include "src/User.h"
 #include "tests/support/Fixtures.h"
 
+using testing_support::floatingTexts;
 using testing_support::InGame;
 using testing_support::plainText;
 using json = nlohmann::json;
@@ -25,11 +26,7 @@ struct BottomBar : ::testing::Test {
     InGame g;
     game::GameUI& game() { return g.client().gameUI(); }
     game::MainBtn& bar() { return *game().mainBtn(); }
-    std::vector<std::string> messages() {
-        std::vector<std::string> out;
-        for (const auto& m : g.client().messageManager().messageList()) out.push_back(plainText(m));
-        return out;
-    }
+    std::vector<std::string> messages() { return floatingTexts(g.tc); }
 };
 
 TEST_F(BottomBar, ButtonsSwitchScreensBehindTheirLevelGates) {
