@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchGame.h"
-#include "src/UI/LoginUI.h"
 #include "src/UI/MainUI.h"
 
 static void BM_MainPageClockTick(benchmark::State& state) {
@@ -12,13 +11,12 @@ static void BM_MainPageClockTick(benchmark::State& state) {
     game::Client& client = bc.client;
     game::MainUI& page = client.gameUI().switchTo<game::MainUI>();
     std::vector<game::BuffRecord> buffs(7);
-    const double now = client.loginUI().serverNow();
+    const double now = game::serverNow(client);
     for (std::size_t i = 0; i < buffs.size(); ++i) buffs[i].endts = now + 1e8 * static_cast<double>(i + 1);
     page.buffList = buffs;
-    auto& login = client.loginUI();
     for (auto _ : state) {
         // One second on: the label gets the next second's text.
-        login.timeDiff -= 1;
+        client.session().timeDiff -= 1;
         page.refreshTime();
     }
     state.counters["requests"] = static_cast<double>(bc.eng.http().pending());

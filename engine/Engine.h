@@ -61,6 +61,7 @@ public:
     ui::Assets& assets() { return *assets_; }
     FileUtils& files() { return *files_; }
     Clock& clock() { return *services_.clock; }
+    const Clock& clock() const { return *services_.clock; }
     KeyValueStore& store() { return *services_.store; }
     HttpClient& http() { return *services_.http; }
     Audio& audio() { return *services_.audio; }

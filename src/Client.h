@@ -16,6 +16,7 @@
 
 #include "engine/Engine.h"
 #include "src/GameStay.h"
+#include "src/Session.h"
 #include "src/Settings.h"
 
 namespace game {
@@ -56,6 +57,7 @@ public:
     Client& operator=(const Client&) = delete;
 
     engine::Engine& engine() { return engine_; }
+    const engine::Engine& engine() const { return engine_; }
     const Settings& settings() const { return settings_; }
 
     AlertManager& alertManager() { return *alertManager_; }
@@ -82,6 +84,9 @@ public:
     // Whether the player is in the game, and which stay it is.
     GameStay& stay() { return stay_; }
     const GameStay& stay() const { return stay_; }
+    // What the sign-in took from the server: its clock.
+    Session& session() { return session_; }
+    const Session& session() const { return session_; }
     // The requests in flight (src/Command.cpp).
     CommandRegistry& commands() { return *commands_; }
 
@@ -113,6 +118,7 @@ private:
     Settings settings_;
     bool restartRequested_ = false;
     GameStay stay_;
+    Session session_;
     std::unique_ptr<ErrorTrap> errorTrap_;
     std::unique_ptr<Scheduler> scheduler_;
     // After the scheduler: dropping it cancels every request in flight.

@@ -53,18 +53,28 @@ double jnum(const json& v) {
     return 0;
 }
 
-double textNum(std::string_view s) {
+namespace {
+std::optional<double> textNumber(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     const char* first = s.data();
     const char* last = s.data() + s.size();
     while (first != last && blank(*first)) ++first;
     while (last != first && blank(last[-1])) --last;
-    if (first == last) return 0;
+    if (first == last) return std::nullopt;
     if (*first == '+') ++first;
     double out = 0;
     auto r = std::from_chars(first, last, out);
-    if (r.ec != std::errc() || r.ptr != last || !std::isfinite(out)) return 0;
+    if (r.ec != std::errc() || r.ptr != last || !std::isfinite(out)) return std::nullopt;
     return out;
+}
+}  // namespace
+
+double textNum(std::string_view s) { return textNumber(s).value_or(0); }
+
+std::optional<double> numberIn(const json& v) {
+    if (v.is_number()) return v.get<double>();
+    if (v.is_string()) return textNumber(v.get_ref<const std::string&>());
+    return std::nullopt;
 }
 
 long long whole(double v) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ const json& field(const json& object, std::string_view key);
 double jnum(const json& v);
 // The number a numeric text holds (blanks around it and a leading '+' allowed); other text gives 0.
 double textNum(std::string_view text);
+// The number a number or a numeric text holds; nothing for anything else
+// (for the few reads where a missing number must not count as 0).
+std::optional<double> numberIn(const json& v);
 // The one shared rounding to whole numbers: toward zero.
 long long whole(double v);
 // A whole number read: jnum then whole.

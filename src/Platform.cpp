@@ -21,6 +21,7 @@
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/Refusal.h"
 #include "src/User.h"
 
 namespace game {
@@ -274,10 +275,7 @@ void Platform::sendOrder(int kind, double price, long long gems) {
     client_.sendCommand(
         "getTradeCodeNew",
         [this, kind, price, gems](const json& payload) {
-            if (jint(at(payload, 1)) != 1) {
-                client_.messageManager().show(jstr(at(payload, 2)));
-                return;
-            }
+            if (refused(client_, payload)) return;
             const std::string orderId = fmt::format("{}_{}", jint(at(payload, 2)), client_.user().server.index);
             const std::string product = kind == 2 ? "Monthly Card" : std::to_string(gems) + "Gems";
             orderKinds_[orderId] = kind;

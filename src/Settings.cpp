@@ -1,5 +1,6 @@
 #include "src/Settings.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -54,6 +55,12 @@ Settings Settings::load(const std::filesystem::path& file) {
     take("voiceAppKey", s.voiceAppKey);
     take("voicePackage", s.voicePackage);
     take("voiceUploadUrl", s.voiceUploadUrl);
+    if (auto it = j.find("chatProtocolConstant"); it != j.end()) {
+        if (!it->is_number_integer() || it->get<long long>() < INT32_MIN || it->get<long long>() > INT32_MAX)
+            throw std::runtime_error("settings: " + file.string() +
+                                     ": chatProtocolConstant must be a 32-bit whole number");
+        s.chatProtocolConstant = static_cast<std::int32_t>(it->get<long long>());
+    }
     return s;
 }
 

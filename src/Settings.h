@@ -3,6 +3,7 @@
 // fixes. They live in settings.json at the resource root; IDLE_SETTINGS (or
 // the desktop program's --settings) points at another file.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -38,6 +39,9 @@ struct Settings {
     std::string voiceAppKey;
     std::string voicePackage;
     std::string voiceUploadUrl;
+    // The constant every chat auth packet carries, agreed with the chat
+    // server. Never logged.
+    std::int32_t chatProtocolConstant = 0;
 
     // Reads a settings file; missing keys keep their defaults. Throws
     // std::runtime_error naming the file on unreadable or malformed input.

@@ -13,8 +13,7 @@
 #include "src/Functions.h"
 #include "src/Json.h"
 #include "src/Log.h"
-#include "src/UI/LoginUI.h"
-#include "src/UI/MessageManager.h"
+#include "src/UI/Refusal.h"
 #include "src/User.h"
 
 namespace game {
@@ -213,11 +212,8 @@ void User::refreshSaleInfo() {
         "getGiftActivity3",
         [this](const json& payload) {
             saleInfo.clear();
+            if (refused(client_, payload)) return;
             const json& sales = at(payload, 2);
-            if (jint(at(payload, 1)) != 1) {
-                client_.messageManager().show(jstr(sales));
-                return;
-            }
             auto store = [this](const std::string& key, const json& end) {
                 double id = textNum(key);
                 if (key.empty() || id != std::trunc(id) ||
@@ -238,7 +234,7 @@ void User::refreshSaleInfo() {
 bool User::onSaleOrNot(long long saleId) const {
     auto it = saleInfo.find(saleId);
     if (it == saleInfo.end()) return false;
-    return client_.loginUI().serverNow() < it->second;
+    return serverNow(client_) < it->second;
 }
 
 }  // namespace game

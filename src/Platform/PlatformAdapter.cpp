@@ -14,8 +14,6 @@ void PlatformAdapter::sendLoginAccount(const std::string& account, const std::st
                          json::array({client_.platform().platformType, account, session}));
 }
 
-bool PlatformAdapter::accepted(const json& payload) { return jint(at(payload, 1)) == 1; }
-
 void PlatformAdapter::takeAccount(const json& payload) {
     client_.loginUI().loginUid = jstr(at(payload, 2));
     client_.user().uidkey = UidKey::from(at(payload, 3));

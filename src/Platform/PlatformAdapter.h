@@ -66,8 +66,6 @@ public:
     // `loginAccount` with [channel name, account, session], sent before login.
     void sendLoginAccount(const std::string& account, const std::string& session,
                           std::function<void(const json& payload)> onReply);
-    // Whether a `loginAccount` payload says the account was accepted.
-    static bool accepted(const json& payload);
     // Takes an accepted `loginAccount` payload: `loginUid` of the login
     // screen = [2], `uidkey` of the player = [3] (a key or a character list).
     void takeAccount(const json& payload);

@@ -7,7 +7,7 @@
 #include "src/Platform.h"
 #include "src/TalkingData.h"
 #include "src/UI/AlertManager.h"
-#include "src/UI/MessageManager.h"
+#include "src/UI/Refusal.h"
 #include "src/User.h"
 
 namespace game {
@@ -61,8 +61,7 @@ void PlatformGangtaien::doGameLogin(std::function<void()> next) {
         return;
     }
     sendLoginAccount(login_id, login_session, [this, next = std::move(next)](const json& payload) {
-        if (!accepted(payload)) {
-            client_.messageManager().show(jstr(at(payload, 2)));
+        if (refused(client_, payload)) {
             doLogin();
             return;
         }

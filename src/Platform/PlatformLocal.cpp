@@ -6,6 +6,7 @@
 #include "src/UI/AlertManager.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/Refusal.h"
 
 namespace game {
 
@@ -21,11 +22,8 @@ void PlatformLocal::doGameLogin(std::function<void()> next) {
     sendLoginAccount(login_id, login_session, [this, next = std::move(next)](const json& payload) {
         auto& alerts = client_.alertManager();
         if (alerts.isLoadingShown()) alerts.closeAlert();
-        if (!accepted(payload)) {
-            // The dialog stays closed: the next press of the login button tries again.
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+        // Refused, the dialog stays closed: the next press of the login button tries again.
+        if (refused(client_, payload)) return;
         takeAccount(payload);
         if (next) next();
     });

@@ -17,7 +17,9 @@
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/HelpText.h"
+#include "src/UI/MainUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/Refusal.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -32,6 +34,8 @@ const char* const kAbyssNotice[5] = {
 };
 
 namespace {
+
+constexpr long long kOpenLevel = 50;
 
 // A path number only when the text or number is a whole number.
 std::optional<long long> wholeNumber(const json& v) {
@@ -77,6 +81,24 @@ void AbyssUI::onCreate() {
     onClick("btn_rank", [this] { client_.dialogManager().showDialog<AbyssRank>(); });
     onClick("btn_help", [this] { client_.dialogManager().showDialog<HelpDialog>(HelpText::AbyssHelp()); });
     random.seed(static_cast<std::mt19937::result_type>(std::floor(getSystemTime(client_))));
+}
+
+void AbyssUI::open(Client& client) {
+    if (!levelGate(client, kOpenLevel, "Unlocks at Lv50")) return;
+    client.gameUI().initUI<AbyssUI>();
+    if (MainUI* page = client.gameUI().mainUI(); page && page->checkGuideIcon("abyss")) {
+        page->removeGuideIcon("abyss");
+        client.user().showGuide("abyss");
+        return;
+    }
+    client.sendCommand("getMyPvaInfo", [&client](const json& reply) {
+        if (!game::refused(client, reply)) client.gameUI().switchTo<AbyssUI>(at(reply, 2));
+    });
+}
+
+void AbyssUI::onShow(const json& info) {
+    abyssInfo = info;
+    onShow();
 }
 
 void AbyssUI::onShow() {

@@ -1,7 +1,7 @@
 #pragma once
 // The Zuduvoz Aroza: a floor-by-floor boss climb. The screen shows what the
-// last `getMyPvaInfo` answer says (the openers store it in `abyssInfo` before
-// switching here): the boss, its reward pool and the next milestone, up to
+// last `getMyPvaInfo` answer says (every way in asks for it through `open`,
+// which switches here with it): the boss, its reward pool and the next milestone, up to
 // five skills whose tips show while a finger is on them, the day's tries,
 // and it queues the fight, paid from the 4th try of a day.
 
@@ -29,9 +29,18 @@ public:
     static constexpr std::string_view kLayout = "res/ui/abyss.json";
     explicit AbyssUI(Client& c) : Screen(c, kName, kLayout) {}
 
+    // The one way in, from the main page and from dialogs alike: below level
+    // 50 "Unlocks at Lv50"; the screen is built; while the main page's abyss
+    // marker is up, its tutorial instead; else asks `getMyPvaInfo` and
+    // switches here with the answer's [2] (a refusal shows the server's text).
+    static void open(Client& client);
+
+    // With the `getMyPvaInfo` answer's [2], kept as `abyssInfo`.
+    void onShow(const nlohmann::json& info);
+    // Shows `abyssInfo` as it stands.
     void onShow();
 
-    // The last `getMyPvaInfo` answer, set before the screen is shown.
+    // The last `getMyPvaInfo` answer.
     nlohmann::json abyssInfo = nlohmann::json::object();
     // The boss's skill ids of the last show, in order.
     std::vector<long long> skillAry;

@@ -8,7 +8,6 @@
 #include "src/Log.h"
 #include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
-#include "src/UI/GuideMarker.h"
 #include "src/UI/MessageManager.h"
 #include "src/User.h"
 
@@ -30,6 +29,8 @@ BagUI::BagUI(Client& client) : Screen(client, kName, kLayout) {}
 
 void BagUI::onCreate() {
     for (const char* tab : {"btn_equip", "btn_item", "btn_fuwen", "btn_buff"}) ui.button(tab);
+    auto items = ui.widget("btn_item");
+    guideMarkers.bind({{"item", items}, {"skillupgradeBag", items}});
     ui.widget("bag_capacity");
 }
 
@@ -214,22 +215,6 @@ void BagUI::betterGearTip(const GearRecord& gear) {
         if (it != user.userEquips.end()) current = &it->second;
     }
     if (!current || user.equipCompare(gear, *current)) client_.equipUI().showNewEquipTips(gear.etype);
-}
-
-namespace {
-bool itemsTabGuide(std::string_view id) { return id == "item" || id == "skillupgradeBag"; }
-}  // namespace
-
-void BagUI::setGuideIcon(std::string_view id) {
-    if (itemsTabGuide(id) && hasTree()) guide_marker::set(client_, ui.widget("btn_item"));
-}
-
-void BagUI::removeGuideIcon(std::string_view id) {
-    if (itemsTabGuide(id) && hasTree()) guide_marker::remove(ui.widget("btn_item"));
-}
-
-bool BagUI::checkGuideIcon(std::string_view id) {
-    return itemsTabGuide(id) && hasTree() && guide_marker::has(ui.widget("btn_item"));
 }
 
 long long BagUI::countUnworn() const {

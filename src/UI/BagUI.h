@@ -64,9 +64,9 @@ public:
 
     // The guide marker of the items tab: "item" and "skillupgradeBag" both
     // name it; other ids do nothing.
-    void setGuideIcon(std::string_view id);
-    void removeGuideIcon(std::string_view id);
-    bool checkGuideIcon(std::string_view id);
+    void setGuideIcon(std::string_view id) { guideMarkers.set(id); }
+    void removeGuideIcon(std::string_view id) { guideMarkers.remove(id); }
+    bool checkGuideIcon(std::string_view id) { return guideMarkers.has(id); }
 
 private:
     void onCreate() override;

@@ -18,7 +18,6 @@
 #include "src/UI/Dialog/BattleSet.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
-#include "src/UI/GuideMarker.h"
 #include "src/UI/Map.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/UICommon.h"
@@ -102,6 +101,7 @@ void BattleUI::onCreate() {
     onClick("button_battleSet", [this] { client_.dialogManager().showDialog<BattleSet>(); });
     onClick("button_chat_setup", [this] { client_.dialogManager().showDialog<BattleSet>(); });
     onClick("btn_battle_statistics", [this] { toggleStatistics(); });
+    guideMarkers.bind({{"map", ui.button("button_changemap")}, {"quickbattle", ui.button("button_quick_battle")}});
     onClick("button_changemap", [this] {
         if (findView("mapUI")) client_.gameUI().switchTo("mapUI");
         if (!checkGuideIcon("map")) return;
@@ -133,7 +133,6 @@ void BattleUI::onCreate() {
 }
 
 void BattleUI::onReleaseTree() {
-    alive_ = std::make_shared<char>();
     battleStatisticsUI.reset();
     richtextlist.clear();
     richtext = nullptr;
@@ -320,29 +319,6 @@ void BattleUI::showBattleTips(bool show) {
     mark->setScale(1);
     if (show)
         mark->runAction(engine::repeatForever(engine::sequence(engine::scaleTo(0.6f, 1.3f), engine::scaleTo(0.6f, 1))));
-}
-
-namespace {
-const char* guideButton(const std::string& id) {
-    if (id == "map") return "button_changemap";
-    if (id == "quickbattle") return "button_quick_battle";
-    return nullptr;
-}
-}  // namespace
-
-void BattleUI::setGuideIcon(const std::string& id) {
-    const char* name = guideButton(id);
-    if (name && hasTree()) guide_marker::set(client_, ui.button(name));
-}
-
-void BattleUI::removeGuideIcon(const std::string& id) {
-    const char* name = guideButton(id);
-    if (name && hasTree()) guide_marker::remove(ui.button(name));
-}
-
-bool BattleUI::checkGuideIcon(const std::string& id) {
-    const char* name = guideButton(id);
-    return name && hasTree() && guide_marker::has(ui.button(name));
 }
 
 }  // namespace game

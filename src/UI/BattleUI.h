@@ -99,9 +99,9 @@ public:
     void showFightTime(int n);
     void showNextBattleWith();
     void showBattleTips(bool show);
-    void setGuideIcon(const std::string& id);
-    void removeGuideIcon(const std::string& id);
-    bool checkGuideIcon(const std::string& id);
+    void setGuideIcon(std::string_view id) { guideMarkers.set(id); }
+    void removeGuideIcon(std::string_view id) { guideMarkers.remove(id); }
+    bool checkGuideIcon(std::string_view id) { return guideMarkers.has(id); }
 
     // --- loop fields
     std::string battleState;  // "", "req", "playing", "rest"
@@ -168,7 +168,8 @@ private:
     // Builds the statistics panel on the first tap, then shows or hides it.
     void toggleStatistics();
     void makePanel(FighterPanel& p, const std::string& name, int side, bool bossMark, bool mpBar);
-    void sendFight(const std::string& func, nlohmann::json params);
+    // Asks for a fight; its reply goes to onReply, by default the loop's handler.
+    void sendFight(const std::string& func, nlohmann::json params, ReplyCallback onReply = {});
     void failedRequest();
     void _BattleHandler(const nlohmann::json& payload);
     void endOfFight();
@@ -185,8 +186,6 @@ private:
     // The fight request in flight; a reply or error callback sets answered_.
     std::weak_ptr<Command> pending_;
     bool answered_ = true;
-    // Callbacks of this game's requests hold it weakly; leaving replaces it.
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
     Timer activeTimer;
     std::shared_ptr<engine::ui::Layout> battle_log_;
     std::shared_ptr<engine::ui::ImageView> img_VS_, img_stat_;

@@ -133,12 +133,7 @@ void ChooseJob::start() {
 }
 
 void ChooseJob::randomName() {
-    send("getRandName", json::array(), [this](const json& payload) {
-        if (jint(at(payload, 1)) == 1)
-            name_->setText(jstr(at(payload, 2)));
-        else
-            client_.messageManager().show(jstr(at(payload, 2)));
-    });
+    sendOk("getRandName", json::array(), [this](const json& payload) { name_->setText(jstr(at(payload, 2))); });
 }
 
 void ChooseJob::exitGame() {

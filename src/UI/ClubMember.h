@@ -1,7 +1,9 @@
 #pragma once
 // The guild home of a player in a guild. For now the screen with its
-// layout and what the game shell uses of it; its content comes with its own rules.
+// layout, the way into the guild screens and what the game shell uses of it;
+// its content comes with its own rules.
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -15,7 +17,16 @@ public:
     static constexpr std::string_view kLayout = "res/ui/club-member.json";
     explicit ClubMember(Client& c) : Screen(c, kName, kLayout) {}
 
-    // From a `getMyClub` reply of result 1, set before the screen is shown;
+    // The one way into the guild from outside: below level 12 "Unlocks at
+    // Lv.12"; both guild screens are built; `getMyClub` with the player's
+    // power. In a guild (answer 1) the records and the league choice are
+    // stored, this screen shows and `inGuild` runs; without one (answer 2)
+    // the records are cleared and the guild list shows; else the server's text.
+    static void open(Client& client, std::function<void()> inGuild = {});
+
+    // The membership and guild records of a `getMyClub` answer 1; nulls clear them.
+    void storeRecords(const nlohmann::json& membership, const nlohmann::json& guild);
+
     // `myclub` is null while the player has no guild.
     nlohmann::json myclub;
     nlohmann::json sysclub;

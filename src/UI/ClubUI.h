@@ -1,6 +1,7 @@
 #pragma once
-// The guild list a player without a guild sees. For now the screen with its
-// layout and what the game shell uses of it; its content comes with its own rules.
+// The guild list a player without a guild sees (opened by ClubMember::open).
+// For now the screen with its layout and what the game shell uses of it; its
+// content comes with its own rules.
 
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -15,7 +16,9 @@ public:
     static constexpr std::string_view kLayout = "res/ui/club.json";
     explicit ClubUI(Client& c) : Screen(c, kName, kLayout) {}
 
-    // From a `getMyClub` reply of result 2, set before the screen is shown.
+    // The joinable guilds and the default league of a `getMyClub` answer 2.
+    void storeList(const nlohmann::json& rows, long long gid);
+
     nlohmann::json clubs;
     long long defaultGid = 0;
 

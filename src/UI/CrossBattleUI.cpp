@@ -2,8 +2,6 @@
 
 #include <fmt/printf.h>
 
-#include <cmath>
-
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -15,8 +13,6 @@
 #include "src/UI/Dialog/CrossBattleRank.h"
 #include "src/UI/Dialog/CrossBattleRecord.h"
 #include "src/UI/DialogManager.h"
-#include "src/UI/GuideMarker.h"
-#include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
@@ -33,6 +29,7 @@ void CrossBattleUI::onCreate() {
     list_ = ui.listView("lv_list");
     ui.image("img_player");
     ui.layout("pnl_info");
+    guideMarkers.bind({{"cbrecord", ui.button("btn_record")}});
     onClick("btn_record", [this] {
         if (checkGuideIcon("cbrecord")) removeGuideIcon("cbrecord");
         client_.dialogManager().showDialog<CrossBattleRecord>();
@@ -59,9 +56,16 @@ void CrossBattleUI::onShow(const json& seasonRecord) {
     times = s.times;
     logid = s.logid;
     maxlogid = s.maxlogid;
-    const double now = std::floor(getSystemTime(client_)) - client_.loginUI().timeDiff;
-    timestr = UICommon::timeFormatDay(s.seasonts - now);
+    timestr = UICommon::timeFormatDay(s.seasonts - serverNow(client_));
     refreshInfo();
+}
+
+void CrossBattleUI::takeStanding(const WaitingRecord& w) {
+    index = w.index;
+    rank = w.rank;
+    times = w.times;
+    maxlogid = w.maxlogid;
+    logid = w.logid;
 }
 
 std::string CrossBattleUI::indexText() const { return index == 0 ? "Not on the list" : std::to_string(index); }
@@ -105,32 +109,10 @@ void CrossBattleUI::enter() {
         client_.dialogManager().showDialog<CrossBattleMatch>();
         return;
     }
-    send("matchcb", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) == 1) {
-            active = 1;
-            client_.dialogManager().showDialog<CrossBattleMatch>();
-        } else {
-            client_.messageManager().show(jstr(at(p, 2)));
-        }
+    sendOk("matchcb", json::array(), [this](const json&) {
+        active = 1;
+        client_.dialogManager().showDialog<CrossBattleMatch>();
     });
-}
-
-std::shared_ptr<engine::ui::Widget> CrossBattleUI::guideButton(const std::string& id) {
-    if (id != "cbrecord" || !hasTree()) return nullptr;
-    return ui.button("btn_record");
-}
-
-void CrossBattleUI::setGuideIcon(const std::string& id) {
-    if (auto b = guideButton(id)) guide_marker::set(client_, b);
-}
-
-void CrossBattleUI::removeGuideIcon(const std::string& id) {
-    if (auto b = guideButton(id)) guide_marker::remove(b);
-}
-
-bool CrossBattleUI::checkGuideIcon(const std::string& id) {
-    auto b = guideButton(id);
-    return b && guide_marker::has(b);
 }
 
 }  // namespace game

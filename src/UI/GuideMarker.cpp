@@ -32,3 +32,29 @@ void remove(const std::shared_ptr<engine::ui::Widget>& button) {
 bool has(const std::shared_ptr<engine::ui::Widget>& button) { return button && button->getChildByTag(kTag); }
 
 }  // namespace game::guide_marker
+
+namespace game {
+
+void GuideMarkers::bind(std::initializer_list<std::pair<std::string_view, Button>> buttons, Button fallback) {
+    buttons_.clear();
+    for (const auto& [id, button] : buttons) buttons_.emplace(id, button);
+    fallback_ = std::move(fallback);
+}
+
+void GuideMarkers::clear() {
+    buttons_.clear();
+    fallback_ = nullptr;
+}
+
+GuideMarkers::Button GuideMarkers::button(std::string_view id) const {
+    auto it = buttons_.find(id);
+    return it != buttons_.end() ? it->second : fallback_;
+}
+
+void GuideMarkers::set(std::string_view id) { guide_marker::set(client_, button(id)); }
+
+void GuideMarkers::remove(std::string_view id) { guide_marker::remove(button(id)); }
+
+bool GuideMarkers::has(std::string_view id) const { return guide_marker::has(button(id)); }
+
+}  // namespace game

@@ -563,14 +563,17 @@ void LoginUI::doLogin() {
             return;
         }
         if (characters.size() == 1) {
-            CharacterEntry only = characters.front();
-            loginUid = only.uid;
-            user.uidkey = only.key;
-            signIn();
+            signInAs(characters.front());
             return;
         }
-        client_.dialogManager().showDialog<ChoseAccounts>([this] { signIn(); });
+        client_.dialogManager().showDialog<ChoseAccounts>([this](const CharacterEntry& c) { signInAs(c); });
     });
+}
+
+void LoginUI::signInAs(CharacterEntry character) {
+    loginUid = std::move(character.uid);
+    client_.user().uidkey = std::move(character.key);
+    signIn();
 }
 
 void LoginUI::signIn() {
@@ -579,19 +582,13 @@ void LoginUI::signIn() {
 }
 
 void LoginUI::afterLogin(const json& payload) {
-    if (jint(at(payload, 1)) != 1) {
-        client_.messageManager().show(jstr(at(payload, 2)));
-        return;
-    }
+    if (refused(payload)) return;
     const json& record = at(payload, 3);
     client_.gameUI().onLoadUinfo(record);
     client_.map().mapid = jint(field(record, "nowmid"));
-    t0_ = std::floor(getSystemTime(client_));
     // Not awaited: until it answers, the previous offset holds.
-    client_.sendCommand("getServerTime", [this](const json& reply) {
-        double t1 = std::floor(getSystemTime(client_));
-        if (!at(reply, 3).is_null()) serverTimeZone = jnum(at(reply, 3));
-        timeDiff = (t0_ + t1) / 2 - jnum(at(reply, 2));
+    client_.sendCommand("getServerTime", [this, t0 = std::floor(getSystemTime(client_))](const json& reply) {
+        client_.session().takeServerTime(reply, t0, std::floor(getSystemTime(client_)));
         cclog("server clock taken");
     });
     if (client_.user().ujob == 0) {
@@ -601,8 +598,6 @@ void LoginUI::afterLogin(const json& payload) {
     }
     client_.gameUI().doEnterGame();
 }
-
-double LoginUI::serverNow() const { return std::floor(getSystemTime(client_)) - timeDiff; }
 
 void LoginUI::startChooseJob() {
     if (!hasTree()) return;

@@ -28,6 +28,7 @@ class EditBox;
 namespace game {
 
 class ChooseJob;
+struct CharacterEntry;
 
 class LoginUI : public Screen {
 public:
@@ -99,12 +100,6 @@ public:
 
     // Account id from the channel sign-in or the character choice; "" when none.
     std::string loginUid;
-    // Device clock minus server clock, in seconds; 0 until the first reply of the run.
-    double timeDiff = 0;
-    // The server's time zone in hours.
-    double serverTimeZone = 8;
-    // Server now: the device clock in whole seconds minus timeDiff.
-    double serverNow() const;
     // The character creation while it is up.
     std::unique_ptr<ChooseJob> chooseJobUi;
 
@@ -130,6 +125,9 @@ private:
     void showNotice(const json& news);
     void onVersionTapped();
     void signIn();
+    // The character chosen among those of the account: its id and key, then
+    // signIn. A copy, as the key replaces the list it comes from.
+    void signInAs(CharacterEntry character);
     void afterLogin(const json& payload);
     void startChooseJob();
 
@@ -153,8 +151,6 @@ private:
     std::map<long long, bool> fetching_;
     // The item template, loaded once per run.
     engine::NodePtr itemTemplate_;
-    // Device seconds when getServerTime was sent.
-    double t0_ = 0;
 };
 
 }  // namespace game

@@ -6,8 +6,7 @@
 #include "src/Log.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/GameUI.h"
-#include "src/UI/GuideMarker.h"
-#include "src/UI/MessageManager.h"
+#include "src/UI/Refusal.h"
 #include "src/UI/SkillUI.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
@@ -29,17 +28,20 @@ bool keepsType(std::string_view id) {
 
 }  // namespace
 
-std::string_view MainBtn::guideButton(std::string_view id) {
-    if (id == "partner") return "btn_hire";
-    if (id == "battle") return "btn_battle";
-    if (id == "skill" || id == "skillupgrade") return "btn_skill";
-    if (id == "skillupgradeBag") return "btn_bag";
-    if (id == "powerEle" || id == "enchant" || id == "senior" || id == "melt") return "btn_equip";
-    return "btn_main";
-}
-
 void MainBtn::onCreate() {
     GameUI& game = client_.gameUI();
+    auto skill = ui.widget("btn_skill");
+    auto equip = ui.widget("btn_equip");
+    guideMarkers.bind({{"partner", ui.widget("btn_hire")},
+                       {"battle", ui.widget("btn_battle")},
+                       {"skill", skill},
+                       {"skillupgrade", skill},
+                       {"skillupgradeBag", ui.widget("btn_bag")},
+                       {"powerEle", equip},
+                       {"enchant", equip},
+                       {"senior", equip},
+                       {"melt", equip}},
+                      ui.widget("btn_main"));
     onClick("btn_main", [this, &game] {
         game.switchTo("mainUI");
         removeGuideIcon("main");
@@ -101,9 +103,7 @@ void MainBtn::onCreate() {
 }
 
 bool MainBtn::levelGate(long long level) {
-    if (client_.user().ulv >= level) return true;
-    client_.messageManager().show(fmt::format("Unlocks at Lv.{}", level));
-    return false;
+    return game::levelGate(client_, level, fmt::format("Unlocks at Lv.{}", level));
 }
 
 void MainBtn::showGuide(const std::string& id) {
@@ -129,17 +129,9 @@ void MainBtn::setNewPartnerEquip(long long count) { setBadge(img_new_hire_, coun
 
 void MainBtn::setNewParenter(long long count) { setNewPartnerEquip(count); }
 
-void MainBtn::setGuideIcon(const std::string& id) {
-    type = keepsType(id) ? id : std::string();
-    if (hasTree()) guide_marker::set(client_, ui.widget(guideButton(id)));
-}
-
-void MainBtn::removeGuideIcon(const std::string& id) {
-    if (hasTree()) guide_marker::remove(ui.widget(guideButton(id)));
-}
-
-bool MainBtn::checkGuideIcon(const std::string& id) {
-    return hasTree() && guide_marker::has(ui.widget(guideButton(id)));
+void MainBtn::setGuideIcon(std::string_view id) {
+    type = keepsType(id) ? std::string(id) : std::string();
+    guideMarkers.set(id);
 }
 
 }  // namespace game

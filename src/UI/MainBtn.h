@@ -36,18 +36,16 @@ public:
     void setNewParenter(long long count);
     void addNewEquipNum(long long count) { newEquipNum += count; }
 
-    // The tutorial marker on the button an id maps to.
-    void setGuideIcon(const std::string& id);
-    void removeGuideIcon(const std::string& id);
-    bool checkGuideIcon(const std::string& id);
+    // The tutorial marker on the button an id maps to (btn_main for any id
+    // of no other button); placing it also keeps the pending type.
+    void setGuideIcon(std::string_view id);
+    void removeGuideIcon(std::string_view id) { guideMarkers.remove(id); }
+    bool checkGuideIcon(std::string_view id) { return guideMarkers.has(id); }
 
     // Gear received since the bag was last opened.
     long long newEquipNum = 0;
     // The pending guide type handed to the skill screen; empty for none.
     std::string type;
-
-    // The button a guide id marks.
-    static std::string_view guideButton(std::string_view id);
 
 private:
     void onCreate() override;

@@ -20,7 +20,6 @@
 #include "src/UI/AbyssUI.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/ClubMember.h"
-#include "src/UI/ClubUI.h"
 #include "src/UI/Dialog/ActivityList.h"
 #include "src/UI/Dialog/Buff.h"
 #include "src/UI/Dialog/Charge.h"
@@ -30,11 +29,10 @@
 #include "src/UI/Dialog/Vip.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
-#include "src/UI/GuideMarker.h"
-#include "src/UI/LoginUI.h"
 #include "src/UI/Map.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/PartnerUI.h"
+#include "src/UI/Refusal.h"
 #include "src/UI/SkyTower.h"
 #include "src/UI/UICommon.h"
 #include "src/UI/Views.h"
@@ -44,10 +42,7 @@ namespace game {
 
 namespace {
 
-constexpr long long kTowerLevel = 40;
 constexpr long long kManorLevel = 40;
-constexpr long long kAbyssLevel = 50;
-constexpr long long kGuildLevel = 12;
 constexpr double kPkPower = 1000;
 
 // The three rows of panels and their share of a taller screen's extra height.
@@ -57,18 +52,6 @@ struct Row {
     float share;
 };
 constexpr Row kRows[] = {{"pnl_row1", 225, 0.2f}, {"pnl_row2", 460, 0.4f}, {"pnl_row3", 720, 0.8f}};
-
-// The screen's typed show with the reply once the screen takes one; until
-// then the plain switch.
-template <class T>
-void switchWithInfo(GameUI& game, const json& info) {
-    if constexpr (requires(T & t) { t.onShow(info); }) {
-        game.switchTo<T>(info);
-    } else {
-        cclog("%s: shown without its reply", T::kName);
-        game.switchTo(T::kName);
-    }
-}
 
 }  // namespace
 
@@ -88,6 +71,7 @@ void MainUI::onCreate() {
     }
     placeRows();
     bindControls();
+    bindGuideMarkers();
 
     ui.image("img_circle")->runAction(engine::repeatForever(engine::rotateBy(10, -360)));
     clock_ = every(1, [this] { refreshTime(); });
@@ -124,7 +108,7 @@ void MainUI::bindControls() {
         removeGuideIcon("shop");
     });
     onClick("btn_battle", [&game] { game.switchTo("battleUI"); });
-    onClick("btn_sky", [this] { openSkyTower(); });
+    onClick("btn_sky", [this] { SkyTower::open(client_); });
     onClick("btn_rank", [&game] { game.switchTo("RankingUI"); });
     onClick("pnl_buff", [this] { tapBuffRow(); });
     onClick("btn_pay", [&dialogs] { dialogs.showDialog<Charge>(); });
@@ -144,14 +128,18 @@ void MainUI::bindControls() {
         refreshHeroes();
         openSmelting();
     });
-    onClick("btn_grp", [this] { openAbyss(); });
+    onClick("btn_grp", [this] { AbyssUI::open(client_); });
     ui.widget("img_header")->setTouchEnabled(true);
     onClick("img_header", [&dialogs] { dialogs.showDialog<PlayerInfo>(); });
     onClick("btn_activity", [this, &dialogs] {
         dialogs.showDialog<ActivityList>(std::string("act"));
         ui.widget("img_new_activety")->setVisible(false);
     });
-    onClick("btn_union", [this] { openGuild(); });
+    onClick("btn_union", [this] {
+        ClubMember::open(client_, [this] {
+            if (hasTree()) ui.widget("img_unsign")->setVisible(false);
+        });
+    });
     ui.widget("bmf_vip")->setTouchEnabled(true);
     onClick("bmf_vip", [&dialogs] { dialogs.showDialog<Vip>(); });
 }
@@ -159,10 +147,6 @@ void MainUI::bindControls() {
 bool MainUI::gate(bool holds, const std::string& refusal) {
     if (!holds) client_.messageManager().show(refusal);
     return holds;
-}
-
-bool MainUI::levelGate(long long level, const std::string& refusal) {
-    return gate(client_.user().ulv >= level, refusal);
 }
 
 void MainUI::openByName(std::string_view dialog) {
@@ -177,87 +161,24 @@ void MainUI::showTutorial(std::string_view guide) {
     client_.user().showGuide(std::string(guide));
 }
 
-void MainUI::openSkyTower() {
-    send("getSysPvtOpen", json::array(), [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
-        if (!levelGate(kTowerLevel, "Unlocks at Lv.40")) return;
-        switchWithInfo<SkyTower>(client_.gameUI(), payload);
-    });
-}
-
 void MainUI::openManor() {
-    if (!levelGate(kManorLevel, "Unlocks at Lv.40")) return;
+    if (!levelGate(client_, kManorLevel, "Unlocks at Lv.40")) return;
     GameUI& game = client_.gameUI();
-    if (!guide_marker::has(ui.widget("btn_manor"))) {
+    // The three manor guides share the button: any of them is its marker.
+    if (!checkGuideIcon("build1")) {
         game.switchTo("Manor");
         return;
     }
     if (client_.user().guide["build1"] == 1) game.switchTo("Manor");
-    guide_marker::remove(ui.widget("btn_manor"));
+    removeGuideIcon("build1");
     showTutorial("build1");
 }
 
 void MainUI::openSmelting() {
     openByName("EquipRonglian");
-    auto button = ui.widget("btn_ronglian");
-    if (!guide_marker::has(button)) return;
-    guide_marker::remove(button);
+    if (!checkGuideIcon("delequipnew")) return;
+    removeGuideIcon("delequipnew");
     showTutorial("delequipnew");
-}
-
-void MainUI::openAbyss() {
-    if (!levelGate(kAbyssLevel, "Unlocks at Lv50")) return;
-    client_.gameUI().initUI<AbyssUI>();
-    if (checkGuideIcon("abyss")) {
-        removeGuideIcon("abyss");
-        showTutorial("abyss");
-        return;
-    }
-    send("getMyPvaInfo", json::array(), [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
-        GameUI& game = client_.gameUI();
-        game.initUI<AbyssUI>().abyssInfo = at(payload, 2);
-        game.switchTo("AbyssUI");
-    });
-}
-
-void MainUI::openGuild() {
-    if (!levelGate(kGuildLevel, "Unlocks at Lv.12")) return;
-    GameUI& game = client_.gameUI();
-    game.initUI<ClubUI>();
-    game.initUI<ClubMember>();
-    send("getMyClub", json::array({numberParam(client_.user().zhanli)}), [this](const json& payload) {
-        GameUI& game = client_.gameUI();
-        switch (jint(at(payload, 1))) {
-            case 1: {
-                auto& member = game.initUI<ClubMember>();
-                member.myclub = at(payload, 2);
-                member.sysclub = at(payload, 3);
-                member.chooseInfluence = at(payload, 4);
-                game.switchTo("clubMember");
-                ui.widget("img_unsign")->setVisible(false);
-                break;
-            }
-            case 2: {
-                auto& member = game.initUI<ClubMember>();
-                member.myclub = nullptr;
-                member.sysclub = nullptr;
-                auto& clubs = game.initUI<ClubUI>();
-                clubs.clubs = at(payload, 2);
-                clubs.defaultGid = jint(at(payload, 4));
-                game.switchTo("clubUI");
-                break;
-            }
-            default:
-                client_.messageManager().show(jstr(at(payload, 2)));
-        }
-    });
 }
 
 void MainUI::exitGame() {
@@ -309,8 +230,6 @@ void MainUI::refreshUinfoDisplay() {
 
 // --- clock
 
-double MainUI::serverNow() const { return client_.loginUI().serverNow(); }
-
 std::string MainUI::serverTimeText(long long serverNow, double serverTimeZone) {
     const long long ofDay = ((serverNow % 86400) + 86400) % 86400;
     double hour = static_cast<double>(ofDay / 3600) + serverTimeZone;
@@ -323,8 +242,8 @@ std::string MainUI::serverTimeText(long long serverNow, double serverTimeZone) {
 
 void MainUI::refreshTime() {
     if (!hasTree()) return;
-    const double now = serverNow();
-    lblTime_->setString(serverTimeText(static_cast<long long>(now), client_.loginUI().serverTimeZone));
+    const double now = serverNow(client_);
+    lblTime_->setString(serverTimeText(static_cast<long long>(now), client_.session().serverTimeZone));
     // The earliest buff ran out: ask again, every tick until a list without it
     // arrives, but never while a request is awaited.
     if (buffList && !buffList->empty() && now > buffList->front().endts && !buffRequestInFlight()) showBuff();
@@ -389,8 +308,7 @@ void MainUI::showImg() {
             }
             badge->setVisible(jint(field(at(payload, 2), "signleft")) < 0);
             auto& member = client_.gameUI().initUI<ClubMember>();
-            member.myclub = at(payload, 2);
-            member.sysclub = at(payload, 3);
+            member.storeRecords(at(payload, 2), at(payload, 3));
             user.cname = jstr(field(member.sysclub, "cname"));
             user.cid = jint(field(member.sysclub, "cid"));
         });
@@ -403,42 +321,32 @@ void MainUI::showImg() {
 
 // --- guide markers
 
-std::shared_ptr<engine::ui::Widget> MainUI::markerButton(std::string_view id) {
-    const char* name = nullptr;
-    if (id == "delequipnew" || id == "suit")
-        name = "btn_ronglian";
-    else if (id == "build1" || id == "build2" || id == "build3")
-        name = "btn_manor";
-    else if (id == "shop")
-        name = "btn_shop";
-    else if (id == "crossBattle")
-        name = "btn_pk";
-    else if (id == "abyss")
-        name = "btn_grp";
-    return name && hasTree() ? ui.widget(name) : nullptr;
+void MainUI::bindGuideMarkers() {
+    auto smelting = ui.widget("btn_ronglian");
+    auto manor = ui.widget("btn_manor");
+    guideMarkers.bind({{"delequipnew", smelting},
+                       {"suit", smelting},
+                       {"build1", manor},
+                       {"build2", manor},
+                       {"build3", manor},
+                       {"shop", ui.widget("btn_shop")},
+                       {"crossBattle", ui.widget("btn_pk")},
+                       {"abyss", ui.widget("btn_grp")}});
 }
 
 void MainUI::setGuideIcon(std::string_view id) {
+    // `grow` has no marker: it drives the gift badge.
     if (id == "grow") {
         if (hasTree()) ui.widget("img_new_gift")->setVisible(growUnseen());
         return;
     }
-    if (auto button = markerButton(id)) guide_marker::set(client_, button);
+    guideMarkers.set(id);
 }
 
 bool MainUI::growUnseen() const {
     const auto& guide = client_.user().guide;
     auto grow = guide.find("grow");
     return grow == guide.end() || grow->second == 0;
-}
-
-void MainUI::removeGuideIcon(std::string_view id) {
-    if (auto button = markerButton(id)) guide_marker::remove(button);
-}
-
-bool MainUI::checkGuideIcon(std::string_view id) {
-    auto button = markerButton(id);
-    return button && guide_marker::has(button);
 }
 
 // --- buffs
@@ -453,10 +361,7 @@ void MainUI::showBuff() {
 }
 
 void MainUI::onBuffs(const json& payload) {
-    if (jint(at(payload, 1)) != 1) {
-        client_.messageManager().show(jstr(at(payload, 2)));
-        return;
-    }
+    if (refused(payload)) return;
     auto list = buffListFrom(at(payload, 2));
     if (!list) {
         cclog("getUserBuff: the buff list is no list; the row stays");
@@ -477,7 +382,7 @@ void MainUI::onBuffs(const json& payload) {
 
 void MainUI::tapBuffRow() {
     if (!buffList) return;
-    const double now = serverNow();
+    const double now = serverNow(client_);
     const bool ended =
         std::any_of(buffList->begin(), buffList->end(), [now](const BuffRecord& b) { return b.endts - now < 0; });
     if (!ended) {

@@ -46,8 +46,8 @@ public:
 
     // Guide markers of the page's buttons (`grow` drives the gift badge).
     void setGuideIcon(std::string_view id);
-    void removeGuideIcon(std::string_view id);
-    bool checkGuideIcon(std::string_view id);
+    void removeGuideIcon(std::string_view id) { guideMarkers.remove(id); }
+    bool checkGuideIcon(std::string_view id) { return guideMarkers.has(id); }
 
     // --- the rules behind the widgets
     // "Server Time: 7:05:09": the hour in the server's zone, plain.
@@ -69,20 +69,15 @@ public:
 private:
     void onCreate() override;
     void bindControls();
+    void bindGuideMarkers();
     void placeRows();
-    // A level or power gate: true when it holds, else its refusal shown.
+    // A power gate: true when it holds, else its refusal shown.
     bool gate(bool holds, const std::string& refusal);
-    bool levelGate(long long level, const std::string& refusal);
-    void openSkyTower();
-    void openAbyss();
-    void openGuild();
     void openManor();
     void openSmelting();
     void tapBuffRow();
     void onBuffs(const nlohmann::json& payload);
     bool buffRequestInFlight() const;
-    double serverNow() const;
-    std::shared_ptr<engine::ui::Widget> markerButton(std::string_view id);
     bool growUnseen() const;
     // Dialogs and tutorials that come with other features: opened by name once
     // they are registered, else logged.

@@ -104,11 +104,7 @@ void Map::showLeft() {
 }
 
 void Map::onShow() {
-    send("getMapAllInfo", json::array(), [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+    sendOk("getMapAllInfo", json::array(), [this](const json& payload) {
         draw();
         if (client_.user().umid == 1) {
             // The first map's rows change as the new player chooses between them.
@@ -299,20 +295,11 @@ void Map::VIPpkBoss(long long i) {
         client_.alertManager().ok("Hint", {RTE("Boss challenges used up!")});
         return;
     }
-    send("pvbQuick", json::array({i}), [this](const json& payload) {
-        if (jint(at(payload, 1)) == 1)
-            getGift(FightReply::from(at(payload, 2)));
-        else
-            client_.messageManager().show(jstr(at(payload, 2)));
-    });
+    sendOk("pvbQuick", json::array({i}), [this](const json& payload) { getGift(FightReply::from(at(payload, 2))); });
 }
 
 void Map::onUse(long long i, int mode) {
-    send("useItem", json::array({kBossTicket}), [this, i, mode](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+    sendOk("useItem", json::array({kBossTicket}), [this, i, mode](const json& payload) {
         client_.user().pvb += 1;
         showLeft();
         client_.messageManager().show("Used");
@@ -338,11 +325,7 @@ void Map::buy() {
          RTE(fmt::sprintf("(You are VIP%d. You can buy %d more times.", user.vip, quota - user.pvbbuy), 20),
          RTE(" Reset at 06:00 a.m.)", 20)},
         [this] {
-            send("buyPvb", json::array(), [this](const json& payload) {
-                if (jint(at(payload, 1)) != 1) {
-                    client_.messageManager().show(jstr(at(payload, 2)));
-                    return;
-                }
+            sendOk("buyPvb", json::array(), [this](const json& payload) {
                 client_.gameUI().onLoadUinfo(at(payload, 2));
                 showLeft();
             });

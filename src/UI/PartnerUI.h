@@ -23,9 +23,9 @@ public:
     void getPartnerList();
 
     // The guide marker of the cultivation button: "uppartner"; other ids do nothing.
-    void setGuideIcon(std::string_view id);
-    void removeGuideIcon(std::string_view id);
-    bool checkGuideIcon(std::string_view id);
+    void setGuideIcon(std::string_view id) { guideMarkers.set(id); }
+    void removeGuideIcon(std::string_view id) { guideMarkers.remove(id); }
+    bool checkGuideIcon(std::string_view id) { return guideMarkers.has(id); }
 
     // The heroes of the last reply.
     nlohmann::json partnerList = nlohmann::json::array();

@@ -70,11 +70,7 @@ void PvpUI::onShow() {
 }
 
 void PvpUI::getPvp() {
-    send("getpvp", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) != 1) {
-            client_.messageManager().show(jstr(at(p, 2)));
-            return;
-        }
+    sendOk("getpvp", json::array(), [this](const json& p) {
         User& user = client_.user();
         client_.uiCommon().loadExternalTexture(img_player_, User::getUserHeadImg(user.ujob, user.usex, user.senior));
         user.userPvpList = at(p, 2).is_null() ? json::array() : at(p, 2);
@@ -169,12 +165,7 @@ void PvpUI::onBuy() {
         doBuyPvp();
     } else if (btn_type == 1) {
         client_.alertManager().yesno("Skip CD", {alertText("Spend 50 Gems to skip CD?")}, [this] {
-            send("cleanMyPktime", json::array(), [this](const json& p) {
-                if (jint(at(p, 1)) == 1)
-                    pkleft = 0;
-                else
-                    client_.messageManager().show(jstr(at(p, 2)));
-            });
+            sendOk("cleanMyPktime", json::array(), [this](const json&) { pkleft = 0; });
         });
     }
 }
@@ -182,11 +173,7 @@ void PvpUI::onBuy() {
 void PvpUI::doBuyPvp(const std::optional<ArenaEntryRecord>& entry) {
     client_.alertManager().yesno("Purchase Challenges", {alertText("Spend 50 Gems for one more chance.")},
                                  [this, entry] {
-                                     send("buyPvp", json::array(), [this, entry](const json& p) {
-                                         if (jint(at(p, 1)) != 1) {
-                                             client_.messageManager().show(jstr(at(p, 2)));
-                                             return;
-                                         }
+                                     sendOk("buyPvp", json::array(), [this, entry](const json& p) {
                                          client_.gameUI().onLoadUinfo(at(p, 2));
                                          showChallengesLeft();
                                          if (entry) queueFight(*entry);

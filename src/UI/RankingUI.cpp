@@ -26,11 +26,7 @@ void RankingUI::onCreate() {
 void RankingUI::onShow() { getRank(); }
 
 void RankingUI::getRank() {
-    send("TopTop", json::array(), [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+    sendOk("TopTop", json::array(), [this](const json& payload) {
         const json& boards = at(payload, 2);
         for (int kind = 1; kind <= kRankBoards; ++kind) {
             const json& board = at(boards, kind);

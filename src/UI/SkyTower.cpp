@@ -19,6 +19,7 @@
 #include "src/UI/GameUI.h"
 #include "src/UI/HelpText.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/Refusal.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -26,6 +27,7 @@ namespace game {
 
 namespace {
 
+constexpr long long kOpenLevel = 40;
 constexpr long long kSkipCost = 20;        // gems to end the cooldown
 constexpr long long kSweepFloorCost = 20;  // gems per floor swept below VIP 1
 constexpr long long kSweepCostCap = 300;
@@ -116,6 +118,14 @@ bool SkyTower::hasRows(long long d) const {
     return it != cfg.end() && !it->second.empty();
 }
 
+void SkyTower::open(Client& client) {
+    client.sendCommand("getSysPvtOpen", [&client](const json& reply) {
+        // The level is tested only once the server has let the player in.
+        if (game::refused(client, reply) || !levelGate(client, kOpenLevel, "Unlocks at Lv.40")) return;
+        client.gameUI().switchTo<SkyTower>(reply);
+    });
+}
+
 void SkyTower::onShow(const json& reply) {
     type = jint(at(reply, 2));
     warm = jstr(at(reply, 3));
@@ -128,11 +138,7 @@ void SkyTower::getTowerInfo() {
 }
 
 void SkyTower::getRank() {
-    send("getPvtRank", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) != 1) {
-            client_.messageManager().show(jstr(at(p, 2)));
-            return;
-        }
+    sendOk("getPvtRank", json::array(), [this](const json& p) {
         rank.clear();
         const json& list = at(p, 2);
         for (std::size_t i = 1, n = count(list); i <= n; ++i) {
@@ -143,13 +149,7 @@ void SkyTower::getRank() {
 }
 
 void SkyTower::getMyInfo() {
-    send("getMyPvtInfo", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) != 1) {
-            client_.messageManager().show(jstr(at(p, 2)));
-            return;
-        }
-        onMyInfo(TowerStateRecord::from(at(p, 2)));
-    });
+    sendOk("getMyPvtInfo", json::array(), [this](const json& p) { onMyInfo(TowerStateRecord::from(at(p, 2))); });
 }
 
 void SkyTower::onMyInfo(const TowerStateRecord& s) {
@@ -283,11 +283,7 @@ void SkyTower::beganSkyBoss() {
                 client_.messageManager().show("More gems required.");
                 return;
             }
-            send("cleanMyPvttime", json::array(), [this](const json& p) {
-                if (jint(at(p, 1)) != 1) {
-                    client_.messageManager().show(jstr(at(p, 2)));
-                    return;
-                }
+            sendOk("cleanMyPvttime", json::array(), [this](const json& p) {
                 client_.bagUI().reduceItem(2, kSkipCost);
                 client_.messageManager().show(fmt::sprintf("Gem - %d", kSkipCost));
                 client_.messageManager().show("Reset!");

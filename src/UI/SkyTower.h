@@ -29,6 +29,11 @@ public:
     static constexpr std::string_view kLayout = "res/ui/sky-tower.json";
     explicit SkyTower(Client& c) : Screen(c, kName, kLayout) {}
 
+    // The one way in, from the main page and from dialogs alike: asks
+    // `getSysPvtOpen`; a success at level 40 or more switches here with the
+    // whole reply, a refusal shows the server's text, a lower level "Unlocks at Lv.40".
+    static void open(Client& client);
+
     // The `getSysPvtOpen` reply that opened the screen.
     void onShow(const nlohmann::json& reply);
     // Reads the ranking and the state again (the battle end calls it after a tower fight).

@@ -4,8 +4,13 @@
 
 #include "src/Log.h"
 #include "src/ScriptError.h"
+#include "src/UI/Refusal.h"
 
 namespace game {
+
+namespace {
+constexpr const char* kReleased = "was released";
+}  // namespace
 
 View::View(Client& client, std::string_view name, std::string_view layout)
     : client_(client), name_(name), layout_(layout) {}
@@ -20,12 +25,13 @@ void View::create() {
     releaseTree();
     try {
         ui = UiDelegate(client_.engine().layouts().load(layout_));
-        treeToken_ = std::make_shared<char>(0);
+        replies_ = std::make_shared<ReplyToken>();
         onCreate();
     } catch (const std::exception& e) {
         // A half-built tree is no tree: the next show tries again.
         timers_.clear();
-        treeToken_.reset();
+        endReplies(kReleased);
+        guideMarkers.clear();
         ui = UiDelegate();
         throw ScriptError(fmt::format("view {} ({}): {}", name_, layout_, e.what()));
     }
@@ -43,7 +49,8 @@ void View::releaseTree() {
     if (!ui.nativeUI) return;
     for (TimerHandle h : timers_) client_.scheduler().unscheduleGlobal(h);
     timers_.clear();
-    treeToken_.reset();
+    endReplies(kReleased);
+    guideMarkers.clear();
     onReleaseTree();
     ui.nativeUI->removeFromParent(true);
     ui = UiDelegate();
@@ -93,12 +100,24 @@ Timer View::countdown(double interval, int count, std::function<void(int)> fn, s
     return own(client_.scheduler().countdown(interval, count, std::move(fn), std::move(onEnd)));
 }
 
+void View::endReplies(const char* endedBy) {
+    if (replies_) replies_->endedBy = endedBy;
+    replies_.reset();
+}
+
+void View::dropReplies() {
+    if (!replies_) return;
+    endReplies("dropped its replies");
+    replies_ = std::make_shared<ReplyToken>();
+}
+
 std::shared_ptr<Command> View::send(const std::string& func, nlohmann::json params, ReplyCallback onReply,
                                     ErrorCallback onError, bool silent) {
-    std::weak_ptr<char> tree = treeToken_;
-    auto dropped = [tree, func, name = name_] {
-        if (!tree.expired()) return false;
-        cclog("reply of %s dropped: the view %s was released since it was sent", func, name);
+    // Sent without a tree: the reply has nothing to write.
+    auto token = replies_ ? replies_ : std::make_shared<ReplyToken>(ReplyToken{kReleased});
+    auto dropped = [token, func, name = name_] {
+        if (!token->endedBy) return false;
+        cclog("reply of %s dropped: the view %s %s since it was sent", func, name, token->endedBy);
         return true;
     };
     ReplyCallback reply = [dropped, onReply = std::move(onReply)](const json& payload) {
@@ -111,6 +130,16 @@ std::shared_ptr<Command> View::send(const std::string& func, nlohmann::json para
         };
     }
     return client_.sendCommand(func, std::move(reply), std::move(params), std::move(error), silent);
+}
+
+std::shared_ptr<Command> View::sendOk(const std::string& func, nlohmann::json params, ReplyCallback onOk) {
+    return send(func, std::move(params), [this, onOk = std::move(onOk)](const json& payload) {
+        if (!refused(payload) && onOk) onOk(payload);
+    });
+}
+
+bool View::refused(const nlohmann::json& reply, std::initializer_list<long long> accepted) {
+    return game::refused(client_, reply, accepted);
 }
 
 }  // namespace game

@@ -33,11 +33,19 @@
 //   cancelled when the tree is released. A timer that must outlive the tree
 //   is started on `client_.scheduler()`, on purpose and visibly;
 // - requests whose reply writes widgets: `send("getBag", params, [this](const json& p) { ... })`;
-//   such a reply arriving after the tree was released is dropped with a log line.
+//   such a reply arriving after the tree was released (or after `dropReplies()`)
+//   is dropped with a log line. A reply that counts only on success goes through
+//   `sendOk`: a status other than 1 shows the server's text and ends there; a
+//   reply that branches on other codes asks `refused(p, {1, 2})` first.
 //
 // `releaseTree()` is not virtual: it cancels the view's timers and requests,
 // runs the optional `onReleaseTree()` hook, detaches the root with clean-up
 // and drops the tree.
+//
+// Guide markers: a view whose buttons carry them binds its table of guide id
+// -> button in onCreate (`guideMarkers.bind({{"map", ui.button("button_changemap")}})`)
+// and forwards its setGuideIcon, removeGuideIcon and checkGuideIcon to
+// `guideMarkers`, which drops the table with the tree.
 //
 // Rows and cells: a view that fills a list from a row layout builds each row
 // with one function of its own (load the row layout, look up its widgets, bind
@@ -52,6 +60,7 @@
 // and checks what the server received.
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -63,6 +72,7 @@
 #include "src/Client.h"
 #include "src/Functions.h"
 #include "src/Scheduler.h"
+#include "src/UI/GuideMarker.h"
 
 namespace game {
 
@@ -128,17 +138,35 @@ protected:
     // Returns the request, whose `xhr` is 0 once it has completed.
     std::shared_ptr<Command> send(const std::string& func, nlohmann::json params, ReplyCallback onReply,
                                   ErrorCallback onError = {}, bool silent = false);
+    // The same for a reply that counts only when its [1] is 1: any other has
+    // its [2] shown as a floating message, and onOk does not run.
+    std::shared_ptr<Command> sendOk(const std::string& func, nlohmann::json params, ReplyCallback onOk);
+    // True when the reply's [1] is none of `accepted`, with its [2] shown as a
+    // floating message: for replies that branch on other codes.
+    bool refused(const nlohmann::json& reply, std::initializer_list<long long> accepted = {1});
+    // Drops the replies of every request sent so far, while the tree stays:
+    // they are logged and dropped as after releaseTree.
+    void dropReplies();
 
     Client& client_;
+    // The guide markers of the view's buttons, for views that have some:
+    // onCreate binds the table, releasing the tree drops it.
+    GuideMarkers guideMarkers{client_};
 
 private:
     Timer own(Timer timer);
 
     std::string name_;
     std::string layout_;
+    // What the replies of requests check: it ends with the tree, or when the
+    // view drops its replies, and then says which.
+    struct ReplyToken {
+        const char* endedBy = nullptr;
+    };
+    void endReplies(const char* endedBy);
+
     std::set<TimerHandle> timers_;
-    // Lives as long as the tree; replies of requests check it.
-    std::shared_ptr<char> treeToken_;
+    std::shared_ptr<ReplyToken> replies_;
 };
 
 }  // namespace game

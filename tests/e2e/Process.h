@@ -68,8 +68,9 @@ public:
         }
         return status_;
     }
-    void terminate() {
-        if (running()) kill(pid_, SIGTERM);
+    void terminate() { signal(SIGTERM); }
+    void signal(int sig) {
+        if (running()) kill(pid_, sig);
     }
 
 private:

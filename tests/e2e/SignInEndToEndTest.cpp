@@ -160,8 +160,8 @@ protected:
         EXPECT_EQ(user.uid, uid);
         EXPECT_EQ(client_->gameUI().entries, 1);
         // Device and server share this machine's clock: the offset is the rounding of whole seconds.
-        EXPECT_LE(std::abs(client_->loginUI().timeDiff), 2.0);
-        EXPECT_EQ(client_->loginUI().serverTimeZone, 8);
+        EXPECT_LE(std::abs(client_->session().timeDiff), 2.0);
+        EXPECT_EQ(client_->session().serverTimeZone, 8);
         EXPECT_EQ(user.userItems[3], 50) << "the bag is loaded";
         EXPECT_EQ(engine_->store().getStringForKey("hasLoginRecent"), "1");
         EXPECT_FALSE(engine_->store().getStringForKey("server_id").empty());

@@ -327,9 +327,19 @@ TEST_F(LocalServerTest, ChatPortReadsFramedPacketsAndKeepsTheConnection) {
     EXPECT_EQ(packets[1].code, 16);
     EXPECT_EQ(packets[1].body.size(), 6u);
 
-    // Nothing is answered yet, and the server has not hung up.
-    timeval timeout{0, 100000};
+    // The auth is answered (status 1, 0, no guild), the split text packet
+    // (which holds no body) is not, and the server has not hung up.
+    timeval timeout{0, 300000};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const std::vector<std::uint8_t> reply = {0, 0, 0, 16, 0, 0, 0x03, 0xED, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<std::uint8_t> got(reply.size());
+    std::size_t have = 0;
+    while (have < got.size()) {
+        ssize_t n = ::recv(fd, got.data() + have, got.size() - have, 0);
+        if (n <= 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    EXPECT_EQ(got, reply);
     char byte;
     EXPECT_EQ(::recv(fd, &byte, 1, 0), -1);
     EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK);

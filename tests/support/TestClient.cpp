@@ -175,6 +175,7 @@ TestClient::TestClient(TestClientOptions options) : options_(std::move(options))
     services.audio = std::move(audio);
     services.native = std::move(native);
     services.voice = std::move(voice);
+    services.sockets = options_.sockets;
     if (options_.noCredentialStore)
         services.credentials = std::make_unique<RefusingCredentialStore>();
     else

@@ -90,6 +90,8 @@ struct TestClientOptions {
     std::filesystem::path resourceRoot = IDLE_RESOURCE_ROOT;
     // A system without a credential store: every put and get fails.
     bool noCredentialStore = false;
+    // The client's TCP sockets (default: real ones, for loopback servers).
+    engine::TcpSocketFactory sockets = {};
     static game::Settings defaultSettings();
 };
 

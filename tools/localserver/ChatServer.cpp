@@ -19,83 +19,44 @@ namespace localserver {
 
 namespace {
 
-std::uint32_t readBigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
-}
-
-void appendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 24));
-    out.push_back(static_cast<std::uint8_t>(value >> 16));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
-}
-
 std::runtime_error systemError(const std::string& what, int error) {
     return std::runtime_error(fmt::format("chat server: {}: {}", what, std::strerror(error)));
 }
 
 }  // namespace
 
-void FrameReader::append(std::span<const std::uint8_t> bytes) {
-    if (broken_) return;
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-}
-
-std::optional<ChatPacket> FrameReader::next() {
-    if (broken_ || buffer_.size() - pos_ < 4) return std::nullopt;
-    std::uint32_t length = readBigEndian32(buffer_.data() + pos_);
-    if (length < 4 || length > kMaxPayload) {
-        broken_ = true;
-        buffer_.clear();
-        pos_ = 0;
-        return std::nullopt;
-    }
-    if (buffer_.size() - pos_ - 4 < length) return std::nullopt;
-
-    const std::uint8_t* payload = buffer_.data() + pos_ + 4;
-    ChatPacket packet;
-    packet.code = static_cast<std::int32_t>(readBigEndian32(payload));
-    packet.body.assign(payload + 4, payload + length);
-    pos_ += 4 + length;
-    if (pos_ == buffer_.size()) {
-        buffer_.clear();
-        pos_ = 0;
-    }
-    return packet;
-}
-
-std::vector<std::uint8_t> frame(std::span<const std::uint8_t> payload) {
-    std::vector<std::uint8_t> out;
-    out.reserve(payload.size() + 4);
-    appendBigEndian32(out, static_cast<std::uint32_t>(payload.size()));
-    out.insert(out.end(), payload.begin(), payload.end());
-    return out;
-}
-
 void ChatConnection::send(std::span<const std::uint8_t> payload) {
+    if (closing_) return;
     std::vector<std::uint8_t> framed = frame(payload);
     output_.insert(output_.end(), framed.begin(), framed.end());
+    flush();
+    if (!closing_ && output_.size() > queueLimit_) {
+        logLine(fmt::format("chat #{}: more than {} bytes waiting to be sent; closing", id_, queueLimit_));
+        closing_ = true;
+    }
 }
 
-void LoggingChatHandler::onConnect(ChatConnection& connection) {
-    logLine(fmt::format("chat #{} connected", connection.id()));
+void ChatConnection::flush() {
+    std::size_t sent = 0;
+    while (sent < output_.size()) {
+        ssize_t n = ::send(fd_, output_.data() + sent, output_.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        closing_ = true;  // the peer is gone
+        break;
+    }
+    output_.erase(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(sent));
 }
-
-void LoggingChatHandler::onPacket(ChatConnection& connection, const ChatPacket& packet) {
-    logLine(fmt::format("chat #{} packet code={} bytes={}", connection.id(), packet.code, packet.body.size() + 4));
-}
-
-void LoggingChatHandler::onClose(ChatConnection& connection) {
-    logLine(fmt::format("chat #{} closed", connection.id()));
-}
-
-ChatServer::ChatServer(std::unique_ptr<ChatPacketHandler> handler)
-    : handler_(handler ? std::move(handler) : std::make_unique<LoggingChatHandler>()) {}
 
 ChatServer::~ChatServer() { stop(); }
 
-void ChatServer::start(int port) {
+void ChatServer::start(int port, ChatRoomData data) {
     if (thread_.joinable()) return;
+    room_ = std::make_unique<ChatRoom>(std::move(data));
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listenFd_ < 0) throw systemError("socket", errno);
     int yes = 1;
@@ -125,14 +86,17 @@ void ChatServer::start(int port) {
     }
     wakeRead_ = pipeFds[0];
     wakeWrite_ = pipeFds[1];
+    scheduleAnnouncement();
     thread_ = std::thread([this] { run(); });
 }
 
 void ChatServer::stop() {
     if (thread_.joinable()) {
-        char byte = 0;
-        while (::write(wakeWrite_, &byte, 1) < 0 && errno == EINTR) {
+        {
+            std::lock_guard lock(tasksMutex_);
+            stopping_ = true;
         }
+        post({});
         thread_.join();
     }
     for (int* fd : {&listenFd_, &wakeRead_, &wakeWrite_}) {
@@ -141,9 +105,44 @@ void ChatServer::stop() {
     }
 }
 
+void ChatServer::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(tasksMutex_);
+        if (task) tasks_.push_back(std::move(task));
+    }
+    char byte = 0;
+    while (::write(wakeWrite_, &byte, 1) < 0 && errno == EINTR) {
+    }
+}
+
+void ChatServer::dropConnections() {
+    if (!thread_.joinable()) return;
+    post([this] {
+        logLine(fmt::format("chat: dropping every connection ({})", connections_.size()));
+        for (const auto& connection : connections_) connection->close();
+    });
+}
+
+void ChatServer::announce() {
+    if (thread_.joinable()) post([this] { room_->announce(); });
+}
+
 std::vector<ChatPacket> ChatServer::receivedPackets() const {
     std::lock_guard lock(receivedMutex_);
     return received_;
+}
+
+void ChatServer::scheduleAnnouncement() {
+    nextAnnouncement_ = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(room_->data().announceSeconds));
+}
+
+int ChatServer::pollTimeoutMs() const {
+    if (room_->data().announceSeconds <= 0 || room_->data().announcements.empty()) return -1;
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(nextAnnouncement_ - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<long long>(0, left.count() + 1));
 }
 
 void ChatServer::run() {
@@ -157,28 +156,44 @@ void ChatServer::run() {
             if (!connection->output_.empty()) events |= POLLOUT;
             fds.push_back({connection->fd_, events, 0});
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        if (::poll(fds.data(), fds.size(), pollTimeoutMs()) < 0) {
             if (errno == EINTR) continue;
             logLine(fmt::format("chat server: poll: {}", std::strerror(errno)));
             break;
         }
-        if (fds[0].revents != 0) break;
+        if (fds[0].revents != 0) {
+            char bytes[64];
+            while (::read(wakeRead_, bytes, sizeof bytes) > 0) {
+            }
+            std::vector<std::function<void()>> tasks;
+            {
+                std::lock_guard lock(tasksMutex_);
+                if (stopping_) break;
+                tasks.swap(tasks_);
+            }
+            for (auto& task : tasks) task();
+        }
 
         for (std::size_t i = 2; i < fds.size(); ++i) {
             ChatConnection& connection = *connections_[i - 2];
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) readFrom(connection);
-            if (!connection.closing_ && (fds[i].revents & POLLOUT)) writeTo(connection);
+            if (!connection.closing_ && (fds[i].revents & (POLLIN | POLLHUP | POLLERR))) readFrom(connection);
+            if (!connection.closing_ && (fds[i].revents & POLLOUT)) connection.flush();
+        }
+        if (pollTimeoutMs() == 0) {
+            room_->announce();
+            scheduleAnnouncement();
         }
         std::erase_if(connections_, [this](const std::unique_ptr<ChatConnection>& connection) {
             if (!connection->closing_) return false;
-            handler_->onClose(*connection);
+            room_->leave(*connection);
             ::close(connection->fd_);
+            logLine(fmt::format("chat #{} closed", connection->id()));
             return true;
         });
         if (fds[1].revents & POLLIN) acceptAll();
     }
     for (const auto& connection : connections_) {
-        handler_->onClose(*connection);
+        room_->leave(*connection);
         ::close(connection->fd_);
     }
     connections_.clear();
@@ -194,14 +209,22 @@ void ChatServer::acceptAll() {
             }
             return;
         }
-        connections_.push_back(std::unique_ptr<ChatConnection>(new ChatConnection(nextId_++, fd)));
-        handler_->onConnect(*connections_.back());
+        // A fixed send buffer, so that what a client does not read waits in
+        // the connection's own bounded queue rather than in a kernel buffer
+        // that grows to megabytes.
+        int sendBuffer = 64 * 1024;
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+        connections_.push_back(
+            std::unique_ptr<ChatConnection>(new ChatConnection(nextId_++, fd, room_->data().queueLimitBytes)));
+        logLine(fmt::format("chat #{} connected", connections_.back()->id()));
+        room_->join(*connections_.back());
     }
 }
 
 void ChatServer::readFrom(ChatConnection& connection) {
     std::uint8_t chunk[16384];
-    for (;;) {
+    // A bounded read a pass, so that one fast client cannot keep the others waiting.
+    for (int reads = 0; reads < 16; ++reads) {
         ssize_t n = ::recv(connection.fd_, chunk, sizeof chunk, 0);
         if (n > 0) {
             connection.reader_.append(std::span(chunk, static_cast<std::size_t>(n)));
@@ -210,10 +233,13 @@ void ChatServer::readFrom(ChatConnection& connection) {
                     std::lock_guard lock(receivedMutex_);
                     received_.push_back(*packet);
                 }
-                handler_->onPacket(connection, *packet);
+                logLine(fmt::format("chat #{} packet code={} bytes={}", connection.id(), packet->code,
+                                    packet->body.size() + 4));
+                room_->receive(connection, *packet);
+                if (connection.closing_) return;
             }
-            if (connection.reader_.broken()) {
-                logLine(fmt::format("chat #{} sent a frame length out of range; closing", connection.id()));
+            if (auto length = connection.reader_.badLength()) {
+                logLine(fmt::format("chat #{}: frame length {} out of range; closing", connection.id(), *length));
                 connection.closing_ = true;
                 return;
             }
@@ -222,20 +248,6 @@ void ChatServer::readFrom(ChatConnection& connection) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
         connection.closing_ = true;  // peer closed, or the socket failed
-        return;
-    }
-}
-
-void ChatServer::writeTo(ChatConnection& connection) {
-    while (!connection.output_.empty()) {
-        ssize_t n = ::send(connection.fd_, connection.output_.data(), connection.output_.size(), MSG_NOSIGNAL);
-        if (n > 0) {
-            connection.output_.erase(connection.output_.begin(), connection.output_.begin() + n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        connection.closing_ = true;
         return;
     }
 }

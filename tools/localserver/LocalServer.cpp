@@ -330,7 +330,7 @@ void LocalServer::start() {
         }
     }
 
-    s.chat.start(options.chatPort);
+    s.chat.start(options.chatPort, ChatRoomData::load(options.dataDir / "chat"));
     s.setUpRoutes();
     if (options.httpPort == 0) {
         s.httpPort = s.http.bind_to_any_port("127.0.0.1");
@@ -385,5 +385,9 @@ std::vector<GameCommand> LocalServer::receivedCommands() const {
 }
 
 std::vector<ChatPacket> LocalServer::receivedChatPackets() const { return impl_->chat.receivedPackets(); }
+
+void LocalServer::dropChatConnections() { impl_->chat.dropConnections(); }
+
+void LocalServer::announceChat() { impl_->chat.announce(); }
 
 }  // namespace localserver

@@ -35,6 +35,10 @@ public:
     // record never leaves the process).
     std::vector<GameCommand> receivedCommands() const;
     std::vector<ChatPacket> receivedChatPackets() const;
+    // Drops every chat connection (SIGUSR1 does it by hand).
+    void dropChatConnections();
+    // Sends the next chat announcement now (SIGUSR2 by hand).
+    void announceChat();
 
 private:
     struct Impl;

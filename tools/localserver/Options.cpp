@@ -43,7 +43,9 @@ std::string usage() {
            "                      (default http://127.0.0.1:<port>)\n"
            "  --offer-update      offer the resource update (config/serverlist-update.json)\n"
            "  --log-requests F    append one JSON line per game command to F (no session key)\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "SIGINT or SIGTERM stops it; SIGUSR1 drops every chat connection, SIGUSR2 sends\n"
+           "the next chat announcement.\n";
 }
 
 ParsedArguments parseArguments(const std::vector<std::string>& args) {

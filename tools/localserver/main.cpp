@@ -21,13 +21,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Block the stop signals before any server thread exists, so that every
-    // thread inherits the mask and only sigwait below receives them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Block the signals before any server thread exists, so that every thread
+    // inherits the mask and only sigwait below receives them: SIGINT and
+    // SIGTERM stop, SIGUSR1 drops every chat connection, SIGUSR2 sends the
+    // next chat announcement.
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int s : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2}) sigaddset(&signals, s);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     localserver::LocalServer server(parsed.options);
@@ -39,7 +40,16 @@ int main(int argc, char** argv) {
     }
 
     int received = 0;
-    sigwait(&stopSignals, &received);
+    for (;;) {
+        sigwait(&signals, &received);
+        if (received == SIGUSR1) {
+            server.dropChatConnections();
+        } else if (received == SIGUSR2) {
+            server.announceChat();
+        } else {
+            break;
+        }
+    }
     localserver::logLine(fmt::format("signal {}: stopping", received));
     server.stop();
     return 0;

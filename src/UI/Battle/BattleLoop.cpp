@@ -98,18 +98,18 @@ const char* BattleUI::queuePicture(const std::string& t) {
 
 // --- asking for a fight
 
-void BattleUI::sendFight(const std::string& func, json params) {
+void BattleUI::sendFight(const std::string& func, json params, ReplyCallback onReply) {
     answered_ = false;
-    pending_ = client_.sendCommand(
-        func,
-        [this, alive = std::weak_ptr<char>(alive_)](const json& payload) {
-            if (alive.expired() || !hasTree()) return;
+    pending_ = send(
+        func, std::move(params),
+        [this, onReply = std::move(onReply)](const json& payload) {
             answered_ = true;
-            BattleHandler(payload);
+            if (onReply)
+                onReply(payload);
+            else
+                BattleHandler(payload);
         },
-        std::move(params),
-        [this, alive = std::weak_ptr<char>(alive_)](const std::string&, const std::string&) {
-            if (alive.expired() || !hasTree()) return;
+        [this](const std::string&, const std::string&) {
             answered_ = true;
             doRestAndFight(30, "Network error…");
         },
@@ -136,26 +136,13 @@ void BattleUI::startNextBattle() {
             if (q.type == "pva") sendFight("pva", json::array({0}));
             if (q.type == "pvf") sendFight("pvpFriend", json::array({q.uid}));
             if (q.type == "cb") {
-                answered_ = false;
-                pending_ = client_.sendCommand(
-                    "getMyCbLog",
-                    [this, alive = std::weak_ptr<char>(alive_)](const json& p) {
-                        if (alive.expired() || !hasTree()) return;
-                        answered_ = true;
-                        if (jint(at(p, 1)) == 1) {
-                            BattleHandler(json::array({1, {{"log", at(p, 2)}, {"type", "record"}}}));
-                        } else {
-                            client_.messageManager().show(jstr(at(p, 2)));
-                            failedRequest();
-                        }
-                    },
-                    json::array({q.logid}),
-                    [this, alive = std::weak_ptr<char>(alive_)](const std::string&, const std::string&) {
-                        if (alive.expired() || !hasTree()) return;
-                        answered_ = true;
-                        doRestAndFight(30, "Network error…");
-                    },
-                    true);
+                sendFight("getMyCbLog", json::array({q.logid}), [this](const json& p) {
+                    if (refused(p)) {
+                        failedRequest();
+                        return;
+                    }
+                    BattleHandler(json::array({1, {{"log", at(p, 2)}, {"type", "record"}}}));
+                });
             }
         }
     } else {
@@ -324,7 +311,7 @@ void BattleUI::stopAndExit() {
     battleTimer.reset();
     activeTimer.reset();
     if (chatUI) chatUI->onLoginOut();
-    alive_ = std::make_shared<char>();
+    dropReplies();
     init();
 }
 

@@ -38,11 +38,7 @@ void AbyssRank::onShow() {
 }
 
 void AbyssRank::refreshRank() {
-    send("getPvaRank", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) != 1) {
-            client_.messageManager().show(jstr(at(p, 2)));
-            return;
-        }
+    sendOk("getPvaRank", json::array(), [this](const json& p) {
         myRank = jint(at(p, 3));
         long long floor = 0;
         if (auto* abyss = client_.gameUI().findScreen<AbyssUI>()) floor = jint(field(abyss->abyssInfo, "level"));

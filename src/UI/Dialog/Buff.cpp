@@ -10,7 +10,6 @@
 #include "engine/ui/Text.h"
 #include "src/ConfigData.h"
 #include "src/Json.h"
-#include "src/UI/LoginUI.h"
 #include "src/UI/UICommon.h"
 
 namespace game {
@@ -39,7 +38,7 @@ void Buff::onShow(const std::optional<std::vector<BuffRecord>>& list) {
         return;
     }
     buffs = *list;
-    const double now = client_.loginUI().serverNow();
+    const double now = serverNow(client_);
     list_->removeAllItems();
     for (const BuffRecord& b : buffs) list_->pushBackCustomItem(newRow(b, now));
     list_->refreshView();

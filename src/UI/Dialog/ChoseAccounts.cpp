@@ -7,7 +7,6 @@
 #include "engine/ui/Text.h"
 #include "src/Json.h"
 #include "src/Log.h"
-#include "src/UI/LoginUI.h"
 #include "src/User.h"
 
 namespace game {
@@ -31,7 +30,7 @@ void ChoseAccounts::onCreate() {
     onClickEach("btn_accounts{}", 1, kSlots, [this](int i) { choose(i); });
 }
 
-void ChoseAccounts::onShow(std::function<void()> cb) {
+void ChoseAccounts::onShow(Chosen cb) {
     callback = std::move(cb);
     for (auto& s : slots_) s.under->setVisible(false);
     auto& user = client_.user();
@@ -61,9 +60,7 @@ void ChoseAccounts::choose(int slot) {
     if (slot < 1 || static_cast<std::size_t>(slot) > characters.size()) return;
     CharacterEntry entry = characters[slot - 1];
     close();
-    client_.loginUI().loginUid = entry.uid;
-    client_.user().uidkey = entry.key;
-    if (callback) callback();
+    if (callback) callback(entry);
 }
 
 }  // namespace game

@@ -1,13 +1,15 @@
 #pragma once
 // The choice among the characters of one account: up to four slots, each
 // with the character's portrait, level and name, class, power and VIP level.
-// A tap on a slot signs in with that character.
+// A tap on a slot closes the dialog and hands that character to the callback,
+// which signs in with it.
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
 
+#include "src/Model/Account.h"
 #include "src/UI/Dialog.h"
 
 namespace game {
@@ -20,11 +22,12 @@ public:
 
     explicit ChoseAccounts(Client& c) : Dialog(c, kName, kLayout) {}
 
+    using Chosen = std::function<void(const CharacterEntry&)>;
     // Fills the slots from the character list in `uidkey` of the player;
-    // callback runs after a character was chosen.
-    void onShow(std::function<void()> callback);
+    // callback takes the character chosen.
+    void onShow(Chosen callback);
 
-    std::function<void()> callback;
+    Chosen callback;
 
 private:
     struct Slot {

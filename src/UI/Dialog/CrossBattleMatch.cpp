@@ -73,12 +73,7 @@ void CrossBattleMatch::poll(bool first) {
             if (result != 2) return;
             const WaitingRecord w = WaitingRecord::from(at(p, 2));
             counter = w.phase();
-            CrossBattleUI& cb = client_.gameUI().initUI<CrossBattleUI>();
-            cb.index = w.index;
-            cb.rank = w.rank;
-            cb.times = w.times;
-            cb.maxlogid = w.maxlogid;
-            cb.logid = w.logid;
+            client_.gameUI().initUI<CrossBattleUI>().takeStanding(w);
             return;
         }
         if (result != 1) return;
@@ -90,7 +85,7 @@ void CrossBattleMatch::poll(bool first) {
 }
 
 void CrossBattleMatch::setMatchInfo(const MatchRecord& m) {
-    client_.gameUI().initUI<CrossBattleUI>().active = 0;
+    client_.gameUI().initUI<CrossBattleUI>().matched();
     logid = m.logid;
     mode = 1;
     auto button = ui.button("btn_close1");

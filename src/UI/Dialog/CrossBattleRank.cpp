@@ -43,11 +43,7 @@ void CrossBattleRank::onShow() {
     client_.uiCommon().createRichText(info, {RTE("My Combating Level"), RTE(std::to_string(cb.rank), 25, kValue),
                                              RTE("    My Rank  "), RTE(cb.indexText(), 25, kValue)});
     list_->removeAllItems();
-    send("getCbRankTop10", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) != 1) {
-            client_.messageManager().show(jstr(at(p, 2)));
-            return;
-        }
+    sendOk("getCbRankTop10", json::array(), [this](const json& p) {
         int place = 0;
         for (const CbTopRow& entry : CbTopRow::highestFirst(at(p, 2))) {
             UiDelegate row = makeItem();

@@ -41,11 +41,7 @@ UiDelegate CrossBattleRecord::makeItem() {
 }
 
 void CrossBattleRecord::onShow() {
-    send("getMyCbList", json::array(), [this](const json& p) {
-        if (jint(at(p, 1)) != 1) {
-            client_.messageManager().show(jstr(at(p, 2)));
-            return;
-        }
+    sendOk("getMyCbList", json::array(), [this](const json& p) {
         list_->removeAllItems();
         for (const CbFightEntry& fight : CbFightEntry::newestFirst(at(p, 2))) {
             UiDelegate row = makeItem();
@@ -82,12 +78,9 @@ void CrossBattleRecord::setItemInfo(UiDelegate& row, const CbFightEntry& fight) 
 }
 
 void CrossBattleRecord::showLog(const json& logid) {
-    send("getMyCbLog", json::array({logid}), [this](const json& p) {
-        if (jint(at(p, 1)) == 1)
-            client_.dialogManager().showDialog<PvfResult>(json{{"log", at(p, 2)}}, 0LL,
-                                                          std::string("Cross-Server Battlefield"));
-        else
-            client_.messageManager().show(jstr(at(p, 2)));
+    sendOk("getMyCbLog", json::array({logid}), [this](const json& p) {
+        client_.dialogManager().showDialog<PvfResult>(json{{"log", at(p, 2)}}, 0LL,
+                                                      std::string("Cross-Server Battlefield"));
     });
 }
 

@@ -80,11 +80,7 @@ void CustomerQuestion::onShow() {
 }
 
 void CustomerQuestion::getServiceInfo() {
-    send("getServiceInfo", json::array({client_.platform().platformType}), [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+    sendOk("getServiceInfo", json::array({client_.platform().platformType}), [this](const json& payload) {
         const json& info = at(payload, 2);
         for (int line = 1; line <= 4; ++line) {
             ui.label(fmt::format("lb{}", line * 2 - 1))->setString(jstr(field(info, fmt::format("lblm{}", line))));
@@ -95,11 +91,7 @@ void CustomerQuestion::getServiceInfo() {
 }
 
 void CustomerQuestion::getMyIssuesInfo() {
-    send("getMyIssuesInfo", json::array(), [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+    sendOk("getMyIssuesInfo", json::array(), [this](const json& payload) {
         questionList->setVisible(true);
         questionList->removeAllItems();
         const json& tickets = at(payload, 2);
@@ -136,15 +128,9 @@ void CustomerQuestion::setItemInfo(const UiDelegate& row, const json& ticket) {
     cells.label("lb_time")->setString(jstr(field(ticket, "issts")));
     const json id = field(ticket, "issid");
     onClick(cells.button("btn_del"), [this, id] {
-        client_.alertManager().yesno("Delete Ticket", {RTE("Are you sure to delete this ticket?", 25, {255, 255, 255})},
-                                     [this, id] {
-                                         send("closeIssue", json::array({id}), [this](const json& payload) {
-                                             if (jint(at(payload, 1)) == 1)
-                                                 getMyIssuesInfo();
-                                             else
-                                                 client_.messageManager().show(jstr(at(payload, 2)));
-                                         });
-                                     });
+        client_.alertManager().yesno(
+            "Delete Ticket", {RTE("Are you sure to delete this ticket?", 25, {255, 255, 255})},
+            [this, id] { sendOk("closeIssue", json::array({id}), [this](const json&) { getMyIssuesInfo(); }); });
     });
 }
 
@@ -158,11 +144,7 @@ void CustomerQuestion::submit() {
         client_.messageManager().show("You have insert too many letters.", kRefusal);
         return;
     }
-    send("submitIssue", json::array({client_.platform().platformType, text}), [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+    sendOk("submitIssue", json::array({client_.platform().platformType, text}), [this](const json& payload) {
         client_.messageManager().show("Submitted! Thansk for your feedback.");
         text_->setString("");
         begin_->setVisible(true);

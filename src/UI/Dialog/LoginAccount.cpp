@@ -66,10 +66,7 @@ void LoginAccount::doLogin() {
     client_.sendCommandG(
         "loginAccount",
         [this, account, password](const json& payload) {
-            if (jint(at(payload, 1)) != 1) {
-                client_.messageManager().show(jstr(at(payload, 2)));
-                return;
-            }
+            if (refused(payload)) return;
             client_.messageManager().show("Logged in successfully");
             auto& adapter = *client_.platform().platform;
             if (auto* local = dynamic_cast<PlatformLocal*>(&adapter)) local->rememberLogin(account, password);

@@ -43,10 +43,7 @@ void LoginGift::showGift(const LoginGiftRecord& gift, int day) {
 
 void LoginGift::getGift() {
     client_.sendCommand("getGift", [this](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+        if (refused(payload)) return;
         LoginGiftRecord gift = LoginGiftRecord::from(at(payload, 2));
         auto& messages = client_.messageManager();
         messages.show(fmt::sprintf("You got: Gold*%d, Gem*%d.", whole(gift.coin), whole(gift.g)));

@@ -16,6 +16,7 @@
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/Refusal.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -126,13 +127,9 @@ void PvfResult::sendRecord() {
     }
     client_.alertManager().yesno(
         "Confirm to send", {alertText("Send the battle record to your friend or not?")}, [this] {
-            send("mailToFriendBattleLog", json::array({fuid, field(data, "logid")}), [this](const json& p) {
-                if (jint(at(p, 1)) == 1) {
-                    client_.messageManager().show("Sent");
-                    num = 1;
-                } else {
-                    client_.messageManager().show(jstr(at(p, 2)));
-                }
+            sendOk("mailToFriendBattleLog", json::array({fuid, field(data, "logid")}), [this](const json&) {
+                client_.messageManager().show("Sent");
+                num = 1;
             });
         });
 }
@@ -141,10 +138,7 @@ void PvfResult::getFriendBattleLog(Client& client, const json& id) {
     client.sendCommand(
         "getFriendBattleLog",
         [&client](const json& p) {
-            if (jint(at(p, 1)) == 1)
-                client.dialogManager().showDialog<PvfResult>(json{{"log", at(p, 2)}});
-            else
-                client.messageManager().show(jstr(at(p, 2)));
+            if (!game::refused(client, p)) client.dialogManager().showDialog<PvfResult>(json{{"log", at(p, 2)}});
         },
         json::array({id}));
 }

@@ -2,8 +2,6 @@
 
 #include <fmt/printf.h>
 
-#include <cmath>
-
 #include "engine/ui/Layout.h"
 #include "src/ConfigData.h"
 #include "src/Json.h"
@@ -11,8 +9,6 @@
 #include "src/Model/ArenaEntry.h"
 #include "src/UI/CrossBattleUI.h"
 #include "src/UI/GameUI.h"
-#include "src/UI/GuideMarker.h"
-#include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
@@ -34,7 +30,7 @@ void refill(UICommon& common, engine::NodePtr panel, const RichElements& runs) {
 void PvpEntry::onCreate() {
     cbType = 1;
     for (const char* panel : {"pnl_pvp", "pnl_cross", "pnl_gvg"}) ui.layout(panel);
-    ui.widget("btn_cross");
+    guideMarkers.bind({{kCrossGuide, ui.widget("btn_cross")}});
     onClick("btn_pvp", [this] { enterWithPower(1000, "1000+ Power is required.", "pvpUI"); });
     onClick("btn_cross", [this] { enterCross(); });
     onClick("btn_gvg", [this] { enterWithPower(1500, "1,500+ Power is required.", "gvgUI"); });
@@ -50,18 +46,14 @@ void PvpEntry::onShow() {
 }
 
 void PvpEntry::onReply(const json& p, double power) {
+    if (refused(p, {1, 2})) return;
     const long long result = jint(at(p, 1));
-    if (result != 1 && result != 2) {
-        client_.messageManager().show(jstr(at(p, 2)));
-        return;
-    }
     UICommon& common = client_.uiCommon();
     if (result == 1) {
         const json& season = at(p, 2);
         std::string place = absent(field(season, "index")) ? "Not on the list" : jstr(field(season, "index"));
         std::string level = field(season, "rank").is_null() ? "2000" : jstr(field(season, "rank"));
-        double now = std::floor(getSystemTime(client_)) - client_.loginUI().timeDiff;
-        std::string left = UICommon::timeFormatDay(jnum(field(season, "seasonts")) - now);
+        std::string left = UICommon::timeFormatDay(jnum(field(season, "seasonts")) - serverNow(client_));
         cb_info = season.is_object() ? season : json::object();
         cbType = 1;
         refill(common, ui.layout("pnl_cross"),
@@ -106,18 +98,6 @@ void PvpEntry::enterCross() {
     }
     client_.gameUI().switchTo<CrossBattleUI>(cb_info);
     close();
-}
-
-void PvpEntry::setGuideIcon(std::string_view id) {
-    if (id == kCrossGuide && hasTree()) guide_marker::set(client_, ui.widget("btn_cross"));
-}
-
-bool PvpEntry::checkGuideIcon(std::string_view id) {
-    return id == kCrossGuide && hasTree() && guide_marker::has(ui.widget("btn_cross"));
-}
-
-void PvpEntry::removeGuideIcon(std::string_view id) {
-    if (id == kCrossGuide && hasTree()) guide_marker::remove(ui.widget("btn_cross"));
 }
 
 }  // namespace game

@@ -28,9 +28,9 @@ public:
     void onShow();
 
     // The marker of the battlefield's tutorial on its button; other ids do nothing.
-    void setGuideIcon(std::string_view id);
-    bool checkGuideIcon(std::string_view id);
-    void removeGuideIcon(std::string_view id);
+    void setGuideIcon(std::string_view id) { guideMarkers.set(id); }
+    bool checkGuideIcon(std::string_view id) { return guideMarkers.has(id); }
+    void removeGuideIcon(std::string_view id) { guideMarkers.remove(id); }
 
 private:
     void onCreate() override;

@@ -50,11 +50,7 @@ void PvpRank::onShow(const std::string& mode) {
 
 void PvpRank::load(const std::string& func) {
     const std::string mode = strtype;
-    send(func, json::array(), [this, mode](const json& payload) {
-        if (jint(at(payload, 1)) != 1) {
-            client_.messageManager().show(jstr(at(payload, 2)));
-            return;
-        }
+    sendOk(func, json::array(), [this, mode](const json& payload) {
         if (mode != strtype) return;  // a newer board was asked for meanwhile
         list_->removeAllItems();
         int place = 0;

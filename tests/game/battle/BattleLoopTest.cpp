@@ -257,6 +257,25 @@ TEST_F(BattleLoop, LeavingCancelsTheTickAndALateReplyTouchesNothing) {
     EXPECT_FALSE(b->hasTree());
 }
 
+TEST_F(BattleLoop, StoppingDropsALateFightReplyWhileTheScreenStays) {
+    g.tc.server().hold("pve");
+    b->startNextBattle();
+    b->stopAndExit();
+    ASSERT_TRUE(b->hasTree());
+    g.tc.server().reply("pve", fightEnvelope(fightLog(2)));
+    g.tc.server().release("pve");
+    settle();
+    EXPECT_EQ(b->battleState, "") << "the late reply starts no fight";
+    EXPECT_TRUE(b->richtextlist.empty());
+    EXPECT_TRUE(g.tc.logged("reply of pve dropped: the view battleUI dropped its replies since it was sent"));
+
+    // A fight asked for afterwards is answered on the same tree.
+    g.tc.server().reply("pve", fightEnvelope(fightLog(2)));
+    b->startNextBattle();
+    settle();
+    EXPECT_EQ(b->battleState, "playing");
+}
+
 // Server times beyond what the countdown holds rest as long as it can count,
 // or not at all for a wait below zero; neither overflows.
 TEST_F(BattleLoop, RestsOfServerTimesOutOfRangeNeitherWrapNorOverflow) {

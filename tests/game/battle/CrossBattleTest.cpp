@@ -2,7 +2,6 @@
 // the waiting counter that polls every 10 s until the pairing, the replay it
 // queues, the records opening in the viewer, the top 10, the rules, and the
 // refusals.
-#include <cmath>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -15,7 +14,6 @@
 #include "src/UI/Dialog/PvfResult.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GuideMarker.h"
-#include "src/UI/LoginUI.h"
 #include "src/User.h"
 #include "tests/game/battle/BattleTestUtil.h"
 #include "tests/support/Legibility.h"
@@ -50,7 +48,7 @@ struct CrossBattle : ::testing::Test {
         cb = &g.client().gameUI().switchTo<game::CrossBattleUI>(season());
     }
     json season(long long index = 0, long long maxlogid = 7, long long active = 0) {
-        const double now = std::floor(getSystemTime(g.client())) - g.client().loginUI().timeDiff;
+        const double now = game::serverNow(g.client());
         return json{{"active", active}, {"index", index},       {"rank", 1200},           {"times", 5},
                     {"logid", 7},       {"maxlogid", maxlogid}, {"seasonts", now + 90000}};
     }

@@ -1,5 +1,5 @@
 // The foundation (command link, timer service, helpers, error trap,
-// configuration, player record, JSON, the stay) depends on no view: none of
+// configuration, player record, JSON, the stay, the session) depends on no view: none of
 // its files reaches the view kit's header through its includes.
 #include <gtest/gtest.h>
 
@@ -43,8 +43,8 @@ std::vector<std::string> chain(const std::string& file, const std::string& targe
 }
 
 TEST(FoundationIncludes, NoFoundationFileReachesAViewHeader) {
-    const char* foundation[] = {"Command", "Scheduler", "Functions", "ErrorTrap", "Config",
-                                "User",    "Json",      "GameStay",  "Log",       "ScriptError"};
+    const char* foundation[] = {"Command", "Scheduler", "Functions", "ErrorTrap", "Config",     "User",
+                                "Json",    "GameStay",  "Session",   "Log",       "ScriptError"};
     int checked = 0;
     for (const char* name : foundation) {
         for (const char* ext : {".h", ".cpp"}) {

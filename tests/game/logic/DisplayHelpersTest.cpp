@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "src/UI/LoginUI.h"
 #include "src/User.h"
 #include "tests/game/logic/DisplayTestUtil.h"
 
@@ -184,7 +183,7 @@ TEST(DisplayHelpers, SalesRunUntilTheirEndAtTheServersNow) {
     Display d;
     auto& u = d.user();
     d.tc.clock().setWallTime(1767225600.5);
-    d.tc.client().loginUI().timeDiff = 100;  // the device runs 100 s ahead of the server
+    d.tc.client().session().timeDiff = 100;  // the device runs 100 s ahead of the server
     const double serverNow = 1767225500;     // in whole seconds
 
     u.saleInfo[1] = serverNow + 1000;  // dropped by the reply

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -20,7 +19,6 @@
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/GuideMarker.h"
-#include "src/UI/LoginUI.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/PvpUI.h"
 #include "src/User.h"
@@ -347,8 +345,7 @@ TEST(ArenaHub, ThePanelsShowTheStandingsWithTheirFallbacks) {
         p.user().zhanli = 1500;
         json season = c.season;
         if (season.contains("seasonts"))
-            season["seasonts"] = season["seasonts"].get<double>() + std::floor(game::getSystemTime(p.g.client())) -
-                                 p.g.client().loginUI().timeDiff;
+            season["seasonts"] = season["seasonts"].get<double>() + game::serverNow(p.g.client());
         p.g.tc.server().reply("getPvpNew", hubReply(1, season, c.arenaIndex));
         p.g.tc.server().reply("getPvpNew", json::array({1, json::array({0, "Try later."})}));
         p.showHub();

@@ -441,18 +441,57 @@ TEST(SignIn, OneCharacterSignsInWithItsIdAndKeyAndTakesTheServerClock) {
     EXPECT_EQ(l.user().ujob, 2);
     EXPECT_EQ(tc.client().map().mapid, 6);
     EXPECT_EQ(tc.client().gameUI().entries, 1) << "entered before the clock reply";
-    EXPECT_EQ(l.login().timeDiff, 0) << "the offset of the run's first sign-in until the reply";
-    EXPECT_EQ(l.login().serverTimeZone, 8);
+    EXPECT_EQ(tc.client().session().timeDiff, 0) << "the offset of the run's first sign-in until the reply";
+    EXPECT_EQ(tc.client().session().serverTimeZone, 8);
     EXPECT_EQ(l.slots()[0], 1);
 
     // Sent at device second 100, answered at 104, server time 50.
     tc.clock().setWallTime(104.5);
     tc.server().release("getServerTime");
     tc.frame();
-    EXPECT_EQ(l.login().timeDiff, 52);
-    EXPECT_EQ(l.login().serverTimeZone, 2);
+    EXPECT_EQ(tc.client().session().timeDiff, 52);
+    EXPECT_EQ(tc.client().session().serverTimeZone, 2);
     EXPECT_EQ(tc.server().received("getBag").size(), 1u);
     EXPECT_EQ(tc.server().received("getEquip").size(), 1u);
+}
+
+// The run signed in before, with the offset 52 and zone 2; this sign-in's
+// clock reply is sent at device second 100 and answered in that second.
+TEST(SignIn, AClockReplyWithoutATimeKeepsTheLastOffsetAndOneWithoutAZoneTheLastZone) {
+    struct Case {
+        json reply;
+        double timeDiff, zone;
+    };
+    const Case cases[] = {
+        {json::array({1}), 52, 2},
+        {json::array({1, nullptr, nullptr}), 52, 2},
+        {json::array({1, "soon", "east"}), 52, 2},
+        {json::array({1, json::object(), json::array()}), 52, 2},
+        {json::array({1, true, false}), 52, 2},
+        {"no list", 52, 2},
+        {json::array({1, "40", "+3"}), 60, 3},
+        {json::array({1, 40, "east"}), 60, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        Login l;
+        l.channelAccount();
+        auto& tc = l.tc;
+        game::Session& session = tc.client().session();
+        session.timeDiff = 52;
+        session.serverTimeZone = 2;
+        tc.server().reply("loginAccount", json::array({1, json::array({1, "500", "key-7"})}));
+        tc.server().reply("login", json::array({1, json::array({1, "", uinfo(500, 2)})}));
+        tc.server().reply("getServerTime", json::array({1, c.reply}));
+        queueEntryReplies(tc);
+        tc.clock().setWallTime(100.2);
+        tc.tap("login_button");
+        tc.advance(0.1);
+        ASSERT_EQ(tc.server().received("getServerTime").size(), 1u);
+        EXPECT_EQ(session.timeDiff, c.timeDiff);
+        EXPECT_EQ(session.serverTimeZone, c.zone);
+        EXPECT_EQ(game::serverNow(tc.client()), 100 - c.timeDiff);
+    }
 }
 
 TEST(SignIn, SeveralCharactersOpenTheChoiceOfTheFirstFour) {

@@ -20,7 +20,6 @@
 #include "src/UI/Dialog/Guide.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
-#include "src/UI/LoginUI.h"
 #include "src/UI/MainUI.h"
 #include "src/UI/Map.h"
 #include "src/UI/MessageManager.h"
@@ -42,7 +41,7 @@ struct MainPage : ::testing::Test {
     InGame g;
     game::MainUI& page() { return *g.client().gameUI().mainUI(); }
     game::User& user() { return g.client().user(); }
-    double now() { return g.client().loginUI().serverNow(); }
+    double now() { return game::serverNow(g.client()); }
     // Taps the page's own widget (the bottom bar has a button of the same name).
     void tapPage(const std::string& name) {
         auto w = page().ui.widget(name);
@@ -119,8 +118,8 @@ TEST_F(MainPage, ServerClockWrapsAroundMidnightInTheServersZone) {
 
     // The page's clock: device time minus the offset, every second.
     g.tc.clock().setWallTime(kLateEvening + 100);
-    g.client().loginUI().timeDiff = 100;
-    g.client().loginUI().serverTimeZone = 8;
+    g.client().session().timeDiff = 100;
+    g.client().session().serverTimeZone = 8;
     page().refreshTime();
     EXPECT_EQ(label("lbl_time"), "Server Time: 7:05:09");
     page().ui.label("lbl_time")->setString("");

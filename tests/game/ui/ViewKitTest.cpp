@@ -9,6 +9,7 @@
 #include "src/UI/Dialog.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/MessageManager.h"
 #include "src/UI/Screen.h"
 #include "src/UI/ZOrder.h"
 #include "tests/support/Fixtures.h"
@@ -35,6 +36,10 @@ public:
     void ask(const std::string& func) {
         send(func, json::array(), [this](const json& p) { replies.push_back(p); });
     }
+    void askOk(const std::string& func) {
+        sendOk(func, json::array(), [this](const json& p) { replies.push_back(p); });
+    }
+    bool refusedBy(const json& reply, std::initializer_list<long long> accepted) { return refused(reply, accepted); }
 
     int creates = 0, closes = 0, fired = 0, ticks = 0, released = 0;
     std::vector<json> replies;
@@ -89,6 +94,47 @@ TEST_F(Kit, AViewsTimersAndRepliesEndWithItsTreeAndItsFieldsStay) {
     tc.frame();
     ASSERT_EQ(d.replies.size(), 1u) << "a reply while the tree stands runs";
     EXPECT_EQ(d.replies[0], (json{{"n", 1}}));
+}
+
+TEST_F(Kit, TheReplyGuardRunsOnSuccessAndShowsTheServersTextOtherwise) {
+    struct Case {
+        json reply;
+        bool runs;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {json::array({1, json{{"floor", 3}}}), true, {}},
+        {json::array({"1", "numeric text counts"}), true, {}},
+        {json::array({0, "The tower is closed."}), false, {"The tower is closed."}},
+        {json::array({2, "Matching."}), false, {"Matching."}},
+        {json::array({-1}), false, {""}},
+        {json::object({{"1", 1}, {"2", "keyed list"}}), true, {}},
+        {"not a list", false, {""}},
+    };
+    auto& d = dm().showDialog<KitDialog>();
+    auto& messages = tc.client().messageManager();
+    auto shown = [&messages] {
+        std::vector<std::string> texts;
+        for (const auto& m : messages.messageList()) texts.push_back(testing_support::plainText(m));
+        return texts;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        d.replies.clear();
+        messages.purgeMessages();
+        tc.server().replyOnly("getPvtRank", json::array({1, c.reply}));
+        d.askOk("getPvtRank");
+        tc.advance(0.1);
+        EXPECT_EQ(d.replies, c.runs ? std::vector<json>{c.reply} : std::vector<json>{});
+        EXPECT_EQ(shown(), c.shown);
+    }
+
+    // Replies that branch on other codes name the ones they take.
+    messages.purgeMessages();
+    EXPECT_FALSE(d.refusedBy(json::array({2, "Waiting"}), {1, 2}));
+    EXPECT_FALSE(d.refusedBy(json::array({1}), {1, 2}));
+    EXPECT_TRUE(d.refusedBy(json::array({0, "No season."}), {1, 2}));
+    EXPECT_EQ(shown(), std::vector<std::string>{"No season."});
 }
 
 TEST_F(Kit, ATimerCancelsWhenReassignedResetOrDestroyed) {
