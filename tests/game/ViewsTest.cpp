@@ -202,6 +202,7 @@ const std::map<std::string, std::vector<Show>, std::less<>>& representativeShows
              game::MainBtn& bar = *g.client().gameUI().mainBtn();
              bar.setNewEquip(1);
              bar.setNewPartnerEquip(1);
+             for (const char* topic : {"main", "skill", "partner", "battle"}) bar.setGuideIcon(topic);
              return &bar;
          }}},
         {"mapUI",
