@@ -46,10 +46,11 @@ public:
     GameUI(const GameUI&) = delete;
     GameUI& operator=(const GameUI&) = delete;
 
-    // The sound settings mirror: 1 on, 0 off.
+    // The sound settings mirror: 1 on, 0 off. Nothing is held before the
+    // first entry reads the keys, so that entry starts no music by itself.
     struct Configure {
-        int music = 1;
-        int effect = 1;
+        int music = 0;
+        int effect = 0;
     };
 
     // What the controller calls on the battle screen. A hook that is set is

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/ui/BMFont.h"
 #include "engine/ui/LayoutLoader.h"
 #include "src/Functions.h"
 
@@ -34,8 +35,20 @@ std::string readFile(const fs::path& p) {
 
 // Source text without its line comments (examples in comments are no look-ups).
 std::string codeOf(const fs::path& p) {
-    static const std::regex comment(R"re((^|\n|[ \t])//[^\n]*)re");
-    return std::regex_replace(readFile(p), comment, "$1");
+    // A "//" at the start of a line or after a blank starts one ("http://" does not).
+    const std::string text = readFile(p);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool opens = text.compare(i, 2, "//") == 0 &&
+                           (i == 0 || text[i - 1] == '\n' || text[i - 1] == ' ' || text[i - 1] == '\t');
+        if (opens) {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 std::vector<std::string> layoutFiles() {
@@ -202,35 +215,117 @@ TEST(SourceScan, SeesTypedAndGenericLookUpsAndClicks) {
     EXPECT_TRUE(scan(kRoot / "src/UI/LoginUI.cpp").lookups.count({"label", "lbl_loginname"}));
 }
 
-// Every image a layout file names, and every image path the client's code
-// spells out, is in the packaged art set (tools/artgen draws them).
-std::set<std::string> imagesNamedIn(const nlohmann::json& node) {
+// Every image, bitmap font and sound a layout file names, and every one the
+// client's code spells out or names by its sound name, is in the packaged set
+// (tools/artgen draws the pictures and fonts, tools/soundgen the sounds).
+std::set<std::string> assetsNamedIn(const nlohmann::json& node) {
     std::set<std::string> out;
     if (node.is_object() || node.is_array())
-        for (const auto& v : node) out.merge(imagesNamedIn(v));
+        for (const auto& v : node) out.merge(assetsNamedIn(v));
     else if (node.is_string()) {
         const std::string& s = node.get_ref<const std::string&>();
-        if (s.rfind("res/", 0) == 0 && (s.ends_with(".png") || s.ends_with(".jpg"))) out.insert(s);
+        if (s.rfind("res/", 0) == 0 &&
+            (s.ends_with(".png") || s.ends_with(".jpg") || s.ends_with(".fnt") || s.ends_with(".mp3")))
+            out.insert(s);
     }
     return out;
 }
 
-TEST(ArtSet, EveryImageALayoutOrTheCodeNamesExists) {
-    std::map<std::string, std::string> named;  // image -> where it is named
+// The arguments of each call of `function` in a source text, split at the
+// top-level commas (string literals, brackets and lambdas kept whole).
+std::vector<std::vector<std::string>> callsOf(const std::string& text, const std::string& function) {
+    std::vector<std::vector<std::string>> calls;
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t at = text.find(function); at != std::string::npos; at = text.find(function, at + 1)) {
+        std::size_t open = at + function.size();
+        while (open < text.size() && std::isspace(static_cast<unsigned char>(text[open]))) ++open;
+        if ((at > 0 && word(text[at - 1])) || open >= text.size() || text[open] != '(') continue;
+        std::vector<std::string> args(1);
+        int depth = 0;
+        for (std::size_t i = open + 1; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '"') {
+                std::size_t close = i + 1;
+                while (close < text.size() && text[close] != '"') close += text[close] == '\\' ? 2 : 1;
+                args.back() += text.substr(i, close - i + 1);
+                i = close;
+                continue;
+            }
+            if (depth == 0 && c == ')') break;
+            if (depth == 0 && c == ',') {
+                args.emplace_back();
+                continue;
+            }
+            if (c == '(' || c == '[' || c == '{') ++depth;
+            if (c == ')' || c == ']' || c == '}') --depth;
+            args.back() += c;
+        }
+        calls.push_back(std::move(args));
+    }
+    return calls;
+}
+
+// The name of a string-literal argument ("coin" of `..., "coin")`), else "".
+std::string literalName(const std::string& arg) {
+    static const std::regex literal(R"re(^\s*"([A-Za-z0-9_]+)"\s*$)re");
+    std::smatch m;
+    return std::regex_match(arg, m, literal) ? m[1].str() : "";
+}
+
+// Asset path -> where it is named.
+std::map<std::string, std::string> namedAssets() {
+    std::map<std::string, std::string> named;
     for (const std::string& layout : layoutFiles())
-        for (const std::string& image : imagesNamedIn(nlohmann::json::parse(readFile(kRoot / layout))))
-            named.emplace(image, layout);
-    static const std::regex imageRe(R"re("(res/[A-Za-z0-9_\-/]+\.(png|jpg))")re");
+        for (const std::string& asset : assetsNamedIn(nlohmann::json::parse(readFile(kRoot / layout))))
+            named.emplace(asset, layout);
+    static const std::regex pathRe(R"re("(res/[A-Za-z0-9_\-/.]+\.(png|jpg|fnt|mp3))")re");
     for (const char* dir : {"src", "engine", "app"})
         for (const auto& e : fs::recursive_directory_iterator(kRoot / dir)) {
             if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
-            std::string text = readFile(e.path());
-            for (std::sregex_iterator it(text.begin(), text.end(), imageRe), end; it != end; ++it)
-                named.emplace((*it)[1], fs::relative(e.path(), kRoot).generic_string());
+            const std::string where = fs::relative(e.path(), kRoot).generic_string();
+            const std::string text = codeOf(e.path());
+            for (std::sregex_iterator it(text.begin(), text.end(), pathRe), end; it != end; ++it)
+                named.emplace((*it)[1], where);
+            // Sounds named by their name: the music, and the click sound a binding names ("0" is silence).
+            auto sound = [&](const std::string& arg) {
+                std::string name = literalName(arg);
+                if (!name.empty() && name != "0") named.emplace("res/sound/" + name + ".mp3", where);
+            };
+            for (const auto& args : callsOf(text, "playGameMusic"))
+                if (args.size() == 2) sound(args[1]);
+            for (const char* binding : {"onClick", "onClickEach", "ui_add_click_listener"})
+                for (const auto& args : callsOf(text, binding))
+                    if (args.size() >= 3) sound(args.back());
         }
-    EXPECT_GE(named.size(), 20u) << "the walk found too few images to be looking in the right places";
-    for (const auto& [image, where] : named)
-        EXPECT_TRUE(fs::is_regular_file(kRoot / image)) << where << " names " << image << ", which is not in res/";
+    return named;
+}
+
+TEST(PackagedAssets, EveryImageFontAndSoundALayoutOrTheCodeNamesExists) {
+    const std::map<std::string, std::string> named = namedAssets();
+    for (const char* known : {"res/ui/images/img_alert_bg.png", "res/ui/bmtfont.proj/battlered.fnt",
+                              "res/sound/main.mp3", "res/sound/bg2.mp3"})
+        EXPECT_TRUE(named.count(known)) << "the walk misses " << known;
+    for (const auto& [asset, where] : named) {
+        EXPECT_TRUE(fs::is_regular_file(kRoot / asset)) << where << " names " << asset << ", which is not in res/";
+        if (!asset.ends_with(".fnt") || !fs::is_regular_file(kRoot / asset)) continue;
+        auto font = engine::ui::parseBMFont(readFile(kRoot / asset), asset);
+        ASSERT_TRUE(font) << asset << " is not a bitmap font the engine reads";
+        for (const std::string& page : font->pages)
+            EXPECT_TRUE(fs::is_regular_file(kRoot / page)) << asset << " draws on " << page << ", which is missing";
+    }
+}
+
+// The walk sees sounds named by a binding or the music, not other arguments.
+TEST(PackagedAssets, SoundNamesAreTakenFromTheirArguments) {
+    const std::string code = R"(onClick("btn_buy", [this] { buy(f(1, 2)); }, "coin");
+        onClick("btn_sell", [this] { sell(); }, "0"); onClick("btn_x", [this] { x("y"); });
+        playGameMusic(client_, "bg2");)";
+    auto clicks = callsOf(code, "onClick");
+    ASSERT_EQ(clicks.size(), 3u);
+    EXPECT_EQ(literalName(clicks[0].back()), "coin");
+    EXPECT_EQ(literalName(clicks[1].back()), "0");
+    EXPECT_EQ(literalName(clicks[2].back()), "") << "a lambda is no sound name";
+    EXPECT_EQ(literalName(callsOf(code, "playGameMusic").at(0).at(1)), "bg2");
 }
 
 }  // namespace

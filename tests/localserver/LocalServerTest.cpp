@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tools/localserver/CharacterFill.h"
 #include "tools/localserver/LocalServer.h"
 #include "tools/localserver/Options.h"
 
@@ -376,6 +377,47 @@ TEST_F(LocalServerTest, RepliesChosenByTheCallerAndTheServerClock) {
     auto bad = post("/game", commandBody("badBy", "{}"));
     ASSERT_TRUE(bad);
     EXPECT_EQ(bad->status, 500);
+}
+
+TEST(CharacterFill, FieldsOfTheCallersRecordFillTheReply) {
+    const json me = {{"uid", 7}, {"uname", "Brand"}, {"ulv", 34}, {"nowmid", 3}};
+    struct Case {
+        json reply, want;  // want null: refused
+    };
+    const Case cases[] = {
+        {json::array({"{{uname}}", "{{ulv}}"}), json::array({"Brand", 34})},
+        {json{{"next", "{{nowmid+1}}"}}, json{{"next", 4}}},
+        {"Lv.{{ulv}} {{uname}} on map {{nowmid}}", "Lv.34 Brand on map 3"},
+        {json::array({"{{character}}"}), json::array({me})},
+        {json::array({"{{NOW}}", "{{HOST}}", "{{ulv+x}}", "{{}}", "{{ uname }}"}),
+         json::array({"{{NOW}}", "{{HOST}}", "{{ulv+x}}", "{{}}", "{{ uname }}"})},
+        {json::array({"{{hp}}"}), nullptr},
+        {json::array({"{{uname+1}}"}), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        json reply = c.reply;
+        EXPECT_EQ(localserver::fillCharacter(reply, &me), !c.want.is_null());
+        EXPECT_EQ(reply, c.want.is_null() ? c.reply : c.want) << "a refused reply is left as it was";
+    }
+    json plain = json::array({1, "{{NOW}}"});
+    EXPECT_TRUE(localserver::fillCharacter(plain, nullptr)) << "a reply that names no field needs no record";
+    json mine = json::array({"{{uname}}"});
+    EXPECT_FALSE(localserver::fillCharacter(mine, nullptr));
+}
+
+TEST_F(LocalServerTest, AReplyNamingTheCallersFieldsIsRefusedToAnUnknownCharacter) {
+    writeFile(dir_ / "characters.json", R"({"100001": {"uname": "Tester", "ulv": 1}})");
+    writeFile(dir_ / "game/getUinfo.json", R"([1, [1, "", {"uname": "{{uname}}", "ulv": "{{ulv}}"}]])");
+    start();
+    EXPECT_EQ(postJson("/game", commandBody("getUinfo", "{}"))[1], json::parse(R"([1, "", {"uname": "Tester", "ulv": 1}])"));
+    std::string other = commandBody("getUinfo", "{}");
+    other.replace(other.find("uid=100001"), 10, "uid=100002");
+    EXPECT_EQ(postJson("/game", other)[1], json::parse(R"([0, "No character with this id."])"));
+    writeFile(dir_ / "characters.json", "[1, 2");
+    auto broken = post("/game", commandBody("getUinfo", "{}"));
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->status, 500);
 }
 
 TEST(LocalServerData, ShippedDataOffersNoUpdateAndAConsistentUpdateOffer) {

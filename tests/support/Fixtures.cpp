@@ -1,8 +1,5 @@
 #include "tests/support/Fixtures.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
@@ -65,11 +62,6 @@ InGame::InGame(TestClientOptions options) : tc(std::move(options)) {
     // The events board the entry opens is closed, as a player would.
     tc.client().dialogManager().closeAllDialog();
     tc.frame();
-}
-
-json recordedReply(const std::string& func) {
-    std::ifstream in(std::filesystem::path(IDLE_RESOURCE_ROOT) / "tools/localserver/data/game" / (func + ".json"));
-    return json::parse(in);
 }
 
 std::shared_ptr<engine::ui::RichText> richTextIn(const engine::NodePtr& parent) {

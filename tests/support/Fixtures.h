@@ -41,9 +41,6 @@ struct InGame {
     game::Client& client() { return tc.client(); }
 };
 
-// A reply the local server gives, as recorded under tools/localserver/data/game/.
-json recordedReply(const std::string& func);
-
 // The plain text a widget shows: a label's or text field's string, a
 // button's title, or a rich text's text runs in order ("\n" for a line
 // break), also for a widget that holds a rich text further down (an alert's

@@ -34,6 +34,9 @@ enum class Theme {
     Banner,         // a dark strip across the screen for broadcasts
     Splash,         // the full-screen picture shown at start
     Backdrop,       // a full-screen scene behind screens; light text reads on it
+    BitmapFont,     // the page of a bitmap font: `label` its characters in one line as tall as
+                    // the page, `variant` the face (engine::ui::FontFace) + 10 slanted,
+                    // `colour` the fill
 };
 
 // Icons by what they show; each kind has its colour.
@@ -56,5 +59,14 @@ extern const Color3B kQualityColours[6];
 
 // Draws one row's picture.
 RgbaImage paint(const ArtRow& row, engine::ui::FontCache& fonts);
+
+// A BitmapFont row's page and its glyph file (the BMFont text format the
+// engine reads), which lies beside the page: fntPathOf(row).
+struct BitmapFontFiles {
+    RgbaImage page;
+    std::string fnt;
+};
+BitmapFontFiles bitmapFont(const ArtRow& row, engine::ui::FontCache& fonts);
+std::string fntPathOf(const ArtRow& row);
 
 }  // namespace artgen

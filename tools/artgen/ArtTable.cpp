@@ -207,6 +207,13 @@ std::vector<ArtRow> build() {
             std::string icon = fmt::format("res/item/{}.png", type * 100 + level);
             r.push_back({icon, 64, 64, Theme::Icon, Item, {}, fmt::format("{}{}", gemMarks[type - 1], level)});
         }
+    // The damage numbers' bitmap fonts (glyph files beside the pages), a face
+    // and colour each: hits and misses, critical hits, heals, mana.
+    const char* digits = "0123456789+-";
+    r.push_back({"res/ui/bmtfont.proj/battlered.png", 440, 42, Theme::BitmapFont, 1, {236, 64, 52}, "0123456789+-MIS"});
+    r.push_back({"res/ui/bmtfont.proj/battleyellow.png", 480, 50, Theme::BitmapFont, 12, {255, 204, 40}, digits});
+    r.push_back({"res/ui/bmtfont.proj/battlegreen.png", 380, 42, Theme::BitmapFont, 3, {84, 216, 84}, digits});
+    r.push_back({"res/ui/bmtfont.proj/battleblue.png", 350, 40, Theme::BitmapFont, 0, {72, 164, 255}, digits});
     return r;
 }
 

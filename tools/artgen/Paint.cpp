@@ -430,6 +430,8 @@ RgbaImage paint(const ArtRow& row, engine::ui::FontCache& fonts) {
         case Theme::Backdrop:
             scene(p, w, h, false);
             break;
+        case Theme::BitmapFont:
+            return bitmapFont(row, fonts).page;
     }
     return p.img;
 }

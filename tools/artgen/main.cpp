@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tools/artgen/Art.h"
@@ -29,6 +30,19 @@ std::string writeJpeg(const fs::path& file, const artgen::RgbaImage& img) {
     return ec ? ec.message() : std::string();
 }
 
+std::string writeText(const fs::path& file, const std::string& text) {
+    fs::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) return "cannot write";
+    }
+    std::error_code ec;
+    fs::rename(tmp, file, ec);
+    return ec ? ec.message() : std::string();
+}
+
 int writeAll(const std::vector<artgen::ArtRow>& rows, const fs::path& root, engine::ui::FontCache& fonts) {
     int failed = 0;
     for (const auto& row : rows) {
@@ -37,6 +51,8 @@ int writeAll(const std::vector<artgen::ArtRow>& rows, const fs::path& root, engi
         fs::create_directories(file.parent_path(), ec);
         artgen::RgbaImage img = artgen::paint(row, fonts);
         std::string err = file.extension() == ".jpg" ? writeJpeg(file, img) : engine::render::writePng(file, img);
+        if (err.empty() && row.theme == artgen::Theme::BitmapFont)
+            err = writeText(root / artgen::fntPathOf(row), artgen::bitmapFont(row, fonts).fnt);
         if (!err.empty()) {
             std::fprintf(stderr, "artgen: %s: %s\n", file.c_str(), err.c_str());
             ++failed;
@@ -60,6 +76,7 @@ std::vector<artgen::ArtRow> samples() {
     for (int q = 0; q < 6; ++q) r.push_back({fmt::format("quality_{}.png", q), 96, 96, Theme::QualityFrame, q, {}, ""});
     const char* labels[] = {"Helm", "Potion", "Gold", "Fire", "+ATK", "Forge"};
     for (int k = 0; k < 6; ++k) r.push_back({fmt::format("icon_{}.png", k), 80, 80, Theme::Icon, k, {}, labels[k]});
+    r.push_back({"bitmap_font.png", 420, 40, Theme::BitmapFont, 11, {255, 200, 40}, "0123456789+-MIS"});
     const char* jobs[] = {"Warrior", "Hunter", "Mage"};
     for (int job = 1; job <= 3; ++job)
         for (int woman = 0; woman < 2; ++woman)

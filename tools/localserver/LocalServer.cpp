@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tools/localserver/CharacterFill.h"
 #include "tools/localserver/Log.h"
 #include "tools/localserver/ReplyBook.h"
 #include "tools/localserver/UpdatePackage.h"
@@ -173,6 +174,9 @@ struct LocalServer::Impl {
         record(*command);
         try {
             json reply = replies.reply(*command);
+            const json character = characterOf(*command);
+            if (!fillCharacter(reply, character.is_null() ? nullptr : &character))
+                reply = json::array({1, json::array({0, "No character with this id."})});
             // "{{NOW}}" stands for the server's clock: Unix time in seconds.
             stampNow(reply, static_cast<long long>(std::time(nullptr)));
             res.set_content(dumpJson(reply), kJson);
@@ -181,6 +185,18 @@ struct LocalServer::Impl {
             res.status = 500;
             res.set_content("broken reply file\n", kText);
         }
+    }
+
+    // The calling character's record (characters.json, by uid); null when it has none.
+    json characterOf(const GameCommand& command) const {
+        if (!command.uid) return nullptr;
+        fs::path path = options.dataDir / "characters.json";
+        auto text = readFile(path);
+        if (!text) return nullptr;
+        json all = json::parse(*text, nullptr, false);
+        if (!all.is_object()) throw std::runtime_error(fmt::format("{}: expected records by uid", path.string()));
+        auto it = all.find(std::to_string(*command.uid));
+        return it == all.end() ? json(nullptr) : *it;
     }
 
     void record(const GameCommand& command) {

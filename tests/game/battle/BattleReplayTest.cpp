@@ -1,3 +1,4 @@
+#include "engine/ui/BMFont.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -159,17 +160,27 @@ TEST_F(BattleReplay, BuffChangesAfterASkillShareItsTickAndKeepOneStrip) {
     EXPECT_EQ(strip(10), "") << "the last removal leaves the strip empty";
 }
 
+// Each kind of number has its own font, and the font draws every character.
 TEST_F(BattleReplay, DamageNumbers) {
     struct Case {
         long long kind, amount;
-        std::string text;
+        std::string text, font;
     };
-    for (const Case& c : {Case{3, 50, "MISS"}, Case{1, 0, ""}, Case{2, 9, "-9"}, Case{4, 9, "+9"}, Case{1, 9, "-9"}}) {
+    const std::string dir = "res/ui/bmtfont.proj/";
+    for (const Case& c : {Case{3, 50, "MISS", "battlered"}, Case{1, 0, "", ""}, Case{2, 9, "-9", "battleyellow"},
+                          Case{4, 9, "+9", "battlegreen"}, Case{7, 25, "+25", "battleblue"},
+                          Case{17, 30, "-30", "battleblue"}, Case{1, 9, "-9", "battlered"}}) {
+        SCOPED_TRACE(c.kind);
         auto bar = b->ui_enemy1.bar_hp;
         bar->removeAllChildren();
         b->showDamageTips(bar, c.amount, c.kind);
         auto label = std::dynamic_pointer_cast<engine::ui::TextBMFont>(bar->getChildByTag(10));
         EXPECT_EQ(label ? label->getString() : "", c.text) << c.kind << " " << c.amount;
+        if (!label) continue;
+        EXPECT_EQ(label->getFntFile(), dir + c.font + ".fnt");
+        const auto& font = label->getFontData();
+        ASSERT_TRUE(font) << "the font file is missing or unreadable";
+        for (char ch : c.text) EXPECT_TRUE(font->glyphs.count(static_cast<char32_t>(ch))) << ch;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "src/UI/Map.h"
 #include "tests/game/battle/BattleTestUtil.h"
 #include "tests/support/Legibility.h"
+#include "tests/support/Recorded.h"
 
 using namespace battletest;
 
@@ -17,7 +18,7 @@ TEST_F(BattleScreen, ARecordedWinMidFightRendersLegibly) {
     g.client().configData().cfg_map[1].mname = "Whispering Woods";
     g.client().map().mapid = 1;
     g.client().gameUI().switchTo<game::BattleUI>();
-    const json win = testing_support::recordedReply("pve")["replies"][1];
+    const json win = testing_support::recordedReply("pve", testing_support::kSoloUid, 1);
     b->addPkBoss(1);
     b->BattleHandler(win[1]);
     for (int i = 0; i < 7; ++i) tick();

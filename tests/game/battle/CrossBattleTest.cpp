@@ -17,6 +17,7 @@
 #include "src/User.h"
 #include "tests/game/battle/BattleTestUtil.h"
 #include "tests/support/Legibility.h"
+#include "tests/support/Recorded.h"
 
 using namespace battletest;
 
@@ -281,6 +282,9 @@ TEST_F(CrossBattle, TheTopTenByLevelInPlaceColoursUnderTheOwnStandingAndTheRules
     EXPECT_EQ(lastMessage(), "Ranking closed");
 }
 
+// The local server's recorded replies, as `scripts/run` shows them.
+json recorded(const std::string& func) { return testing_support::recordedReplies(func); }
+
 TEST_F(CrossBattle, TheScreenItsDialogsAndTheViewerRenderLegibly) {
     auto shot = [this](const std::string& name) {
         g.tc.advance(0.5);
@@ -289,8 +293,8 @@ TEST_F(CrossBattle, TheScreenItsDialogsAndTheViewerRenderLegibly) {
     g.client().gameUI().switchTo<game::CrossBattleUI>(season(3, 8));
     shot("screen");
     for (const char* f : {"matchcb", "getMyCbList", "getMyCbLog", "getCbRankTop10", "getCfgCbGift"})
-        g.tc.server().reply(f, testing_support::recordedReply(f));
-    const json polls = testing_support::recordedReply("getUserCbBattle");
+        g.tc.server().reply(f, recorded(f));
+    const json polls = recorded("getUserCbBattle");
     for (const auto& r : polls["replies"]) g.tc.server().reply("getUserCbBattle", r);
     startMatching();
     g.tc.advance(3);

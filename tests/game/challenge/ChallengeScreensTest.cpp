@@ -14,10 +14,8 @@ struct ChallengeScreens : ChallengeFixture {};
 
 TEST_F(ChallengeScreens, TheTowerTheAbyssAndTheirDialogsRender) {
     auto& server = g.tc.server();
-    for (const char* f : {"getPvtRank", "getMyPvtInfo", "pvtQuickAll", "getPvaRank"}) {
-        json r = recordedReply(f);
-        server.replace(f, r.contains("replies") ? r["replies"][0] : r);
-    }
+    for (const char* f : {"getPvtRank", "getMyPvtInfo", "pvtQuickAll", "getPvaRank"})
+        server.replace(f, testing_support::recordedReply(f));
     auto& tower = c().gameUI().switchTo<game::SkyTower>(json::array({1, 2, "Reach Lv.60 first."}));
     settle();
     ASSERT_TRUE(tower.myinfo);
@@ -41,7 +39,7 @@ TEST_F(ChallengeScreens, TheTowerTheAbyssAndTheirDialogsRender) {
     c().dialogManager().closeAllDialog();
 
     auto& abyss = c().gameUI().initUI<game::AbyssUI>();
-    abyss.abyssInfo = recordedReply("getMyPvaInfo")[1][1];
+    abyss.abyssInfo = recorded("getMyPvaInfo")[1][1];
     c().gameUI().switchTo<game::AbyssUI>();
     shot("abyss");
     auto image = g.tc.find("img_skill_2");

@@ -14,6 +14,7 @@
 #include "src/User.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Legibility.h"
+#include "tests/support/Recorded.h"
 
 namespace challengetest {
 
@@ -22,7 +23,6 @@ using testing_support::alertText;
 using testing_support::alertTitle;
 using testing_support::InGame;
 using testing_support::plainText;
-using testing_support::recordedReply;
 
 // In the game with the packaged sample tables loaded.
 struct ChallengeFixture : ::testing::Test {
@@ -42,6 +42,8 @@ struct ChallengeFixture : ::testing::Test {
     std::string lastMessage() { return testing_support::lastFloatingText(g.tc); }
     // The window as a picture, its texts checked (tests/support/Legibility.h).
     void shot(const std::string& name) { testing_support::shot(g.tc, name); }
+    // A reply recorded for the local server.
+    static json recorded(const std::string& func) { return testing_support::recordedReplies(func); }
     void clearMessages() {
         // Floating messages last a few seconds.
         g.tc.advance(5);

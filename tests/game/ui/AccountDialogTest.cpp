@@ -15,6 +15,7 @@
 #include "src/UI/LoginUI.h"
 #include "src/User.h"
 #include "tests/game/logic/LogicTestUtil.h"
+#include "tests/support/Recorded.h"
 
 using namespace logictest;
 
@@ -55,6 +56,18 @@ TEST(AccountDialog, ARememberedAccountSignsInWithoutATap) {
     tc.frame();
     EXPECT_EQ(tc.server().received("loginAccount").size(), 1u);
     EXPECT_EQ(boxText(tc, "box_username"), "alice");
+}
+
+// The dialog's hint names every account the local server signs in.
+TEST(AccountDialog, TheHintNamesEveryAccountOfTheLocalServer) {
+    TestClient tc;
+    toLogin(tc, withServers());
+    tc.advance(0.1);
+    ASSERT_TRUE(tc.visible("lbl_local_hint"));
+    const std::string hint = tc.text("lbl_local_hint").value_or("");
+    const json accounts = testing_support::recordedReplies("loginAccount")["cases"];
+    for (const auto& [account, reply] : accounts.items())
+        EXPECT_NE(hint.find(account), std::string::npos) << account << " is missing from: " << hint;
 }
 
 TEST(AccountDialog, TypedLoginIsRememberedAndARefusalKeepsTheBoxesAndStoresNothing) {

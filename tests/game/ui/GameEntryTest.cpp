@@ -226,6 +226,28 @@ TEST_F(Entry, AnEmptyStoreTurnsMusicAndEffectsOn) {
     EXPECT_TRUE(tc.audio().isBackgroundMusicPlaying()) << "the after-entry step loops bg2";
 }
 
+// The first entry of a run has no setting held from an earlier one: music the
+// player turned off stays off throughout, and music left on starts once the
+// after-entry step reads the key.
+TEST_F(Entry, TheFirstEntryPlaysMusicOnlyWhenTheStoredSettingIsOn) {
+    for (const char* music : {"0", "1"}) {
+        SCOPED_TRACE(music);
+        TestClient t;
+        t.store().setStringForKey("music", music);
+        toLogin(t);
+        signIn(t);
+        queueEntryReplies(t);
+        t.audio().clear();
+        t.client().gameUI().doEnterGame();
+        const bool on = std::string(music) == "1";
+        EXPECT_FALSE(t.audio().isBackgroundMusicPlaying()) << "nothing plays before the key is read";
+        t.advance(0.6);
+        EXPECT_EQ(t.audio().isBackgroundMusicPlaying(), on);
+        for (const auto& call : t.audio().calls())
+            EXPECT_TRUE(on || call.op != "playBackgroundMusic") << call.path;
+    }
+}
+
 TEST_F(Entry, ALevel80PlayerWithoutAClassIsAskedForOne) {
     struct Case {
         long long level, senior;
@@ -254,10 +276,7 @@ TEST_F(Entry, ALevel80PlayerWithoutAClassIsAskedForOne) {
         EXPECT_EQ(t.server().received("getUserSeniorTask1").size(), c.reply.is_null() ? 0u : 1u);
         auto* senior = t.client().dialogManager().findDialog<game::Senior>();
         EXPECT_EQ(senior && senior->isShown(), c.dialog);
-        bool shown = false;
-        for (const auto& m : t.client().messageManager().messageList())
-            shown = shown || (c.message && plainText(m) == c.message);
-        EXPECT_EQ(shown, c.message != nullptr);
+        EXPECT_EQ(floatingTexts(t), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
 }
 

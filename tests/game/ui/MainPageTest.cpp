@@ -204,9 +204,7 @@ TEST(MainPageGates, RefuseWithTheirMessageAndSendNothing) {
         } else {
             ASSERT_EQ(received.size() - before, 0u) << received.back().func;
         }
-        std::vector<std::string> shown;
-        for (const auto& m : fresh.client().messageManager().messageList()) shown.push_back(plainText(m));
-        EXPECT_EQ(shown, c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
+        EXPECT_EQ(floatingTexts(fresh.tc), c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
         EXPECT_EQ(game.getCurUIName(), c.screen ? c.screen : "mainUI");
     }
 }
