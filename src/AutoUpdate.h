@@ -31,6 +31,7 @@ public:
     using json = nlohmann::json;
     static constexpr std::string_view kName = "AutoUpdate";
     static constexpr std::string_view kLayout = "res/ui/autoupdate.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
 
     explicit AutoUpdate(Client& client);
     ~AutoUpdate();

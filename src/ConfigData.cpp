@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "src/Client.h"
@@ -136,7 +137,14 @@ private:
     std::array<signed char, kSlots> slots_;
 };
 
-[[noreturn]] void fail(const std::string& reason) {
+// A fault of the file, named without its bytes.
+struct TableFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const std::string& reason) { throw TableFault(reason); }
+
+[[noreturn]] void tableError(const std::string& reason) {
     throw ScriptError(fmt::format("static tables {}: {}", ConfigData::kCfgFile, reason));
 }
 
@@ -305,7 +313,7 @@ const FieldSet<PropNameRow> kPropNameFields{
 
 // What one load gathers beside the tables.
 struct SectionLoad {
-    ConfigData& cd;
+    LoadedTables& t;
     long long maxLv = 0;
     long long maxVip = 0;
 };
@@ -317,32 +325,32 @@ struct Section {
 
 const Section kSections[] = {
     {"cfg_equip", [](SectionLoad& l, std::string_view s,
-                     El v) { fillTable(l.cd.cfg_equip, s, v, kEquipFields, [](const EquipRow& r) { return r.eid; }); }},
+                     El v) { fillTable(l.t.cfg_equip, s, v, kEquipFields, [](const EquipRow& r) { return r.eid; }); }},
     {"cfg_skill", [](SectionLoad& l, std::string_view s,
-                     El v) { fillTable(l.cd.cfg_skill, s, v, kSkillFields, [](const SkillRow& r) { return r.sid; }); }},
+                     El v) { fillTable(l.t.cfg_skill, s, v, kSkillFields, [](const SkillRow& r) { return r.sid; }); }},
     {"cfg_map", [](SectionLoad& l, std::string_view s,
-                   El v) { fillTable(l.cd.cfg_map, s, v, kMapFields, [](const MapRow& r) { return r.mid; }); }},
+                   El v) { fillTable(l.t.cfg_map, s, v, kMapFields, [](const MapRow& r) { return r.mid; }); }},
     {"cfg_exp",
      [](SectionLoad& l, std::string_view s, El v) {
-         fillTable(l.cd.cfg_userlv, s, v, kUserLvFields, [&](const UserLvRow& r) {
+         fillTable(l.t.cfg_userlv, s, v, kUserLvFields, [&](const UserLvRow& r) {
              l.maxLv = std::max(l.maxLv, r.lv);
              return r.lv;
          });
      }},
     {"cfg_vip",
      [](SectionLoad& l, std::string_view s, El v) {
-         fillTable(l.cd.cfg_vip, s, v, kVipFields, [&](const VipRow& r) {
+         fillTable(l.t.cfg_vip, s, v, kVipFields, [&](const VipRow& r) {
              l.maxVip = std::max(l.maxVip, r.vip);
              return r.vip;
          });
      }},
     {"cfg_chenghao",
      [](SectionLoad& l, std::string_view s, El v) {
-         fillTable(l.cd.cfg_chenghao, s, v, kChenghaoFields, [](const ChenghaoRow& r) { return r.chid; });
-         for (auto& [chid, row] : l.cd.cfg_chenghao) row.tableName = row.name;
+         fillTable(l.t.cfg_chenghao, s, v, kChenghaoFields, [](const ChenghaoRow& r) { return r.chid; });
+         for (auto& [chid, row] : l.t.cfg_chenghao) row.tableName = row.name;
      }},
     {"cfg_tower", [](SectionLoad& l, std::string_view s,
-                     El v) { fillTable(l.cd.cfg_tower, s, v, kTowerFields, [](const TowerRow& r) { return r.tid; }); }},
+                     El v) { fillTable(l.t.cfg_tower, s, v, kTowerFields, [](const TowerRow& r) { return r.tid; }); }},
     {"cfg_buy_coin",
      [](SectionLoad& l, std::string_view s, El v) {
          // Kept whole as a list: an array in its order, an object in the order of its keys read as numbers.
@@ -355,49 +363,49 @@ const Section kSections[] = {
              for (auto m : object) rows[i++].first = whole(textNum(m.key));
              std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
          }
-         for (auto& r : rows) l.cd.cfg_buy_coin.push_back(std::move(r.second));
+         for (auto& r : rows) l.t.cfg_buy_coin.push_back(std::move(r.second));
      }},
     {"cfg_item", [](SectionLoad& l, std::string_view s,
-                    El v) { fillTable(l.cd.cfg_item, s, v, kItemFields, [](const ItemRow& r) { return r.itemid; }); }},
+                    El v) { fillTable(l.t.cfg_item, s, v, kItemFields, [](const ItemRow& r) { return r.itemid; }); }},
     {"cfg_gem", [](SectionLoad& l, std::string_view s,
-                   El v) { fillTable(l.cd.cfg_gem, s, v, kGemFields, [](const GemRow& r) { return r.itemid; }); }},
+                   El v) { fillTable(l.t.cfg_gem, s, v, kGemFields, [](const GemRow& r) { return r.itemid; }); }},
     {"cfg_club_skill",
      [](SectionLoad& l, std::string_view s, El v) {
-         fillTable(l.cd.cfg_club_skill, s, v, kClubSkillFields, [](const ClubSkillRow& r) { return r.sid; });
+         fillTable(l.t.cfg_club_skill, s, v, kClubSkillFields, [](const ClubSkillRow& r) { return r.sid; });
      }},
     {"cfg_gboss", [](SectionLoad& l, std::string_view s,
-                     El v) { fillTable(l.cd.cfg_gboss, s, v, kGbossFields, [](const GbossRow& r) { return r.mid; }); }},
+                     El v) { fillTable(l.t.cfg_gboss, s, v, kGbossFields, [](const GbossRow& r) { return r.mid; }); }},
     {"cfg_war", [](SectionLoad& l, std::string_view s,
-                   El v) { fillTable(l.cd.cfg_war, s, v, kWarFields, [](const WarRow& r) { return r.wid; }); }},
+                   El v) { fillTable(l.t.cfg_war, s, v, kWarFields, [](const WarRow& r) { return r.wid; }); }},
     {"cfg_element",
      [](SectionLoad& l, std::string_view s, El v) {
-         fillTable(l.cd.cfg_element, s, v, kElementFields, [](const ElementRow& r) { return r.eid; });
+         fillTable(l.t.cfg_element, s, v, kElementFields, [](const ElementRow& r) { return r.eid; });
      }},
     {"cfg_buff", [](SectionLoad& l, std::string_view s,
-                    El v) { fillTable(l.cd.cfg_buff, s, v, kBuffFields, [](const BuffRow& r) { return r.bid; }); }},
+                    El v) { fillTable(l.t.cfg_buff, s, v, kBuffFields, [](const BuffRow& r) { return r.bid; }); }},
     {"cfg_enchant",
      [](SectionLoad& l, std::string_view s, El v) {
-         fillTable2(l.cd.cfg_enchant, s, v, kEnchantFields, [](EnchantRow& r) {
+         fillTable2(l.t.cfg_enchant, s, v, kEnchantFields, [](EnchantRow& r) {
              r.lvArr = splitNumbers(r.value, '|');
              return std::pair(r.etype, r.type);
          });
      }},
     {"cfg_task", [](SectionLoad& l, std::string_view s,
-                    El v) { fillTable(l.cd.cfg_task, s, v, kTaskFields, [](const TaskRow& r) { return r.tid; }); }},
+                    El v) { fillTable(l.t.cfg_task, s, v, kTaskFields, [](const TaskRow& r) { return r.tid; }); }},
     {"cfg_build",
      [](SectionLoad& l, std::string_view s, El v) {
-         fillTable2(l.cd.cfg_build, s, v, kBuildFields, [](BuildRow& r) { return std::pair(r.id, r.level); });
+         fillTable2(l.t.cfg_build, s, v, kBuildFields, [](BuildRow& r) { return std::pair(r.id, r.level); });
      }},
     {"cfg_research",
      [](SectionLoad& l, std::string_view s, El v) {
-         fillTable(l.cd.cfg_research, s, v, kResearchFields, [](const ResearchRow& r) { return r.id; });
+         fillTable(l.t.cfg_research, s, v, kResearchFields, [](const ResearchRow& r) { return r.id; });
      }},
     {"cfg_propname",
      [](SectionLoad& l, std::string_view s, El v) {
          eachRow(s, v, [&](El r) {
              PropNameRow p = readRow(s, r, kPropNameFields);
              PropRow row{std::move(p.name), p.ntype, p.ntype == 2 ? "%+.1f%%" : "%+d", p.nvalue, std::move(p.des)};
-             l.cd.cfg_equip_prop.insert_or_assign(p.nid, std::move(row));
+             l.t.cfg_equip_prop.insert_or_assign(p.nid, std::move(row));
          });
      }},
 };
@@ -448,46 +456,35 @@ ConfigData::~ConfigData() = default;
 
 void ConfigData::loadCfgData() {
     if (cfgInited) return;
-    std::string path = client_.engine().files().fullPathForFilename(kCfgFile);
-    if (path.empty()) {
-        clearLoadedTables();
-        fail("not found");
-    }
+    const auto& files = client_.engine().files();
+    std::string path = files.fullPathForFilename(kCfgFile);
+    if (path.empty()) tableError("not found");
+    std::string fault;
     simdjson::padded_string text;
     if (simdjson::padded_string::load(path).get(text)) {
-        clearLoadedTables();
-        fail("cannot be read");
+        fault = "cannot be read";
+    } else {
+        try {
+            fill(text.data(), text.size(), true);
+            return;
+        } catch (const TableFault& e) {
+            fault = e.what();
+        }
     }
-    fill(text.data(), text.size(), true);
+    // A damaged download must not shadow a sound packaged file.
+    if (auto packaged = files.fallbackFor(kCfgFile, fault)) {
+        loadCfgText(*packaged);
+        return;
+    }
+    tableError(fault);
 }
 
 void ConfigData::loadCfgText(const std::string& text) {
-    fill(text.data(), text.size(), text.capacity() >= text.size() + simdjson::SIMDJSON_PADDING);
-}
-
-void ConfigData::clearLoadedTables() {
-    cfgInited = false;
-    cfg_vip_max = 0;
-    cfg_equip.clear();
-    cfg_skill.clear();
-    cfg_map.clear();
-    cfg_userlv.clear();
-    cfg_vip.clear();
-    cfg_chenghao.clear();
-    cfg_tower.clear();
-    cfg_buy_coin.clear();
-    cfg_item.clear();
-    cfg_gem.clear();
-    cfg_club_skill.clear();
-    cfg_gboss.clear();
-    cfg_war.clear();
-    cfg_element.clear();
-    cfg_buff.clear();
-    cfg_enchant.clear();
-    cfg_task.clear();
-    cfg_build.clear();
-    cfg_research.clear();
-    cfg_equip_prop.clear();
+    try {
+        fill(text.data(), text.size(), text.capacity() >= text.size() + simdjson::SIMDJSON_PADDING);
+    } catch (const TableFault& e) {
+        tableError(e.what());
+    }
 }
 
 namespace {
@@ -512,53 +509,52 @@ int ConfigData::isFirst(long long n, long long m) const {
 }
 
 void ConfigData::fill(const char* data, std::size_t size, bool padded) {
-    clearLoadedTables();
-    try {
-        simdjson::dom::parser parser;
-        El root;
-        if (auto error = parser.parse(data, size, !padded).get(root))
-            fail(std::string("not valid JSON: ") + simdjson::error_message(error));
-        simdjson::dom::object sections;
-        if (root.get_object().get(sections)) fail("not a record of sections");
+    LoadedTables& tables = *this;
+    tables = LoadedTables{};
+    simdjson::dom::parser parser;
+    El root;
+    if (auto error = parser.parse(data, size, !padded).get(root))
+        fail(std::string("not valid JSON: ") + simdjson::error_message(error));
+    simdjson::dom::object sections;
+    if (root.get_object().get(sections)) fail("not a record of sections");
 
-        SectionLoad load{*this};
-        bool seen[std::size(kSections)] = {};
-        for (auto member : sections) {
-            for (std::size_t i = 0; i < std::size(kSections); ++i) {
-                if (kSections[i].name == member.key) {
-                    kSections[i].fill(load, member.key, member.value);
-                    seen[i] = true;
-                    break;
-                }
+    LoadedTables fresh;
+    SectionLoad load{fresh};
+    bool seen[std::size(kSections)] = {};
+    for (auto member : sections) {
+        for (std::size_t i = 0; i < std::size(kSections); ++i) {
+            if (kSections[i].name == member.key) {
+                kSections[i].fill(load, member.key, member.value);
+                seen[i] = true;
+                break;
             }
         }
-        for (std::size_t i = 0; i < std::size(kSections); ++i)
-            if (!seen[i]) cclog("static tables: no section %s", kSections[i].name);
-
-        // Maps 1..n are the ones numbered without a gap from 1.
-        long long n = 0;
-        while (cfg_map.count(n + 1)) ++n;
-        for (auto it = cfg_map.begin(); it != cfg_map.end(); ++it) {
-            // The table is ordered, so the neighbours are beside the row (and
-            // comparing that way cannot overflow at the ends of the key range).
-            auto prev = it == cfg_map.begin() ? cfg_map.end() : std::prev(it);
-            auto next = std::next(it);
-            auto wid = [](const MapRow& r) { return std::optional<long long>(r.wid); };
-            std::optional<long long> before =
-                prev != cfg_map.end() && prev->first + 1 == it->first ? wid(prev->second) : std::nullopt;
-            std::optional<long long> after =
-                next != cfg_map.end() && next->first - 1 == it->first ? wid(next->second) : std::nullopt;
-            it->second.isFirst = firstOfWorld(n, it->first, before, it->second.wid, after);
-        }
-
-        auto& user = client_.user();
-        user.maxulv = std::max(user.maxulv, load.maxLv);
-        cfg_vip_max = load.maxVip;
-        cfgInited = true;
-    } catch (...) {
-        clearLoadedTables();
-        throw;
     }
+    for (std::size_t i = 0; i < std::size(kSections); ++i)
+        if (!seen[i]) cclog("static tables: no section %s", kSections[i].name);
+
+    // Maps 1..n are the ones numbered without a gap from 1.
+    auto& maps = fresh.cfg_map;
+    long long n = 0;
+    while (maps.count(n + 1)) ++n;
+    for (auto it = maps.begin(); it != maps.end(); ++it) {
+        // The table is ordered, so the neighbours are beside the row (and
+        // comparing that way cannot overflow at the ends of the key range).
+        auto prev = it == maps.begin() ? maps.end() : std::prev(it);
+        auto next = std::next(it);
+        auto wid = [](const MapRow& r) { return std::optional<long long>(r.wid); };
+        std::optional<long long> before =
+            prev != maps.end() && prev->first + 1 == it->first ? wid(prev->second) : std::nullopt;
+        std::optional<long long> after =
+            next != maps.end() && next->first - 1 == it->first ? wid(next->second) : std::nullopt;
+        it->second.isFirst = firstOfWorld(n, it->first, before, it->second.wid, after);
+    }
+
+    fresh.cfg_vip_max = load.maxVip;
+    fresh.cfgInited = true;
+    tables = std::move(fresh);
+    auto& user = client_.user();
+    user.maxulv = std::max(user.maxulv, load.maxLv);
 }
 
 }  // namespace game

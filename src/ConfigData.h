@@ -51,6 +51,7 @@ struct EquipRow {  // cfg_equip, by eid
     double p1max = 0;
     long long p2 = 0;
     double p2min = 0;
+    bool operator==(const EquipRow&) const = default;
 };
 
 struct SkillRow {  // cfg_skill, by sid
@@ -62,6 +63,7 @@ struct SkillRow {  // cfg_skill, by sid
     long long sjob = 0;
     long long buffid = 0;     // row of cfg_buff
     std::string seniorvalue;  // "prop|value"
+    bool operator==(const SkillRow&) const = default;
 };
 
 struct MapRow {  // cfg_map, by mid
@@ -71,12 +73,14 @@ struct MapRow {  // cfg_map, by mid
     double rate = 0;
     long long wid = 0;
     int isFirst = 0;  // computed by the loader
+    bool operator==(const MapRow&) const = default;
 };
 
 struct UserLvRow {  // cfg_userlv (file section cfg_exp), by lv
     long long lv = 0;
     double allexp = 0;
     double maxexp = 0;
+    bool operator==(const UserLvRow&) const = default;
 };
 
 struct VipRow {  // cfg_vip, by vip
@@ -93,6 +97,7 @@ struct VipRow {  // cfg_vip, by vip
     long long pvtquick = 0;
     long long quickpve = 0;
     long long shopstar = 0;
+    bool operator==(const VipRow&) const = default;
 };
 
 struct ChenghaoRow {  // cfg_chenghao, by chid
@@ -102,6 +107,7 @@ struct ChenghaoRow {  // cfg_chenghao, by chid
     std::string tableName;
     long long type = 0;  // title grade 2..4
     std::string tips;
+    bool operator==(const ChenghaoRow&) const = default;
 };
 
 struct TowerRow {  // cfg_tower, by tid
@@ -114,6 +120,7 @@ struct TowerRow {  // cfg_tower, by tid
     long long item1 = 0;
     long long item2 = 0;
     long long item3 = 0;
+    bool operator==(const TowerRow&) const = default;
 };
 
 struct BuyCoinRow {  // cfg_buy_coin, a list in file order
@@ -121,6 +128,7 @@ struct BuyCoinRow {  // cfg_buy_coin, a list in file order
     long long max = 0;
     double coin = 0;  // gold per player level
     double price = 0;
+    bool operator==(const BuyCoinRow&) const = default;
 };
 
 struct ItemRow {  // cfg_item, by itemid
@@ -130,6 +138,7 @@ struct ItemRow {  // cfg_item, by itemid
     long long type = 0;  // 2 jewel, 3 skill rune, 4 timed item
     long long lv = 0;
     long long imgs = 0;
+    bool operator==(const ItemRow&) const = default;
 };
 
 struct GemRow {  // cfg_gem, by itemid
@@ -143,6 +152,7 @@ struct GemRow {  // cfg_gem, by itemid
     long long count = 0;
     long long maxluck = 0;
     long long needid = 0;
+    bool operator==(const GemRow&) const = default;
 };
 
 struct ClubSkillRow {  // cfg_club_skill, by sid
@@ -153,14 +163,17 @@ struct ClubSkillRow {  // cfg_club_skill, by sid
     double coin = 0;
     double score = 0;
     long long needcslv = 0;
+    bool operator==(const ClubSkillRow&) const = default;
 };
 
 struct GbossRow {  // cfg_gboss, by mid
     long long mid = 0;
+    bool operator==(const GbossRow&) const = default;
 };
 
 struct WarRow {  // cfg_war, by wid
     long long wid = 0;
+    bool operator==(const WarRow&) const = default;
 };
 
 struct ElementRow {  // cfg_element, by eid = element * 10000 + level
@@ -169,6 +182,7 @@ struct ElementRow {  // cfg_element, by eid = element * 10000 + level
     double coin = 0;
     long long count = 0;
     long long ulv = 0;
+    bool operator==(const ElementRow&) const = default;
 };
 
 struct BuffRow {  // cfg_buff, by bid
@@ -181,6 +195,7 @@ struct BuffRow {  // cfg_buff, by bid
     std::string bvalue3;
     std::string bvalue4;
     std::string bvalue5;
+    bool operator==(const BuffRow&) const = default;
 };
 
 struct EnchantRow {  // cfg_enchant, by etype, then type
@@ -189,6 +204,7 @@ struct EnchantRow {  // cfg_enchant, by etype, then type
     std::string des;
     std::string value;          // one value per enchantment level, joined by bars
     std::vector<double> lvArr;  // value split at the bars; lvArr[0] is level 1
+    bool operator==(const EnchantRow&) const = default;
 };
 
 struct TaskRow {  // cfg_task, by tid
@@ -197,6 +213,7 @@ struct TaskRow {  // cfg_task, by tid
     std::string des;
     double devote = 0;
     long long maxnum = 0;
+    bool operator==(const TaskRow&) const = default;
 };
 
 struct BuildRow {  // cfg_build, by id, then level
@@ -204,6 +221,7 @@ struct BuildRow {  // cfg_build, by id, then level
     long long level = 0;
     std::string cost;  // "item|count,item|count,..."
     double ts = 0;     // construction seconds
+    bool operator==(const BuildRow&) const = default;
 };
 
 struct ResearchRow {  // cfg_research, by id
@@ -215,6 +233,7 @@ struct ResearchRow {  // cfg_research, by id
     std::string value;  // "prop|value"
     long long preid = 0;
     long long prelv = 0;
+    bool operator==(const ResearchRow&) const = default;
 };
 
 // A row of the prop table cfg_equip_prop (file section cfg_propname, by nid):
@@ -225,6 +244,7 @@ struct PropRow {
     std::string format;   // "%+d" for kind 1 (and any other kind), "%+.1f%%" for kind 2
     double nvalue = 0;    // step value of an artifact prop
     std::string des;
+    bool operator==(const PropRow&) const = default;
 };
 
 template <class Row>
@@ -237,7 +257,38 @@ const Row* findRow(const CfgTable<Row>& table, long long key) {
     return it == table.end() ? nullptr : &it->second;
 }
 
-class ConfigData {
+// The tables filled from the static tables file. A load fills a fresh one and
+// moves it in only when the whole file was read; clearing is assigning an
+// empty one. A new table is a member here plus its section reader in
+// src/ConfigData.cpp.
+struct LoadedTables {
+    bool cfgInited = false;     // the file was loaded
+    long long cfg_vip_max = 0;  // the highest VIP level
+    CfgTable<EquipRow> cfg_equip;
+    CfgTable<SkillRow> cfg_skill;
+    CfgTable<MapRow> cfg_map;
+    CfgTable<UserLvRow> cfg_userlv;
+    CfgTable<VipRow> cfg_vip;
+    CfgTable<ChenghaoRow> cfg_chenghao;
+    CfgTable<TowerRow> cfg_tower;
+    std::vector<BuyCoinRow> cfg_buy_coin;
+    CfgTable<ItemRow> cfg_item;
+    CfgTable<GemRow> cfg_gem;
+    CfgTable<ClubSkillRow> cfg_club_skill;
+    CfgTable<GbossRow> cfg_gboss;
+    CfgTable<WarRow> cfg_war;
+    CfgTable<ElementRow> cfg_element;
+    CfgTable<BuffRow> cfg_buff;
+    std::map<long long, CfgTable<EnchantRow>> cfg_enchant;  // etype -> type -> row
+    CfgTable<TaskRow> cfg_task;
+    std::map<long long, CfgTable<BuildRow>> cfg_build;  // id -> level -> row
+    CfgTable<ResearchRow> cfg_research;
+    CfgTable<PropRow> cfg_equip_prop;
+
+    bool operator==(const LoadedTables&) const = default;
+};
+
+class ConfigData : public LoadedTables {
 public:
     static constexpr const char* kCfgFile = "src/cfg/cfg.json";
 
@@ -268,35 +319,13 @@ public:
     UgPriceTable cfg_ug_price_cmgame;
     UgPriceTable cfg_ug_price_cmgameios;
 
-    // --- loaded tables
-    bool cfgInited = false;
-    long long cfg_vip_max = 0;  // the highest VIP level
-    CfgTable<EquipRow> cfg_equip;
-    CfgTable<SkillRow> cfg_skill;
-    CfgTable<MapRow> cfg_map;
-    CfgTable<UserLvRow> cfg_userlv;
-    CfgTable<VipRow> cfg_vip;
-    CfgTable<ChenghaoRow> cfg_chenghao;
-    CfgTable<TowerRow> cfg_tower;
-    std::vector<BuyCoinRow> cfg_buy_coin;
-    CfgTable<ItemRow> cfg_item;
-    CfgTable<GemRow> cfg_gem;
-    CfgTable<ClubSkillRow> cfg_club_skill;
-    CfgTable<GbossRow> cfg_gboss;
-    CfgTable<WarRow> cfg_war;
-    CfgTable<ElementRow> cfg_element;
-    CfgTable<BuffRow> cfg_buff;
-    std::map<long long, CfgTable<EnchantRow>> cfg_enchant;  // etype -> type -> row
-    CfgTable<TaskRow> cfg_task;
-    std::map<long long, CfgTable<BuildRow>> cfg_build;  // id -> level -> row
-    CfgTable<ResearchRow> cfg_research;
-    CfgTable<PropRow> cfg_equip_prop;
-
     // Fills the loaded tables from the static tables file; does nothing once
-    // they are filled. A missing, malformed or truncated file raises a
-    // ScriptError naming the file and the fault (the caller's guard hands it
-    // to the error trap); the loaded tables are then left empty and
-    // cfgInited false, so the next call tries again.
+    // they are filled. A downloaded file that cannot be read or used gives way
+    // to the packaged one (one log line). A missing, malformed or truncated
+    // file with nothing to fall back on raises a ScriptError naming the file
+    // and the fault (the caller's guard hands it to the error trap); the
+    // loaded tables are then left empty and cfgInited false, so the next call
+    // tries again.
     void loadCfgData();
     // The same from the file's text (read already); fills the tables again
     // even when they are filled. Text with 64 spare bytes of capacity is
@@ -304,8 +333,6 @@ public:
     void loadCfgText(const std::string& text);
     // 1 when map m is the first of its world among maps 1..n of cfg_map, else 0.
     int isFirst(long long n, long long m) const;
-    // Empties the loaded tables; cfgInited false, cfg_vip_max 0.
-    void clearLoadedTables();
 
 private:
     void fill(const char* data, std::size_t size, bool padded);

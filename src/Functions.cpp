@@ -45,6 +45,12 @@ void UiDelegate::wrongKind(std::string_view name, std::string_view kind) const {
     throw ScriptError("widget " + std::string(name) + " is a " + found + ", not " + wanted);
 }
 
+std::shared_ptr<Widget> UiDelegate::rootWidget() const {
+    auto root = std::dynamic_pointer_cast<Widget>(nativeUI);
+    if (!root) throw ScriptError(nativeUI ? "the root is no widget" : "no widget tree");
+    return root;
+}
+
 std::shared_ptr<Widget> UiDelegate::widget(std::string_view name) { return get<Widget>(name, "Widget"); }
 std::shared_ptr<engine::ui::Button> UiDelegate::button(std::string_view name) {
     return get<engine::ui::Button>(name, "Button");

@@ -56,6 +56,10 @@ public:
 
     explicit operator bool() const { return nativeUI != nullptr; }
 
+    // The root as a widget (a row to put into a list, a tree to bind); a
+    // ScriptError when there is none or it is not a widget.
+    std::shared_ptr<engine::ui::Widget> rootWidget() const;
+
     engine::NodePtr find(std::string_view name);
 
     std::shared_ptr<engine::ui::Widget> widget(std::string_view name);          // any widget ("Node")

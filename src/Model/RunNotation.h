@@ -22,6 +22,7 @@ struct RunSpec {
     std::string text;
     int size = 25;
     engine::Color3B color{0, 0, 0};
+    bool operator==(const RunSpec&) const = default;
 };
 
 // The runs of a text in the notation; nullopt when it is anything else

@@ -68,14 +68,8 @@ void AbyssUI::onCreate() {
     for (int i = 1; i <= kSkillSlots; ++i) {
         skillLabels_[i - 1] = ui.label(fmt::format("lb_skill_{}", i));
         auto image = skillImages_[i - 1] = ui.image(fmt::format("img_skill_{}", i));
-        image->setTouchEnabled(true);
-        image->addTouchEventListener([this, i](engine::ui::Widget&, engine::ui::TouchEventType e) {
-            client_.guarded([&] {
-                if (e == engine::ui::TouchEventType::Began) showSkillTip(i, true);
-                if (e == engine::ui::TouchEventType::Ended || e == engine::ui::TouchEventType::Canceled)
-                    showSkillTip(i, false);
-            });
-        });
+        onPress(
+            image, [this, i] { showSkillTip(i, true); }, [this, i] { showSkillTip(i, false); });
     }
     onClick("btn_pva", [this] { challenge(); });
     onClick("btn_rank", [this] { client_.dialogManager().showDialog<AbyssRank>(); });

@@ -40,7 +40,7 @@ public:
     T* alert(A&&... args) {
         T& view = obtain<T>();
         present(view);
-        view.onShow(std::forward<A>(args)...);
+        runShow(view, std::forward<A>(args)...);
         return &view;
     }
 

@@ -19,6 +19,7 @@ class BagUI : public Screen {
 public:
     static constexpr std::string_view kName = "bagUI";
     static constexpr std::string_view kLayout = "res/ui/bag.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
 
     explicit BagUI(Client& client);
 

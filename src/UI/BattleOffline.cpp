@@ -12,6 +12,7 @@
 #include "src/UI/Dialog/InfoDialogBattleOffline.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/Rewards.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -32,11 +33,24 @@ void BattleOffline::show(bool quick, const json& record, const json& chests, con
     quickpve = quick;
     const std::string title = quick ? "Quick Combat Report" : "Offline Combat Report";
     const OfflineReportRecord r = OfflineReportRecord::from(record);
-    BagUI& bag = client_.bagUI();
-    for (const GearRecord& gear : r.equips) bag.addEquipToBag(gear, true);
-    RichElements runs = book(quick, r, ChestEntry::list(chests));
+    const std::vector<ChestEntry> found = ChestEntry::list(chests);
+    const bool levelled = r.oldlv < r.newlv;
+    // The gear gets no line of its own; a level gained comes with the re-read
+    // player record, which brings its experience too.
+    bookRewards(client_, {.exp = levelled ? 0 : r.addexp,
+                          .gold = r.addcoin,
+                          .essence = r.adds1,
+                          .medalExp = r.addseniorexp,
+                          .gear = r.equips,
+                          .items = r.additem,
+                          .chests = found});
+    if (levelled) {
+        client_.gameUI().loadUinfo();
+        client_.user().refreshSaleInfo();
+    }
+    RichElements runs = reportRuns(quick, r, found);
     // The bag screen rebuilds a list marked stale when it is next shown.
-    bag.setNeedRefresh();
+    client_.bagUI().setNeedRefresh();
     if (!absent(text)) runs.push_back(label(jstr(text)));
     bool looted = false;
     for (double n : r.dropequip) looted = looted || n > 0;
@@ -44,10 +58,9 @@ void BattleOffline::show(bool quick, const json& record, const json& chests, con
     client_.dialogManager().showDialog<InfoDialogBattleOffline>(title, runs);
 }
 
-RichElements BattleOffline::book(bool quick, const OfflineReportRecord& r, const std::vector<ChestEntry>& chests) {
+RichElements BattleOffline::reportRuns(bool quick, const OfflineReportRecord& r,
+                                       const std::vector<ChestEntry>& chests) {
     const ConfigData& cfg = client_.configData();
-    GameUI& game = client_.gameUI();
-    BagUI& bag = client_.bagUI();
     auto itemName = [&cfg](long long id) {
         const ItemRow* row = findRow(cfg.cfg_item, id);
         return row ? row->name : std::string();
@@ -72,35 +85,21 @@ RichElements BattleOffline::book(bool quick, const OfflineReportRecord& r, const
                          label("Exp obtained: "),
                          figure(r.addexp)};
     if (r.oldlv < r.newlv) {
-        // The server has levelled the player: its record brings the experience.
         runs.push_back(RTE(" The character has leveled from ", 25, kLevelUp));
         runs.push_back(figure(static_cast<double>(r.oldlv)));
         runs.push_back(RTE("to", 25, kLevelUp));
         runs.push_back(figure(static_cast<double>(r.newlv)));
-        game.loadUinfo();
-        client_.user().refreshSaleInfo();
-    } else {
-        game.addUserExp(r.addexp);
     }
     runs.push_back(label("\n"));
     runs.insert(runs.end(), {label("Gold obtained: "), figure(r.addcoin), label("\n")});
-    game.addUserCoin(r.addcoin);
-    if (r.adds1 != 0) {
-        runs.insert(runs.end(), {label("Essence obtained:"), figure(r.adds1), label("\n")});
-        game.addUserJinghua(r.adds1);
-    }
+    if (r.adds1 != 0) runs.insert(runs.end(), {label("Essence obtained:"), figure(r.adds1), label("\n")});
     runs.push_back(label("\n"));
-    if (r.addseniorexp != 0) {
+    if (r.addseniorexp != 0)
         runs.insert(runs.end(), {label("Advanced Medal Exp:"), figure(r.addseniorexp), label("\n")});
-        game.addUserSeniorExp(r.addseniorexp);
-    }
     if (!r.additem.empty()) {
         runs.push_back(label("Get:"));
-        for (const ItemGain& g : r.additem) {
-            bag.addItem(g.itemid, g.count);
-            bag.setNeedRefresh();
+        for (const ItemGain& g : r.additem)
             runs.push_back(figure(fmt::sprintf("%s*%s\n", itemName(g.itemid), numText(g.count))));
-        }
     }
     for (long long g = 0; g < 5; ++g) {
         const double dropped = r.dropequip[g], sold = r.sellequip[g];
@@ -126,8 +125,6 @@ RichElements BattleOffline::book(bool quick, const OfflineReportRecord& r, const
                     {label("Discovered: "), RTE(itemName(c.box), 25, colour), label(" Use "),
                      RTE(itemName(key), 25, colour), label("You got: "),
                      RTE(itemName(c.boxitem) + "*" + numText(c.boxcount), 25, User::starToColor(1)), label("\n")});
-        bag.reduceItem(key, 1);
-        bag.addItem(c.boxitem, c.boxcount);
     }
     auto tally = [&](long long box, double n) {
         const engine::Color3B colour = User::starToColor(box % 10 + 1);

@@ -25,8 +25,8 @@ public:
     bool quickpve = false;
 
 private:
-    // Books each gain as its line is written, in the report's order.
-    RichElements book(bool quick, const OfflineReportRecord& r, const std::vector<ChestEntry>& chests);
+    // The report's text, in its order; nothing is booked here.
+    RichElements reportRuns(bool quick, const OfflineReportRecord& r, const std::vector<ChestEntry>& chests);
 
     Client& client_;
 };

@@ -32,7 +32,7 @@ void BattleStatistics::onCreate() {
     for (int n = 0; n < 5; ++n) rows_[n] = ui.label(kRowLabels[n]);
     avgTime_ = ui.label("lbl_battle_avg_time");
     lvup_ = ui.label("lbl_lvup");
-    if (auto w = std::dynamic_pointer_cast<engine::ui::Widget>(root())) onClick(w, [this] { setShown(false); });
+    onClick(ui.rootWidget(), [this] { setShown(false); });
 }
 
 void BattleStatistics::attachTo(const engine::NodePtr& screenRoot) {
@@ -45,7 +45,7 @@ void BattleStatistics::attachTo(const engine::NodePtr& screenRoot) {
 void BattleStatistics::setShown(bool shown) {
     if (!hasTree()) return;
     root()->setVisible(shown);
-    if (auto w = std::dynamic_pointer_cast<engine::ui::Widget>(root())) w->setTouchEnabled(shown);
+    ui.rootWidget()->setTouchEnabled(shown);
 }
 
 bool BattleStatistics::shown() const { return hasTree() && root()->isVisible(); }

@@ -24,6 +24,7 @@ class BattleStatistics : public View {
 public:
     static constexpr std::string_view kName = "BattleStatistics";
     static constexpr std::string_view kLayout = "res/ui/battle-statistics.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit BattleStatistics(Client& c) : View(c, kName, kLayout) {}
 
     // Adds the built panel to the battle screen's root, over its fight area.

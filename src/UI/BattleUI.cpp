@@ -35,9 +35,8 @@ BattleUI::~BattleUI() = default;
 void BattleUI::makePanel(FighterPanel& p, const std::string& name, int side, bool bossMark, bool mpBar) {
     p.panel = ui.widget(name);
     p.panel->removeAllChildren();
-    auto role = client_.engine().layouts().load(std::string(kRoleLayout));
-    p.panel->addChild(role);
-    p.ui = UiDelegate(role);
+    p.ui = loadRow(kRoleLayout);
+    p.panel->addChild(p.ui.nativeUI);
     p.img_icon = p.ui.image("img_icon");
     p.lbl_name = p.ui.label("lbl_name");
     p.bar_hp = p.ui.loadingBar("bar_hp");
@@ -90,10 +89,10 @@ void BattleUI::onCreate() {
     ui.image("img_new_chat")->setVisible(false);
     ui.image("img_type")->setVisible(false);
     UICommon::setVisible(btn_tips_, false);
-    ui.image("img_mark");
+    img_mark_ = ui.image("img_mark");
     ui.button("btn_change")->loadTextureNormal("res/ui/button/btn_197.png");
     ui.button("btn_say")->setVisible(false);
-    ui.layout("pnl_input");
+    pnl_input_ = ui.layout("pnl_input");
 
     onClick(btn_tips_, [this] {
         if (onShowBattleTips) onShowBattleTips();
@@ -116,11 +115,10 @@ void BattleUI::onCreate() {
         inChatMode = !inChatMode;
         switchChatMode(inChatMode);
     });
-    battle_log_->setTouchEnabled(true);
+    // Held, the log pane stays where the finger put it.
     battle_log_->setSwallowTouches(false);
-    battle_log_->addTouchEventListener([this](engine::ui::Widget&, engine::ui::TouchEventType t) {
-        adjustRichTextFlag = t != engine::ui::TouchEventType::Began && t != engine::ui::TouchEventType::Moved;
-    });
+    onPress(
+        battle_log_, [this] { adjustRichTextFlag = false; }, [this] { adjustRichTextFlag = true; });
 
     chatUI = std::make_unique<Chat>(client_);
     chatUI->init(UiDelegate(ui.layout("pnl_chat")), &ui);
@@ -144,11 +142,11 @@ void BattleUI::onShow() {
     if (type == 1) {
         ui.button("btn_change")->loadTextureNormal("res/ui/button/btn_197.png");
         ui.button("btn_say")->setVisible(true);
-        ui.layout("pnl_input")->setVisible(false);
+        pnl_input_->setVisible(false);
     } else {
         if (client_.platform().useGotye()) ui.button("btn_change")->loadTextureNormal("res/ui/button/btn_196.png");
         ui.button("btn_say")->setVisible(false);
-        ui.layout("pnl_input")->setVisible(true);
+        pnl_input_->setVisible(true);
     }
     changeMap(client_.map().mapid);
 }
@@ -314,11 +312,11 @@ void BattleUI::showNextBattleWith() {
 
 void BattleUI::showBattleTips(bool show) {
     UICommon::setVisible(btn_tips_, show);
-    auto mark = ui.image("img_mark");
-    mark->stopAllActions();
-    mark->setScale(1);
+    img_mark_->stopAllActions();
+    img_mark_->setScale(1);
     if (show)
-        mark->runAction(engine::repeatForever(engine::sequence(engine::scaleTo(0.6f, 1.3f), engine::scaleTo(0.6f, 1))));
+        img_mark_->runAction(
+            engine::repeatForever(engine::sequence(engine::scaleTo(0.6f, 1.3f), engine::scaleTo(0.6f, 1))));
 }
 
 }  // namespace game

@@ -188,7 +188,8 @@ private:
     bool answered_ = true;
     Timer activeTimer;
     std::shared_ptr<engine::ui::Layout> battle_log_;
-    std::shared_ptr<engine::ui::ImageView> img_VS_, img_stat_;
+    std::shared_ptr<engine::ui::ImageView> img_VS_, img_stat_, img_mark_;
+    std::shared_ptr<engine::ui::Layout> pnl_input_;
     std::shared_ptr<engine::ui::Text> lbl_state_, lbl_time_, lbl_map_;
     std::shared_ptr<engine::ui::Widget> image17_;
     std::shared_ptr<engine::ui::Button> btn_chat_, btn_tips_;

@@ -19,6 +19,7 @@ class ChooseJob : public Screen {
 public:
     static constexpr std::string_view kName = "ChooseJob";
     static constexpr std::string_view kLayout = "res/ui/choose-job.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
 
     explicit ChooseJob(Client& c) : Screen(c, kName, kLayout) {}
 
@@ -37,7 +38,6 @@ public:
 
 private:
     void onCreate() override;
-    void onReleaseTree() override { rt.reset(); }
     void start();
     void randomName();
 

@@ -15,6 +15,7 @@ class ClubMember : public Screen {
 public:
     static constexpr std::string_view kName = "clubMember";
     static constexpr std::string_view kLayout = "res/ui/club-member.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit ClubMember(Client& c) : Screen(c, kName, kLayout) {}
 
     // The one way into the guild from outside: below level 12 "Unlocks at

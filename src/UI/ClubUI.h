@@ -14,6 +14,7 @@ class ClubUI : public Screen {
 public:
     static constexpr std::string_view kName = "clubUI";
     static constexpr std::string_view kLayout = "res/ui/club.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit ClubUI(Client& c) : Screen(c, kName, kLayout) {}
 
     // The joinable guilds and the default league of a `getMyClub` answer 2.

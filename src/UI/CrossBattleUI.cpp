@@ -27,8 +27,8 @@ const char* const kEntryImages[] = {"res/ui/images/img_402.jpg", "res/ui/images/
 
 void CrossBattleUI::onCreate() {
     list_ = ui.listView("lv_list");
-    ui.image("img_player");
-    ui.layout("pnl_info");
+    imgPlayer_ = ui.image("img_player");
+    pnlInfo_ = ui.layout("pnl_info");
     guideMarkers.bind({{"cbrecord", ui.button("btn_record")}});
     onClick("btn_record", [this] {
         if (checkGuideIcon("cbrecord")) removeGuideIcon("cbrecord");
@@ -37,13 +37,11 @@ void CrossBattleUI::onCreate() {
     onClick("btn_rank", [this] { client_.dialogManager().showDialog<CrossBattleRank>(); });
 }
 
-void CrossBattleUI::onCheckRows() { makeItem(); }
+void CrossBattleUI::onCheckRows() { newRow(1); }
 
-UiDelegate CrossBattleUI::makeItem() {
-    UiDelegate row(client_.engine().layouts().load(std::string(kItemLayout)));
-    row.image("img_icon");
-    row.layout("pnl_text");
-    row.button("btn_attack");
+UiDelegate CrossBattleUI::newRow(int entry) {
+    UiDelegate row = loadRow(kItemLayout);
+    setItemInfo(row, entry);
     return row;
 }
 
@@ -73,19 +71,14 @@ std::string CrossBattleUI::indexText() const { return index == 0 ? "Not on the l
 void CrossBattleUI::refreshInfo() {
     if (!hasTree()) return;
     list_->removeAllItems();
-    for (int i = 1; i <= 3; ++i) {
-        UiDelegate row = makeItem();
-        setItemInfo(row, i);
-        list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(row.nativeUI));
-    }
+    for (int i = 1; i <= 3; ++i) list_->pushBackCustomItem(newRow(i).rootWidget());
     User& user = client_.user();
     const std::string head = User::getUserHeadImg(user.ujob, user.usex, user.senior);
-    if (!head.empty()) client_.uiCommon().loadExternalTexture(ui.image("img_player"), head);
-    auto info = ui.layout("pnl_info");
-    info->removeAllChildren();
-    client_.uiCommon().createRichText(
-        info, {RTE(fmt::sprintf("  Lv.%d %s\n", user.ulv, user.uname)), RTE(" Class"),
-               RTE(user.getJobName(user.ujob), 25, kValue), RTE("\n  Power  "), RTE(numText(user.zhanli), 25, kValue)});
+    if (!head.empty()) client_.uiCommon().loadExternalTexture(imgPlayer_, head);
+    pnlInfo_->removeAllChildren();
+    client_.uiCommon().createRichText(pnlInfo_, {RTE(fmt::sprintf("  Lv.%d %s\n", user.ulv, user.uname)), RTE(" Class"),
+                                                 RTE(user.getJobName(user.ujob), 25, kValue), RTE("\n  Power  "),
+                                                 RTE(numText(user.zhanli), 25, kValue)});
     if (maxlogid > logid) setGuideIcon("cbrecord");
 }
 

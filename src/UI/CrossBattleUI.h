@@ -59,10 +59,12 @@ public:
 private:
     void onCreate() override;
     void onCheckRows() override;
-    UiDelegate makeItem();
+    UiDelegate newRow(int entry);
     void enter();
 
     std::shared_ptr<engine::ui::ListView> list_;
+    std::shared_ptr<engine::ui::ImageView> imgPlayer_;
+    std::shared_ptr<engine::ui::Layout> pnlInfo_;
 };
 
 }  // namespace game

@@ -45,7 +45,7 @@ public:
     T& showSubDialog(const engine::NodePtr& parent, A&&... args) {
         T& d = obtain<T>();
         attach(d, parent);
-        callOnShow(d, std::forward<A>(args)...);
+        runShow(d, std::forward<A>(args)...);
         return d;
     }
 
@@ -56,7 +56,7 @@ public:
     T& showDialogAutoClose([[maybe_unused]] const engine::NodePtr& parent, A&&... args) {
         T& d = obtain<T>();
         attachAutoClose(d);
-        callOnShow(d, std::forward<A>(args)...);
+        runShow(d, std::forward<A>(args)...);
         startAutoClose(d);
         return d;
     }
@@ -91,14 +91,6 @@ private:
         auto* typed = dynamic_cast<T*>(&d);
         if (!typed) wrongClass(T::kName);
         return *typed;
-    }
-
-    template <class T, class... A>
-    static void callOnShow(T& d, A&&... args) {
-        if constexpr (sizeof...(A) > 0)
-            d.onShow(std::forward<A>(args)...);
-        else if constexpr (requires { d.onShow(); })
-            d.onShow();
     }
 
     // The dialog of that name, made and created when needed.

@@ -20,6 +20,7 @@ class EquipUI : public Screen {
 public:
     static constexpr std::string_view kName = "equipUI";
     static constexpr std::string_view kLayout = "res/ui/equip.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
 
     explicit EquipUI(Client& client);
 

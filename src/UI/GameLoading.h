@@ -19,6 +19,7 @@ class GameLoading : public View {
 public:
     static constexpr std::string_view kName = "gameLoadingUI";
     static constexpr std::string_view kLayout = "res/ui/game-loadingNew.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit GameLoading(Client& c) : View(c, kName, kLayout) {}
 
     void setText(const std::string& text);

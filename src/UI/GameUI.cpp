@@ -325,11 +325,11 @@ void GameUI::onLogout() {
         client_.gotye().logout();
         client_.gotye().stopPlay();
     }
-    // 4. The manor's countdown sentinels, so that the next entry can start them.
-    if (auto* d = client_.dialogManager().findDialog<ManorBuildUp>()) d->scheduler2 = 0;
+    // 4. The manor's countdowns, so that the next entry can start them.
+    if (auto* d = client_.dialogManager().findDialog<ManorBuildUp>()) d->scheduler2.reset();
     if (auto* d = client_.dialogManager().findDialog<ManorMajor>())
-        d->scheduler1 = d->scheduler2 = d->scheduler3 = d->schedulerM = 0;
-    if (auto* manor = dynamic_cast<Manor*>(knownScreen("Manor"))) manor->schedulerM = 0;
+        for (Timer* t : {&d->scheduler1, &d->scheduler2, &d->scheduler3, &d->schedulerM}) t->reset();
+    if (auto* manor = dynamic_cast<Manor*>(knownScreen("Manor"))) manor->schedulerM.reset();
     // 5. Every dialog; the timers of the entry; the stay.
     leaveGame();
     if (mainBackUI_) mainBackUI_->removeFromParent(true);

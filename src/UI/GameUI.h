@@ -91,10 +91,7 @@ public:
         static_assert(std::is_base_of_v<Screen, T>, "a main screen derives from Screen");
         initUI<T>();
         T& s = static_cast<T&>(show(T::kName));
-        if constexpr (sizeof...(A) > 0)
-            s.onShow(std::forward<A>(args)...);
-        else if constexpr (requires { s.onShow(); })
-            s.onShow();
+        runShow(s, std::forward<A>(args)...);
         return s;
     }
     // The name of the screen last shown; empty before the first switch.

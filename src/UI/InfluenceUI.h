@@ -12,6 +12,7 @@ class InfluenceUI : public Screen {
 public:
     static constexpr std::string_view kName = "InfluenceUI";
     static constexpr std::string_view kLayout = "res/ui/Influence.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit InfluenceUI(Client& c) : Screen(c, kName, kLayout) {}
 
 private:

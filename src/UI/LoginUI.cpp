@@ -305,7 +305,7 @@ std::string LoginUI::getSids(long long group) const {
 
 std::shared_ptr<engine::ui::Widget> LoginUI::newItem(const std::string& text, engine::Color3B color,
                                                      const char* image) {
-    auto item = std::dynamic_pointer_cast<engine::ui::Widget>(itemTemplate_)->clone();
+    auto item = itemTemplate_->clone();
     UiDelegate proxy(item);
     auto label = proxy.label("server_name");
     label->setString(text);

@@ -35,6 +35,7 @@ public:
     using json = nlohmann::json;
     static constexpr std::string_view kName = "loginUI";
     static constexpr std::string_view kLayout = "res/ui/login.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     static constexpr std::string_view kItemLayout = "res/ui/login-serverlist_item.json";
 
     explicit LoginUI(Client& c);
@@ -150,7 +151,7 @@ private:
     // Groups whose details are being fetched.
     std::map<long long, bool> fetching_;
     // The item template, loaded once per run.
-    engine::NodePtr itemTemplate_;
+    std::shared_ptr<engine::ui::Widget> itemTemplate_;
 };
 
 }  // namespace game

@@ -21,8 +21,7 @@ void MainHeader::onCreate() {
     lbm_ug_ = ui.label("lbm_ug");
     lbm_lv_ = ui.label("lbm_lv");
     bmf_vip_ = ui.label("bmf_vip");
-    if (auto w = std::dynamic_pointer_cast<engine::ui::Widget>(root()))
-        onClick(w, [this] { client_.dialogManager().showDialog<PlayerInfo>(); });
+    onClick(ui.rootWidget(), [this] { client_.dialogManager().showDialog<PlayerInfo>(); });
     engine::Size win = client_.engine().director().getWinSize();
     root()->setPosition(0, win.height - kHeaderDepth);
     refreshUinfoDisplay();
@@ -40,7 +39,7 @@ void MainHeader::refreshUinfoDisplay() {
 void MainHeader::setVisible(bool visible) {
     if (!hasTree()) return;
     root()->setVisible(visible);
-    if (auto w = std::dynamic_pointer_cast<engine::ui::Widget>(root())) w->setTouchEnabled(visible);
+    ui.rootWidget()->setTouchEnabled(visible);
 }
 
 bool MainHeader::visible() const { return hasTree() && root()->isVisible(); }

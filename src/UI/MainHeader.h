@@ -18,6 +18,7 @@ class MainHeader : public View {
 public:
     static constexpr std::string_view kName = "mainHeader";
     static constexpr std::string_view kLayout = "res/ui/main-header.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit MainHeader(Client& c) : View(c, kName, kLayout) {}
 
     // Writes the player's gold, gems, level and VIP level.

@@ -58,11 +58,18 @@ constexpr Row kRows[] = {{"pnl_row1", 225, 0.2f}, {"pnl_row2", 460, 0.4f}, {"pnl
 void MainUI::onCreate() {
     lblTime_ = ui.label("lbl_time");
     lblRate_ = ui.label("lbl_rate");
-    for (const char* name : {"lbl_username", "lbl_lv", "lbm_coin", "lbm_zuanshi", "bmf_vip"}) ui.label(name);
-    ui.loadingBar("expbar");
-    ui.widget("exp_back");
-    ui.image("icon_job");
-    for (const char* name : {"img_new_gift", "img_new_more", "img_unsign", "img_new_activety"}) ui.widget(name);
+    lblUsername_ = ui.label("lbl_username");
+    lblLv_ = ui.label("lbl_lv");
+    lbmCoin_ = ui.label("lbm_coin");
+    lbmZuanshi_ = ui.label("lbm_zuanshi");
+    bmfVip_ = ui.label("bmf_vip");
+    expbar_ = ui.loadingBar("expbar");
+    expBack_ = ui.widget("exp_back");
+    iconJob_ = ui.image("icon_job");
+    imgNewGift_ = ui.widget("img_new_gift");
+    imgNewMore_ = ui.widget("img_new_more");
+    imgUnsign_ = ui.widget("img_unsign");
+    imgNewActivety_ = ui.widget("img_new_activety");
     buffSlots_.clear();
     buffIcons_.clear();
     for (int n = 1; n <= kBuffSlots; ++n) {
@@ -116,10 +123,10 @@ void MainUI::bindControls() {
     onClick("btn_gift", [this, &dialogs, refreshHeroes] {
         refreshHeroes();
         dialogs.showDialog<Gift>();
-        ui.widget("img_new_gift")->setVisible(false);
+        imgNewGift_->setVisible(false);
     });
     onClick("btn_more", [this] {
-        ui.widget("img_new_more")->setVisible(false);
+        imgNewMore_->setVisible(false);
         openByName("MoreDetail");
     });
     onClick("btn_mail", [&dialogs] { dialogs.showDialog<Mail>(); });
@@ -133,15 +140,15 @@ void MainUI::bindControls() {
     onClick("img_header", [&dialogs] { dialogs.showDialog<PlayerInfo>(); });
     onClick("btn_activity", [this, &dialogs] {
         dialogs.showDialog<ActivityList>(std::string("act"));
-        ui.widget("img_new_activety")->setVisible(false);
+        imgNewActivety_->setVisible(false);
     });
     onClick("btn_union", [this] {
         ClubMember::open(client_, [this] {
-            if (hasTree()) ui.widget("img_unsign")->setVisible(false);
+            if (hasTree()) imgUnsign_->setVisible(false);
         });
     });
-    ui.widget("bmf_vip")->setTouchEnabled(true);
-    onClick("bmf_vip", [&dialogs] { dialogs.showDialog<Vip>(); });
+    bmfVip_->setTouchEnabled(true);
+    onClick(bmfVip_, [&dialogs] { dialogs.showDialog<Vip>(); });
 }
 
 bool MainUI::gate(bool holds, const std::string& refusal) {
@@ -206,16 +213,16 @@ void MainUI::refreshUinfoDisplay() {
     ui.widget("btn_manor")->setVisible(manor);
     ui.widget("btn_ronglian")->setVisible(!manor);
 
-    ui.label("lbm_coin")->setString(numText(u.ucoin));
-    ui.label("lbm_zuanshi")->setString(std::to_string(whole(u.ug)));
-    ui.label("lbl_lv")->setString(fmt::sprintf("Level: %d", u.ulv));
-    ui.label("lbl_username")->setString(u.uname);
-    ui.label("bmf_vip")->setString(fmt::sprintf("V%d", whole(u.vip)));
-    ui.loadingBar("expbar")->setPercent(static_cast<float>(expPercent(u.uexp, u.ulvExpMin, u.ulvExpMax)));
+    lbmCoin_->setString(numText(u.ucoin));
+    lbmZuanshi_->setString(std::to_string(whole(u.ug)));
+    lblLv_->setString(fmt::sprintf("Level: %d", u.ulv));
+    lblUsername_->setString(u.uname);
+    bmfVip_->setString(fmt::sprintf("V%d", whole(u.vip)));
+    expbar_->setPercent(static_cast<float>(expPercent(u.uexp, u.ulvExpMin, u.ulvExpMax)));
 
     if (auto mailBadge = ui.button("btn_mail")->getChildByName("img_new")) mailBadge->setVisible(u.mail > 0);
     // Only shown here: the claimable-gifts state of the after-entry request stays.
-    if (growUnseen()) ui.widget("img_new_gift")->setVisible(true);
+    if (growUnseen()) imgNewGift_->setVisible(true);
 
     std::string icon;
     if (u.senior == 0 && u.ujob >= 1 && u.ujob <= 3) {
@@ -225,7 +232,7 @@ void MainUI::refreshUinfoDisplay() {
     } else if (u.senior >= 4 && u.senior <= 9) {
         icon = fmt::format("res/ui/images/img_{}.png", 376 + u.senior);
     }
-    if (!icon.empty()) ui.image("icon_job")->loadTexture(icon);
+    if (!icon.empty()) iconJob_->loadTexture(icon);
 }
 
 // --- clock
@@ -270,12 +277,9 @@ void MainUI::setBattleRate(double rate) {
 
 void MainUI::battleFinish(double gold, double exp) {
     if (!hasTree() || client_.gameUI().getCurUIName() != kName) return;
-    auto back = ui.widget("exp_back");
-    MessageManager& messages = client_.messageManager();
-    messages.showMessageNode(back, fmt::sprintf("Gold+%d", whole(gold)));
-    expGainTimer_ = after(0.5, [this, exp] {
-        client_.messageManager().showMessageNode(ui.widget("exp_back"), fmt::sprintf("Exp+%d", whole(exp)));
-    });
+    client_.messageManager().showMessageNode(expBack_, fmt::sprintf("Gold+%d", whole(gold)));
+    expGainTimer_ = after(
+        0.5, [this, exp] { client_.messageManager().showMessageNode(expBack_, fmt::sprintf("Exp+%d", whole(exp))); });
 }
 
 // --- badges
@@ -283,7 +287,7 @@ void MainUI::battleFinish(double gold, double exp) {
 void MainUI::showImg() {
     showImgTimer_ = after(0.5, [this] {
         send("getGiftInfoNew", json::array(), [this](const json& payload) {
-            auto badge = ui.widget("img_new_gift");
+            auto badge = imgNewGift_;
             if (jint(at(payload, 1)) == 0) {
                 badge->setVisible(false);
                 client_.messageManager().show(jstr(at(payload, 2)));
@@ -299,7 +303,7 @@ void MainUI::showImg() {
             if (!at(payload, 4).is_null()) user.mooncard = jint(at(payload, 4));
         });
         send("getMyClub", json::array({numberParam(client_.user().zhanli)}), [this](const json& payload) {
-            auto badge = ui.widget("img_unsign");
+            auto badge = imgUnsign_;
             User& user = client_.user();
             if (jint(at(payload, 1)) != 1) {
                 badge->setVisible(false);
@@ -313,7 +317,7 @@ void MainUI::showImg() {
             user.cid = jint(field(member.sysclub, "cid"));
         });
         send("friendReqlist", json::array(), [this](const json& payload) {
-            ui.widget("img_new_more")->setVisible(jint(at(payload, 1)) == 1 && count(at(payload, 2)) > 0);
+            imgNewMore_->setVisible(jint(at(payload, 1)) == 1 && count(at(payload, 2)) > 0);
         });
         showBuff();
     });
@@ -337,7 +341,7 @@ void MainUI::bindGuideMarkers() {
 void MainUI::setGuideIcon(std::string_view id) {
     // `grow` has no marker: it drives the gift badge.
     if (id == "grow") {
-        if (hasTree()) ui.widget("img_new_gift")->setVisible(growUnseen());
+        if (hasTree()) imgNewGift_->setVisible(growUnseen());
         return;
     }
     guideMarkers.set(id);

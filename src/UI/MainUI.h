@@ -90,6 +90,12 @@ private:
     std::weak_ptr<Command> buffRequest_;
     std::shared_ptr<engine::ui::Text> lblTime_;
     std::shared_ptr<engine::ui::Text> lblRate_;
+    std::shared_ptr<engine::ui::Text> lblUsername_, lblLv_, lbmCoin_, lbmZuanshi_, bmfVip_;
+    std::shared_ptr<engine::ui::LoadingBar> expbar_;
+    std::shared_ptr<engine::ui::Widget> expBack_;
+    std::shared_ptr<engine::ui::ImageView> iconJob_;
+    // The badges of the gift, More, sign-in and events buttons.
+    std::shared_ptr<engine::ui::Widget> imgNewGift_, imgNewMore_, imgUnsign_, imgNewActivety_;
     std::vector<std::shared_ptr<engine::ui::Widget>> buffSlots_;
     std::vector<std::shared_ptr<engine::ui::ImageView>> buffIcons_;
 };

@@ -12,11 +12,12 @@ class Manor : public Screen {
 public:
     static constexpr std::string_view kName = "Manor";
     static constexpr std::string_view kLayout = "res/ui/manor.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit Manor(Client& c) : Screen(c, kName, kLayout) {}
 
-    // Set while the 1-second construction countdown runs (a countdown starts
-    // only while it is unset); unset when the player leaves the game.
-    TimerHandle schedulerM = 0;
+    // The 1-second construction countdown while it runs (one starts only while
+    // none does); leaving the game stops it.
+    Timer schedulerM;
 
 private:
     void onCreate() override;

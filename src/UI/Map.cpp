@@ -21,6 +21,7 @@
 #include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MessageManager.h"
+#include "src/UI/Rewards.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -66,13 +67,6 @@ void Map::onCreate() {
     needRefresh = true;
 }
 
-void Map::onReleaseTree() {
-    itemlist_.reset();
-    report_.reset();
-    lbl_left_.reset();
-    p_bg_.reset();
-}
-
 void Map::onCheckRows() { makeRow(1); }
 
 long long Map::mapCount() const { return static_cast<long long>(client_.configData().cfg_map.size()); }
@@ -100,7 +94,7 @@ long long Map::tickets() const {
 }
 
 void Map::showLeft() {
-    if (lbl_left_) lbl_left_->setString(fmt::sprintf("%d", client_.user().pvb));
+    if (hasTree()) lbl_left_->setString(fmt::sprintf("%d", client_.user().pvb));
 }
 
 void Map::onShow() {
@@ -152,9 +146,8 @@ void Map::close() {
 }
 
 std::shared_ptr<engine::ui::Widget> Map::makeRow(long long i) {
-    auto row = client_.engine().layouts().load(std::string(kRowLayout));
     // Every widget the row fill uses, so that a layout missing one fails here.
-    UiDelegate rowUi(row);
+    UiDelegate rowUi = loadRow(kRowLayout);
     auto picture = rowUi.image("img_map");
     auto boss = rowUi.button("btn_pkBoss");
     for (const char* name : {"lbl_mapname", "lbl_monsterLv", "lb_mapType", "lb_fight", "lb_nogrp", "lb_award"})
@@ -169,6 +162,7 @@ std::shared_ptr<engine::ui::Widget> Map::makeRow(long long i) {
         else
             pkBoss(i);
     });
+    auto row = rowUi.rootWidget();
     setItemInfo(row, i);
     return row;
 }
@@ -236,7 +230,7 @@ void Map::setItemInfo(const std::shared_ptr<engine::ui::Widget>& row, long long 
 }
 
 void Map::refillRow(long long i) {
-    if (!itemlist_ || i < 1 || static_cast<std::size_t>(i) > itemlist_->getItems().size()) return;
+    if (!hasTree() || i < 1 || static_cast<std::size_t>(i) > itemlist_->getItems().size()) return;
     const auto at = static_cast<std::size_t>(i - 1);
     itemlist_->removeItem(at);
     itemlist_->insertCustomItem(makeRow(i), at);
@@ -251,7 +245,7 @@ void Map::chooseMap(long long i) {
         }
     }
     const User& user = client_.user();
-    if (mapid >= 1 && itemlist_ && static_cast<std::size_t>(mapid) <= itemlist_->getItems().size()) {
+    if (mapid >= 1 && hasTree() && static_cast<std::size_t>(mapid) <= itemlist_->getItems().size()) {
         auto old = itemlist_->getItem(static_cast<std::size_t>(mapid - 1));
         if (auto background = std::dynamic_pointer_cast<engine::ui::Layout>(old))
             background->setBackGroundImage(kRowBg);
@@ -261,7 +255,7 @@ void Map::chooseMap(long long i) {
     mapid = i;
     client_.battleUI().changeMap(i);
     client_.gameUI().switchTo("battleUI");
-    if (itemlist_ && static_cast<std::size_t>(i) <= itemlist_->getItems().size())
+    if (hasTree() && static_cast<std::size_t>(i) <= itemlist_->getItems().size())
         setItemInfo(itemlist_->getItem(static_cast<std::size_t>(i - 1)), i);
 }
 
@@ -355,31 +349,29 @@ void Map::getGift(const FightReply& result) {
     const BattleLogRecord log = BattleLogRecord::from(result.log);
     const ConfigData& cfg = client_.configData();
     User& user = client_.user();
-    GameUI& game = client_.gameUI();
-    BagUI& bag = client_.bagUI();
+    // The same entries the battle end takes: a known item, a count above 0.
+    const std::vector<ItemGain> items = knownItems(cfg, log.items);
+    const ChestEntry chest{result.box, result.boxitem, result.boxcount};
+    bookRewards(client_, {.exp = log.exp,
+                          .gold = log.gold,
+                          .essence = log.essence,
+                          .gems = log.gems,
+                          .gear = keptGear(log.drops),
+                          .items = items,
+                          .chests = {chest}});
 
     RichElements runs = {RTE("Won！")};
     runs.push_back(RTE(fmt::sprintf("Exp+%d,", whole(log.exp))));
-    game.addUserExp(log.exp);
     runs.push_back(RTE(fmt::sprintf("Gold+%d,", whole(log.gold))));
-    game.addUserCoin(log.gold);
-    game.addUserJinghua(log.essence);
     if (log.essence != 0) runs.push_back(RTE(fmt::sprintf("Esscence+%d\n", whole(log.essence))));
-    user.ug += log.gems;
     if (log.gems != 0) runs.push_back(RTE(fmt::sprintf("Gem+%d\n", whole(log.gems))));
-    for (const ItemGain& g : log.items) {
-        // The same entries the battle end takes: a known item, a count above 0.
-        if (g.itemid <= 0 || g.count <= 0 || !findRow(cfg.cfg_item, g.itemid)) continue;
-        bag.addItem(g.itemid, g.count);
-        bag.setNeedRefresh();
+    for (const ItemGain& g : items)
         runs.push_back(RTE(fmt::sprintf("%s+%s\n", itemName(cfg, g.itemid), numText(g.count))));
-    }
     for (const DropEntry& d : log.drops) {
         if (d.kind == 1) {
             runs.push_back(RTE("You got:"));
             runs.push_back(RTE(fmt::sprintf("[%s]", user.getEquipName(*d.gear)), 25, User::starToColor(d.gear->star)));
             runs.push_back(br());
-            bag.addEquipToBag(*d.gear, true);
         } else {
             runs.push_back(RTE("Sell "));
             runs.push_back(RTE(fmt::sprintf("%s Gear", User::starToText(d.star)), 25, User::starToColor(d.star)));
@@ -393,13 +385,8 @@ void Map::getGift(const FightReply& result) {
         }
     }
     if (result.box != 0) {
-        const RichElements chest = chestRuns(cfg, result.box, result.boxitem, result.boxcount, 25);
-        runs.insert(runs.end(), chest.begin(), chest.end());
-        if (result.boxitem != 0 && result.boxcount != 0) {
-            bag.reduceItem(result.box - 10, 1);
-            bag.addItem(result.boxitem, result.boxcount);
-            bag.setNeedRefresh();
-        }
+        const RichElements chestText = chestRuns(cfg, result.box, result.boxitem, result.boxcount, 25);
+        runs.insert(runs.end(), chestText.begin(), chestText.end());
     }
     client_.alertManager().ok("Boss Sweep", runs);
     user.pvb -= 1;

@@ -78,7 +78,6 @@ public:
 
 private:
     void onCreate() override;
-    void onReleaseTree() override;
     void onCheckRows() override;
 
     long long mapCount() const;

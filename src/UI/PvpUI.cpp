@@ -99,17 +99,16 @@ void PvpUI::refreshUI() {
     needRefresh = false;
     list_->removeAllItems();
     for (const ArenaEntryRecord& entry : ArenaEntryRecord::listFrom(client_.user().userPvpList))
-        list_->pushBackCustomItem(newRow(entry));
+        list_->pushBackCustomItem(newRow(entry).rootWidget());
 }
 
-std::shared_ptr<engine::ui::Widget> PvpUI::newRow(const ArenaEntryRecord& entry) {
-    auto row = client_.engine().layouts().load(std::string(kRowLayout));
+UiDelegate PvpUI::newRow(const ArenaEntryRecord& entry) {
+    UiDelegate row = loadRow(kRowLayout);
     setItemInfo(row, entry);
     return row;
 }
 
-void PvpUI::setItemInfo(const std::shared_ptr<engine::ui::Widget>& row, const ArenaEntryRecord& entry) {
-    UiDelegate item(row);
+void PvpUI::setItemInfo(UiDelegate& item, const ArenaEntryRecord& entry) {
     item.widget("img_rank_back")->setVisible(false);
     item.widget("img_grp")->setVisible(false);
     auto icon = item.image("img_icon");

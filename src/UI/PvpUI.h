@@ -48,7 +48,7 @@ public:
     // Rebuilds the rows from the player record's list when marked for it.
     void refreshUI();
     // Fills one row of the list with an entry.
-    void setItemInfo(const std::shared_ptr<engine::ui::Widget>& row, const ArenaEntryRecord& entry);
+    void setItemInfo(UiDelegate& row, const ArenaEntryRecord& entry);
     // Buys one more challenge after a confirmation; with an entry, its fight
     // is queued once the purchase went through.
     void doBuyPvp(const std::optional<ArenaEntryRecord>& entry = std::nullopt);
@@ -56,7 +56,7 @@ public:
 private:
     void onCreate() override;
     void onCheckRows() override;
-    std::shared_ptr<engine::ui::Widget> newRow(const ArenaEntryRecord& entry);
+    UiDelegate newRow(const ArenaEntryRecord& entry);
     void refreshCard();
     void tick();
     void onBuy();

@@ -46,20 +46,18 @@ void RankingUI::refreshUI() {
     if (!needRefresh) return;
     needRefresh = false;
     list_->removeAllItems();
-    for (const auto& [kind, leader] : userRankingList)
-        list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(newRow(leader, kind)));
+    for (const auto& [kind, leader] : userRankingList) list_->pushBackCustomItem(newRow(leader, kind).rootWidget());
 }
 
-engine::NodePtr RankingUI::newRow(const RankRowRecord& leader, int kind) {
-    auto row = client_.engine().layouts().load(std::string(kRowLayout));
-    setItemInfo(UiDelegate(row), leader, kind);
+UiDelegate RankingUI::newRow(const RankRowRecord& leader, int kind) {
+    UiDelegate row = loadRow(kRowLayout);
+    setItemInfo(row, leader, kind);
     return row;
 }
 
 void RankingUI::onCheckRows() { newRow(RankRowRecord{}, 1); }
 
-void RankingUI::setItemInfo(const UiDelegate& row, const RankRowRecord& leader, int kind) {
-    UiDelegate cells = row;
+void RankingUI::setItemInfo(UiDelegate& cells, const RankRowRecord& leader, int kind) {
     const RankBoard* board = rankBoard(kind);
     if (!board) return;
     auto& common = client_.uiCommon();

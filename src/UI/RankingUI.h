@@ -25,12 +25,12 @@ public:
     void onShow();
     void getRank();
     void refreshUI();
-    void setItemInfo(const UiDelegate& row, const RankRowRecord& leader, int kind);
+    void setItemInfo(UiDelegate& row, const RankRowRecord& leader, int kind);
 
 private:
     void onCreate() override;
     void onCheckRows() override;
-    engine::NodePtr newRow(const RankRowRecord& leader, int kind);
+    UiDelegate newRow(const RankRowRecord& leader, int kind);
 
     std::shared_ptr<engine::ui::ListView> list_;
 };

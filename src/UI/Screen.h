@@ -9,7 +9,7 @@
 //         static constexpr std::string_view kName = "mapUI";
 //         static constexpr std::string_view kLayout = "res/ui/map.json";
 //         explicit MapUI(Client& c) : Screen(c, kName, kLayout) {}
-//         void onShow();            // optional: runs on every switch to it
+//         void onShow();            // runs on every switch to it (or kNoShow, see View.h)
 //     private:
 //         void onCreate() override;
 //     };

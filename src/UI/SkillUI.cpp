@@ -1,5 +1,6 @@
 #include "src/UI/SkillUI.h"
 
+#include "engine/ui/Button.h"
 #include "src/UI/GuideMarker.h"
 #include "src/User.h"
 
@@ -7,13 +8,13 @@ namespace game {
 
 void SkillUI::onCreate() {
     ui.label("lbl_title");
-    ui.button("btn_master");
+    btnMaster_ = ui.button("btn_master");
 }
 
 void SkillUI::onShow(const std::string& guideId) {
     if (guideId.empty() || !guide.empty()) return;
     guide = guideId;
-    if (guide == "skillupgrade" && client_.user().ulv >= 50) guide_marker::set(client_, ui.widget("btn_master"));
+    if (guide == "skillupgrade" && client_.user().ulv >= 50) guide_marker::set(client_, btnMaster_);
 }
 
 }  // namespace game

@@ -24,6 +24,8 @@ public:
 
 private:
     void onCreate() override;
+
+    std::shared_ptr<engine::ui::Button> btnMaster_;
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "src/UI/HelpText.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/Refusal.h"
+#include "src/UI/Rewards.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 
@@ -355,6 +356,10 @@ void SkyTower::onSaodangAll(const SweepResult& result, std::vector<RichElements>
     User& user = client_.user();
     BagUI& bag = client_.bagUI();
     for (const SweptFloorRecord& floor : result.log) {
+        const std::vector<ItemGain> items = knownItems(data, floor.item);
+        // Experience, gold, essence and gems come with the re-read player record.
+        bookRewards(client_, {.gear = keptGear(floor.equip), .items = items});
+
         const TowerRow* row = findRow(data.cfg_tower, floor.tid);
         RichElements g{RTE("You've cleared "), RTE(towerDifficultyName(row ? row->tlv : 0)),
                        RTE(fmt::sprintf(" %s\n", row ? row->name : "")), RTE("You got: "),
@@ -368,7 +373,6 @@ void SkyTower::onSaodangAll(const SweepResult& result, std::vector<RichElements>
                 g.push_back(RTE("You got: "));
                 g.push_back(RTE(fmt::sprintf("[%s]", user.getEquipName(*d.gear)), 25, User::starToColor(d.gear->star)));
                 g.push_back(br());
-                bag.addEquipToBag(*d.gear, true);
             } else {
                 // Sold by the server at once: only reported.
                 g.push_back(RTE("Sell "));
@@ -382,14 +386,11 @@ void SkyTower::onSaodangAll(const SweepResult& result, std::vector<RichElements>
                 }
             }
         }
-        for (const ItemGain& item : floor.item) {
-            const ItemRow* itemRow = findRow(data.cfg_item, item.itemid);
-            if (!itemRow || item.itemid <= 0 || item.count <= 0) continue;
+        for (const ItemGain& item : items) {
             g.push_back(RTE("You got: "));
-            g.push_back(RTE(fmt::sprintf("%s*%s ", itemRow->name, numText(item.count)), 25,
+            g.push_back(RTE(fmt::sprintf("%s*%s ", findRow(data.cfg_item, item.itemid)->name, numText(item.count)), 25,
                             item.itemid == 13 ? UICommon::Blue2 : UICommon::GreenE));
             g.push_back(RTE(" \n"));
-            bag.addItem(item.itemid, item.count);
         }
         g.push_back(RTE(" \n"));
         groups.push_back(std::move(g));
@@ -398,7 +399,6 @@ void SkyTower::onSaodangAll(const SweepResult& result, std::vector<RichElements>
     groups.push_back({RTE("so easy~\n")});
     client_.dialogManager().showDialog<InfoDialogDelay>(kSweepTitle, groups, std::function<void()>{}, 0.5,
                                                         std::string("Pass"));
-    // Experience, gold, essence and gems come with the re-read player record.
     bag.setNeedRefresh();
     cclog("sky tower: the bag is marked for a refresh");
     getTowerInfo();

@@ -13,12 +13,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 #include "src/Functions.h"
 #include "src/Json.h"
 #include "src/Model/Gear.h"
+#include "src/Model/RunNotation.h"
 
 namespace engine::ui {
 class Button;
@@ -32,6 +34,8 @@ class Widget;
 namespace game {
 
 class Client;
+class ConfigData;
+class User;
 
 class UICommon {
 public:
@@ -134,7 +138,7 @@ public:
     static std::string suitPieceName(long long slot);
     // The set bonus of a class for 3, 5 or 8 pieces: a sentence on one of the
     // class's skills, named as the static skill table names it.
-    std::string suitBonus(long long cls, int pieces) const;
+    static std::string suitBonus(const ConfigData& cfg, long long cls, int pieces);
 
     // --- images and widgets
     // Loads the texture only when the file exists under res/; otherwise logs
@@ -156,6 +160,43 @@ private:
     void loadSheet(const std::string& sheet, const std::string& image);
 
     Client& client_;
+};
+
+// One gear's tooltip as runs of text, built section by section without
+// widgets (src/UI/UICommonGear.cpp); `UICommon::showEquipDetails` places the
+// runs and the socket row in a panel. The gear is kept by reference.
+class GearTooltip {
+public:
+    struct Options {
+        std::optional<long long> lowest{};  // the outfit's lowest enhancement, for the artifact bonus
+        bool showGems = false;              // the gem lines and the socket row
+        bool splitGems = false;             // the four attributes, each with its gem
+        int showSuit = 0;                   // 1 lists the suit
+        const std::map<long long, GearRecord>* other = nullptr;  // the other player's gear by slot, when it is theirs
+    };
+    GearTooltip(const User& user, const ConfigData& cfg, const GearRecord& gear, Options options);
+
+    // Every section, in the order below.
+    std::vector<RunSpec> runs() const;
+    std::vector<RunSpec> head() const;  // name, job, enhancement cap, scores
+    std::vector<RunSpec> mainProp() const;
+    std::vector<RunSpec> secondaryProps() const;
+    std::vector<RunSpec> artifact() const;  // tiers and the outfit bonus
+    std::vector<RunSpec> enchantment() const;
+    std::vector<RunSpec> suit() const;
+    std::vector<RunSpec> gems() const;
+    // The gem id of each socket (0 when empty) for the row below the text;
+    // empty when there is no row.
+    std::vector<long long> sockets() const;
+
+private:
+    const User& user_;
+    const ConfigData& cfg_;
+    const GearRecord& gear_;
+    Options options_;
+    bool suit_;      // a suit piece
+    long long cls_;  // the advanced class whose suit it is
+    double suitFactor_;
 };
 
 }  // namespace game

@@ -112,11 +112,11 @@ std::string UICommon::suitPieceName(long long slot) {
     return "";
 }
 
-std::string UICommon::suitBonus(long long cls, int pieces) const {
+std::string UICommon::suitBonus(const ConfigData& cfg, long long cls, int pieces) {
     const Suit* s = suitOf(cls);
     if (!s) return "";
     const SuitBonus& b = pieces >= 8 ? s->bonus[2] : pieces >= 5 ? s->bonus[1] : s->bonus[0];
-    const SkillRow* skill = findRow(client_.configData().cfg_skill, b.skill);
+    const SkillRow* skill = findRow(cfg.cfg_skill, b.skill);
     return (skill ? skill->sname : std::string("Unknown Skill")) + " " + b.effect;
 }
 
@@ -144,169 +144,202 @@ UICommon::EquipSuits UICommon::getEquipSuits(const std::map<long long, GearRecor
     return out;
 }
 
+GearTooltip::GearTooltip(const User& user, const ConfigData& cfg, const GearRecord& gear, Options options)
+    : user_(user),
+      cfg_(cfg),
+      gear_(gear),
+      options_(options),
+      suit_(User::isSuitEquip(gear)),
+      cls_(gear.senior != 0 ? gear.senior : user.senior),
+      suitFactor_(suit_ ? 1.2 : 1) {}
+
+std::vector<RunSpec> GearTooltip::runs() const {
+    std::vector<RunSpec> out;
+    for (auto section : {&GearTooltip::head, &GearTooltip::mainProp, &GearTooltip::secondaryProps,
+                         &GearTooltip::artifact, &GearTooltip::enchantment, &GearTooltip::suit, &GearTooltip::gems}) {
+        auto part = (this->*section)();
+        out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    }
+    return out;
+}
+
+std::vector<RunSpec> GearTooltip::head() const {
+    const GearRecord& g = gear_;
+    const std::string name = suit_ ? UICommon::suitName(cls_) + UICommon::suitPieceName(g.etype) : "";
+    std::vector<RunSpec> out{{user_.getEquipName(g, name) + "\n", 30, User::starToColor(g.star, suit_ ? 1 : 0)}};
+    if (g.ejob != 0) out.push_back({fmt::format("{} only.\n", user_.getJobName(g.ejob, 2)), 25, kJob});
+    if (g.uplv >= 25) out.push_back({"Cannot enhance further!\n", 25, kRed});
+    out.push_back({fmt::format("Initial Score: {}\n", whole(g.oldscore)), 25, kInitial});
+    if (const long long extra = whole(g.score - g.oldscore); extra != 0)
+        out.push_back({fmt::format("Addtional Score: {}\n", extra), 25, kAdditional});
+    return out;
+}
+
+std::vector<RunSpec> GearTooltip::mainProp() const {
+    const GearRecord& g = gear_;
+    const double factor = User::propFactor(g.pstrmelt, g.p1);
+    auto real = [&](double base) { return User::getRealPvalue(base, g.star, g.uplv, factor, suitFactor_); };
+    if (g.p1 == 10 && g.p2 == 11)
+        return {{fmt::sprintf("DMG: %d - %d", whole(real(g.p1value)), whole(real(g.p2value))) + "\n", 25, kWhite}};
+    return {{user_.getPropStr(g.p1, real(g.p1value)) + "\n", 25, kWhite}};
+}
+
+std::vector<RunSpec> GearTooltip::secondaryProps() const {
+    const GearRecord& g = gear_;
+    if (g.pstr.empty()) return {};
+    const engine::Color3B colour = User::starToColor(g.star);
+    if (!options_.splitGems) return {{user_.itemPropTableToText2(g.ptable, g.pstrmelt, suitFactor_), 20, colour}};
+    std::vector<RunSpec> out;
+    const auto gems = splitText(g.gemstr, ',');
+    for (int attr = 1; attr <= 4; ++attr) {
+        const GemRow* gem = nullptr;
+        for (long long i = 0; i < g.sock && static_cast<std::size_t>(i) < gems.size(); ++i) {
+            const long long id = jint(json(gems[static_cast<std::size_t>(i)]));
+            if (id / 100 == attr) gem = findRow(cfg_.cfg_gem, id);
+            if (gem) break;
+        }
+        auto value = g.ptable.find(attr);
+        if (gem) {
+            const double base = (value == g.ptable.end() ? 0 : value->second) - gem->value;
+            out.push_back({user_.getPropStr(attr, base, g.pstrmelt, suitFactor_) + " [" + gem->name + " +" +
+                               numText(gem->value) + "]\n",
+                           20, colour});
+        } else if (value != g.ptable.end()) {
+            out.push_back({user_.getPropStr(attr, value->second, g.pstrmelt, suitFactor_) + "\n", 20, colour});
+        } else {
+            out.push_back({"\n", 20, colour});
+        }
+    }
+    return out;
+}
+
+std::vector<RunSpec> GearTooltip::artifact() const {
+    const GearRecord& g = gear_;
+    if (g.advp == 0) return {};
+    std::vector<long long> props{g.advp};
+    if (User::isAdv2Equip(g)) props = {g.advp % 1000, g.advp / 1000};
+    auto step = [this](long long prop) {
+        const PropRow* row = findRow(cfg_.cfg_equip_prop, prop);
+        return row ? row->nvalue : 0.0;
+    };
+    std::vector<RunSpec> out;
+    if (!suit_) out.push_back({fmt::format("T{} Artifact: \n", g.advlv), 20, kRed});
+    for (long long prop : props) out.push_back({user_.getPropStr(prop, step(prop) * g.advlv) + "\n", 20, kRed});
+    if (!options_.lowest || suit_) return out;
+    // The bonus of an outfit enhanced to at least L, up to the artifact's tier T.
+    const long long L = *options_.lowest, T = g.advlv;
+    for (long long prop : props) {
+        if (L > 0) {
+            const long long on = std::min(L, T);
+            out.push_back(
+                {fmt::format("{} [All gears equipped + {}  Activated]\n", user_.getPropStr(prop, step(prop) * on), on),
+                 20, kGreen});
+        }
+        if (L < T)
+            out.push_back({fmt::format("{} [All gears equipped + {} to activate]\n",
+                                       user_.getPropStr(prop, step(prop) * (L + 1)), L + 1),
+                           20, kGrey});
+        if (T <= L) out.push_back({"Top Tier Already\n", 20, kGrey});
+    }
+    return out;
+}
+
+std::vector<RunSpec> GearTooltip::enchantment() const {
+    const GearRecord& g = gear_;
+    const EnchantRow* enchant = nullptr;
+    if (g.enclv > 0 && g.encp != 16)
+        if (auto slot = cfg_.cfg_enchant.find(g.etype); slot != cfg_.cfg_enchant.end())
+            enchant = findRow(slot->second, g.encp);
+    if (!enchant) return {{"Current Enchanting: None\n", 20, kGreen}};
+    static constexpr engine::Color3B kByLevel[] = {UICommon::GreenE, UICommon::BlueE, UICommon::PurpleE,
+                                                   UICommon::OrangeE};
+    // A level beyond the row's values reads 0.
+    const auto level = static_cast<std::size_t>(g.enclv);
+    const double value = level <= enchant->lvArr.size() ? enchant->lvArr[level - 1] / 100 : 0;
+    return {{fmt::sprintf("Current Enchanting: %s+%d%%\n", enchant->des, whole(value)), 20,
+             kByLevel[std::clamp<long long>(g.enclv, 1, 4) - 1]}};
+}
+
+std::vector<RunSpec> GearTooltip::suit() const {
+    if (options_.showSuit != 1 || !suit_) return {};
+    const bool theirs = gear_.senior != 0 && options_.other;
+    const UICommon::EquipSuits worn =
+        theirs ? UICommon::getEquipSuits(*options_.other, 2) : UICommon::getEquipSuits(user_.userEquips, 1);
+    const std::string sname = UICommon::suitName(cls_);
+    std::vector<RunSpec> out{{fmt::format("{} Suit({}/8):\n", sname, worn.num), 20, kRed}};
+    for (std::size_t i = 0; i < kSuitPieces.size(); ++i) {
+        const bool has = worn.pieces.count(kSuitPieces[i].slot) > 0;
+        out.push_back({sname + kSuitPieces[i].name + (i % 2 == 0 ? "        " : "\n"), 18,
+                       has ? UICommon::RedE : UICommon::WhiteE});
+    }
+    for (int n : {3, 5, 8})
+        out.push_back({fmt::format("{}-piece：{}\n", n, UICommon::suitBonus(cfg_, cls_, n)), 20,
+                       worn.num >= n ? UICommon::RedE : UICommon::WhiteE});
+    return out;
+}
+
+std::vector<long long> GearTooltip::sockets() const {
+    if (!options_.showGems || gear_.sock <= 0) return {};
+    const auto gems = splitText(gear_.gemstr, ',');
+    std::vector<long long> out;
+    for (long long i = 0; i < gear_.sock; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        out.push_back(at < gems.size() ? jint(json(gems[at])) : 0);
+    }
+    return out;
+}
+
+std::vector<RunSpec> GearTooltip::gems() const {
+    std::vector<RunSpec> out;
+    for (long long id : sockets()) {
+        if (id <= 0) continue;
+        if (const GemRow* gem = findRow(cfg_.cfg_gem, id))
+            out.push_back({gem->name + " " + user_.getPropStr(gem->type, gem->value) + "\n", 20, kGem});
+    }
+    return out;
+}
+
 engine::Size UICommon::showEquipDetails(const engine::NodePtr& panel, const GearRecord& gear,
                                         std::optional<long long> lowest, bool showGems, bool splitGems, int showSuit,
                                         const std::map<long long, GearRecord>* other) {
     if (!panel) return {};
     if (auto old = panel->getChildByTag(kTextTag)) old->removeFromParent(true);
     if (auto old = panel->getChildByTag(kGemRowTag)) old->removeFromParent(true);
-    const User& user = client_.user();
-    const ConfigData& cfg = client_.configData();
-    const bool suit = User::isSuitEquip(gear);
-
+    const GearTooltip tooltip(
+        client_.user(), client_.configData(), gear,
+        {.lowest = lowest, .showGems = showGems, .splitGems = splitGems, .showSuit = showSuit, .other = other});
     RichElements runs;
-    auto line = [&runs](const std::string& text, int size, engine::Color3B colour) {
-        runs.push_back(RTE(text, size, colour));
-    };
-
-    // Name.
-    const long long cls = gear.senior != 0 ? gear.senior : user.senior;
-    const std::string name = suit ? suitName(cls) + suitPieceName(gear.etype) : "";
-    line(user.getEquipName(gear, name) + "\n", 30, User::starToColor(gear.star, suit ? 1 : 0));
-    if (gear.ejob != 0) line(fmt::format("{} only.\n", user.getJobName(gear.ejob, 2)), 25, kJob);
-    if (gear.uplv >= 25) line("Cannot enhance further!\n", 25, kRed);
-    line(fmt::format("Initial Score: {}\n", whole(gear.oldscore)), 25, kInitial);
-    if (const long long extra = whole(gear.score - gear.oldscore); extra != 0)
-        line(fmt::format("Addtional Score: {}\n", extra), 25, kAdditional);
-
-    // Main prop.
-    const double suitFactor = suit ? 1.2 : 1;
-    const double mainFactor = User::propFactor(gear.pstrmelt, gear.p1);
-    auto real = [&](double base) { return User::getRealPvalue(base, gear.star, gear.uplv, mainFactor, suitFactor); };
-    if (gear.p1 == 10 && gear.p2 == 11)
-        line(fmt::sprintf("DMG: %d - %d", whole(real(gear.p1value)), whole(real(gear.p2value))) + "\n", 25, kWhite);
-    else
-        line(user.getPropStr(gear.p1, real(gear.p1value)) + "\n", 25, kWhite);
-
-    // Secondary props.
-    const engine::Color3B starColour = User::starToColor(gear.star);
-    if (!gear.pstr.empty()) {
-        if (splitGems) {
-            const auto gems = splitText(gear.gemstr, ',');
-            for (int attr = 1; attr <= 4; ++attr) {
-                const GemRow* gem = nullptr;
-                for (long long i = 0; i < gear.sock && static_cast<std::size_t>(i) < gems.size(); ++i) {
-                    const long long id = jint(json(gems[static_cast<std::size_t>(i)]));
-                    if (id / 100 == attr) gem = findRow(cfg.cfg_gem, id);
-                    if (gem) break;
-                }
-                auto value = gear.ptable.find(attr);
-                if (gem) {
-                    const double base = (value == gear.ptable.end() ? 0 : value->second) - gem->value;
-                    line(user.getPropStr(attr, base, gear.pstrmelt, suitFactor) + " [" + gem->name + " +" +
-                             numText(gem->value) + "]\n",
-                         20, starColour);
-                } else if (value != gear.ptable.end()) {
-                    line(user.getPropStr(attr, value->second, gear.pstrmelt, suitFactor) + "\n", 20, starColour);
-                } else {
-                    line("\n", 20, starColour);
-                }
-            }
-        } else {
-            line(user.itemPropTableToText2(gear.ptable, gear.pstrmelt, suitFactor), 20, starColour);
-        }
-    }
-
-    // Artifact tiers and the outfit bonus.
-    if (gear.advp != 0) {
-        std::vector<long long> props{gear.advp};
-        if (User::isAdv2Equip(gear)) props = {gear.advp % 1000, gear.advp / 1000};
-        auto step = [&cfg](long long prop) {
-            const PropRow* row = findRow(cfg.cfg_equip_prop, prop);
-            return row ? row->nvalue : 0.0;
-        };
-        if (!suit) line(fmt::format("T{} Artifact: \n", gear.advlv), 20, kRed);
-        for (long long prop : props) line(user.getPropStr(prop, step(prop) * gear.advlv) + "\n", 20, kRed);
-        if (lowest && !suit) {
-            const long long L = *lowest, T = gear.advlv;
-            for (long long prop : props) {
-                if (L > 0) {
-                    const long long on = std::min(L, T);
-                    line(fmt::format("{} [All gears equipped + {}  Activated]\n",
-                                     user.getPropStr(prop, step(prop) * on), on),
-                         20, kGreen);
-                }
-                if (L < T)
-                    line(fmt::format("{} [All gears equipped + {} to activate]\n",
-                                     user.getPropStr(prop, step(prop) * (L + 1)), L + 1),
-                         20, kGrey);
-                if (T <= L) line("Top Tier Already\n", 20, kGrey);
-            }
-        }
-    }
-
-    // Enchantment.
-    const EnchantRow* enchant = nullptr;
-    if (gear.enclv > 0 && gear.encp != 16)
-        if (auto slot = cfg.cfg_enchant.find(gear.etype); slot != cfg.cfg_enchant.end())
-            enchant = findRow(slot->second, gear.encp);
-    if (enchant) {
-        static constexpr engine::Color3B kByLevel[] = {GreenE, BlueE, PurpleE, OrangeE};
-        // A level beyond the row's values reads 0.
-        const auto level = static_cast<std::size_t>(gear.enclv);
-        const double value = level <= enchant->lvArr.size() ? enchant->lvArr[level - 1] / 100 : 0;
-        line(fmt::sprintf("Current Enchanting: %s+%d%%\n", enchant->des, whole(value)), 20,
-             kByLevel[std::clamp<long long>(gear.enclv, 1, 4) - 1]);
-    } else {
-        line("Current Enchanting: None\n", 20, kGreen);
-    }
-
-    // Suit.
-    if (showSuit == 1 && suit) {
-        const bool theirs = gear.senior != 0 && other;
-        const EquipSuits worn = theirs ? getEquipSuits(*other, 2) : getEquipSuits(user.userEquips, 1);
-        const std::string sname = suitName(cls);
-        line(fmt::format("{} Suit({}/8):\n", sname, worn.num), 20, kRed);
-        for (std::size_t i = 0; i < kSuitPieces.size(); ++i) {
-            const bool has = worn.pieces.count(kSuitPieces[i].slot) > 0;
-            line(sname + kSuitPieces[i].name + (i % 2 == 0 ? "        " : "\n"), 18, has ? RedE : WhiteE);
-        }
-        for (int n : {3, 5, 8})
-            line(fmt::format("{}-piece：{}\n", n, suitBonus(cls, n)), 20, worn.num >= n ? RedE : WhiteE);
-    }
-
-    // Gems.
-    std::vector<long long> sockets;
-    if (showGems && gear.sock > 0) {
-        const auto gems = splitText(gear.gemstr, ',');
-        for (long long i = 0; i < gear.sock; ++i) {
-            const long long id =
-                static_cast<std::size_t>(i) < gems.size() ? jint(json(gems[static_cast<std::size_t>(i)])) : 0;
-            sockets.push_back(id);
-            if (id <= 0) continue;
-            if (const GemRow* gem = findRow(cfg.cfg_gem, id))
-                line(gem->name + " " + user.getPropStr(gem->type, gem->value) + "\n", 20, kGem);
-        }
-    }
-
+    for (const RunSpec& r : tooltip.runs()) runs.push_back(RTE(r.text, r.size, r.color));
     auto text = createRichText(panel, runs);
     text->setTag(kTextTag);
     text->setLocalZOrder(10);
     text->formatText();
     engine::Size size = text->getContentSize();
-    if (!sockets.empty()) {
-        auto row = std::make_shared<engine::Node>();
-        row->setTag(kGemRowTag);
-        const float top = panel->getContentSize().height - size.height - kGemRowGap;
-        row->setPosition(0, top - kGemRowHeight);
-        for (std::size_t i = 0; i < sockets.size(); ++i) {
-            auto frame = engine::ui::ImageView::create();
-            loadExternalTexture(frame, sockets[i] > 0 ? "res/ui/images/img_39.png" : "res/ui/images/img_36.png");
-            frame->setScale(0.5f);
-            frame->setAnchorPoint({0, 0});
-            frame->setPosition(static_cast<float>(i) * kGemSpacing, 0);
-            if (sockets[i] > 0) {
-                auto icon = engine::ui::ImageView::create();
-                loadExternalTexture(icon, fmt::format("res/item/{}.png", sockets[i]));
-                engine::Size f = frame->getContentSize();
-                icon->setPosition(f.width / 2, f.height / 2);
-                frame->addChild(icon);
-            }
-            row->addChild(frame);
+    const std::vector<long long> sockets = tooltip.sockets();
+    if (sockets.empty()) return size;
+
+    // The socket row, below the text.
+    auto row = std::make_shared<engine::Node>();
+    row->setTag(kGemRowTag);
+    const float top = panel->getContentSize().height - size.height - kGemRowGap;
+    row->setPosition(0, top - kGemRowHeight);
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        auto frame = engine::ui::ImageView::create();
+        loadExternalTexture(frame, sockets[i] > 0 ? "res/ui/images/img_39.png" : "res/ui/images/img_36.png");
+        frame->setScale(0.5f);
+        frame->setAnchorPoint({0, 0});
+        frame->setPosition(static_cast<float>(i) * kGemSpacing, 0);
+        if (sockets[i] > 0) {
+            auto icon = engine::ui::ImageView::create();
+            loadExternalTexture(icon, fmt::format("res/item/{}.png", sockets[i]));
+            engine::Size f = frame->getContentSize();
+            icon->setPosition(f.width / 2, f.height / 2);
+            frame->addChild(icon);
         }
-        panel->addChild(row, 10);
-        size.height += kGemRowHeight + kGemRowGap;
+        row->addChild(frame);
     }
+    panel->addChild(row, 10);
+    size.height += kGemRowHeight + kGemRowGap;
     return size;
 }
 

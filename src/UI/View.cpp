@@ -80,6 +80,23 @@ void View::onClickEach(std::string_view format, int first, int last, std::functi
             fmt::format(fmt::runtime(format), i), [shared, i] { (*shared)(i); }, sound);
 }
 
+UiDelegate View::loadRow(std::string_view layout) {
+    return UiDelegate(client_.engine().layouts().load(std::string(layout)));
+}
+
+void View::onPress(const std::shared_ptr<engine::ui::Widget>& widget, std::function<void()> began,
+                   std::function<void()> ended) {
+    widget->setTouchEnabled(true);
+    widget->addTouchEventListener([this, began = std::move(began), ended = std::move(ended)](
+                                      engine::ui::Widget&, engine::ui::TouchEventType type) {
+        using engine::ui::TouchEventType;
+        const bool down = type == TouchEventType::Began;
+        const bool up = type == TouchEventType::Ended || type == TouchEventType::Canceled;
+        if (down && began) client_.guarded(began);
+        if (up && ended) client_.guarded(ended);
+    });
+}
+
 Timer View::own(Timer timer) {
     // Spent one-shots and finished countdowns leave the set as it is used.
     for (auto it = timers_.begin(); it != timers_.end();)

@@ -9,6 +9,7 @@
 //         static constexpr std::string_view kLayout = "res/ui/dialog-shop.json";
 //         explicit ShopDialog(Client& c) : Dialog(c, kName, kLayout) {}
 //         void onShow(int tab);                                              // the show's typed arguments
+//                                                                            // (or kNoShow: below)
 //     private:
 //         void onCreate() override;                                          // every look-up and binding
 //         std::shared_ptr<engine::ui::Text> title_;
@@ -28,6 +29,7 @@
 // What calls back later is owned by the view:
 // - clicks: `onClick("btn_buy", [this] { buy(); })`, with the click sound and
 //   the error guard; rows bind through `onClickEach` (never by comparing names);
+//   press and hold: `onPress(widget, [this] { show(); }, [this] { hide(); })`;
 // - timers: `countdown_ = every(1, [this] { tick(); })`; a Timer member cancels
 //   itself when reset, reassigned or destroyed, and every timer made here is
 //   cancelled when the tree is released. A timer that must outlive the tree
@@ -48,10 +50,11 @@
 // `guideMarkers`, which drops the table with the tree.
 //
 // Rows and cells: a view that fills a list from a row layout builds each row
-// with one function of its own (load the row layout, look up its widgets, bind
-// them with `onClick(rowWidget, [this, i] { ... })`) and overrides
-// `onCheckRows()` to build one of each with it, so that the test over every
-// view checks the row layouts as well.
+// with one function of its own (`UiDelegate row = loadRow(kRowLayout)`, look
+// up its widgets with `row.label("lbl_name")`, bind them with
+// `onClick(row.button("btn_go"), [this, i] { ... })`, put `row.rootWidget()`
+// into the list) and overrides `onCheckRows()` to build one of each with it,
+// so that the test over every view checks the row layouts as well.
 //
 // Testing: tests/support/Fixtures.h gives `InGame` (a signed-in client in the
 // game) and the readers of what the player sees; a test shows the view as the
@@ -67,6 +70,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Node.h"
 #include "src/Client.h"
@@ -127,6 +131,14 @@ protected:
     // onClickEach("btn_tab{}", 1, 4, [this](int i) { showTab(i); }).
     void onClickEach(std::string_view format, int first, int last, std::function<void(int)> fn,
                      std::optional<std::string> sound = std::nullopt);
+    // Press and hold: `began` when a touch goes down on the widget, `ended`
+    // when it is lifted or cancelled, wherever the finger is by then; no
+    // sound, inside the error trap. The widget is made to take touches.
+    void onPress(const std::shared_ptr<engine::ui::Widget>& widget, std::function<void()> began,
+                 std::function<void()> ended);
+
+    // --- rows and cells: a fresh copy of the layout, as a proxy of its own
+    UiDelegate loadRow(std::string_view layout);
 
     // --- timers owned by the view (callbacks run inside the error trap)
     Timer after(double delay, std::function<void()> fn);
@@ -168,5 +180,36 @@ private:
     std::set<TimerHandle> timers_;
     std::shared_ptr<ReplyToken> replies_;
 };
+
+// --- what a show does
+// Every view declares it: an `onShow(...)` of its own or of a base (a base's
+// virtual one is overridden with `override`), or, when a show fills nothing,
+// `static constexpr bool kNoShow = true;` in its place. The registry and the
+// typed shows check this when they are compiled, so a misspelt onShow fails
+// to build instead of being skipped.
+namespace view_detail {
+struct ShowProbe {
+    void onShow();
+};
+// Names onShow twice, and so is ambiguous, exactly when T has one.
+template <class T>
+struct ShowProbed : T, ShowProbe {};
+}  // namespace view_detail
+
+template <class T>
+inline constexpr bool kDeclaresOnShow = !requires {
+    &view_detail::ShowProbed<T>::onShow;
+};
+template <class T>
+inline constexpr bool kShowDeclared = kDeclaresOnShow<T> != requires {
+    T::kNoShow;
+};
+
+// A typed show: the view's onShow(args...), or nothing for a view of kNoShow.
+template <class T, class... A>
+void runShow(T& view, A&&... args) {
+    static_assert(kShowDeclared<T>, "a view declares onShow(...), or kNoShow when a show fills nothing");
+    if constexpr (sizeof...(A) > 0 || !requires { T::kNoShow; }) view.onShow(std::forward<A>(args)...);
+}
 
 }  // namespace game

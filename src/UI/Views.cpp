@@ -1,5 +1,7 @@
-// The one list of every screen, dialog and alert of the client. A new view is
-// one line here; the test over every view builds each one.
+// The map of the client: every screen, dialog and alert, listed once and
+// grouped by subsystem. Each block names its screens and dialogs, the records
+// they read (src/Model/) and where their tests live; a new view is one line in
+// its block, and the test over every view builds each one.
 
 #include "src/UI/Views.h"
 
@@ -139,75 +141,106 @@ std::string withArticle(ViewKind kind) {
 
 const std::vector<ViewEntry>& registeredViews() {
     static const std::vector<ViewEntry> views = {
-        // start-up screens
+        // --- Foundation: start-up and the updater, login and the server list,
+        // character creation, the account dialogs.
+        // Records: Server, Account, LoginGift, Guide (tutorial state), RunNotation (news).
+        // Tests: tests/game/foundation, tests/game/logic, tests/game/ui/foundation.
         startScreen(&Client::autoUpdate),
         startScreen(&Client::loginUI),
         startScreen<ChooseJob>(),
-        // main screens
+        dialog<LoginAccount>(),
+        dialog<ChoseAccounts>(),
+        dialog<LoginGift>(),
+
+        // --- Shell: alerts, the main page with its bar and header, the loading
+        // view, active buffs, the More menu and settings, customer service,
+        // the tutorial dialog, help pages and info dialogs.
+        // Records: Buff.
+        // Tests: tests/game/ui/shell.
         mainScreen<MainUI>(),
+        gameArea<GameLoading>(),
+        gameArea<MainBtn>(),
+        gameArea<MainHeader>(),
+        dialog<Buff>(),
+        dialog<MoreDetail>(),
+        dialog<SoundInfo>(),
+        dialog<CustomerQuestion>(),
+        dialog<Guide>(),
+        dialog<HelpDialog>(),
+        dialog<InfoDialog>(),
+        dialog<InfoDialogDelay>(),
+        alert<YesNoOK>(),
+        alert<Loading>(),
+        alert<Message>(),
+
+        // --- Combat and challenges: the battle screen and its statistics, the
+        // world map and its bosses, offline reports, Sky Tower, Zuduvoz Aroza,
+        // the arena, fight records, the cross-server battlefield, leaderboards.
+        // Records: BattleLog, BattleStat, OfflineReport, Tower, Abyss, ArenaEntry,
+        // CrossBattle, RankRow.
+        // Tests: tests/game/battle, tests/game/challenge, tests/game/ui/combat.
         mainScreen<BattleUI>(),
+        panel<BattleStatistics>(),
+        dialog<BattleSet>(),
+        mainScreen(&Client::map),
+        dialog<BossFall>(),
+        dialog<InfoDialogBattleOffline>(),
+        mainScreen<SkyTower>(),
+        mainScreen<AbyssUI>(),
+        dialog<AbyssRank>(),
+        dialog<PvpEntry>(),
+        mainScreen<PvpUI>(),
+        dialog<PvfResult>(),
+        mainScreen<CrossBattleUI>(),
+        dialog<CrossBattleAwardRule>(),
+        dialog<CrossBattleMatch>(),
+        dialog<CrossBattleRank>(),
+        dialog<CrossBattleRecord>(),
+        mainScreen<RankingUI>(),
+        dialog<PvpRank>(),
+
+        // --- Inventory and equipment: the bag and its screen, the equipment
+        // screen, item details and pickers, every gear operation.
+        // Records: Gear (with Props).
+        // Tests: tests/game/logic (the bag model), tests/game/ui/inventory.
         mainScreen(&Client::bagUI),
         mainScreen(&Client::equipUI),
-        mainScreen(&Client::map),
-        mainScreen<SkyTower>(),
-        mainScreen<PvpUI>(),
-        mainScreen<RankingUI>(),
-        mainScreen<AbyssUI>(),
-        mainScreen<CrossBattleUI>(),
-        mainScreen<SkillUI>(),
+
+        // --- Heroes, skills and profiles: heroes, skills and runes, advanced
+        // classes, titles, player cards and other players' profiles.
+        // Tests: tests/game/ui/heroes.
         mainScreen<PartnerUI>(),
+        mainScreen<SkillUI>(),
+        dialog<Senior>(),
+        dialog<PlayerInfo>(),
+        dialog<PvpDetail>(),
+
+        // --- Community: chat, friends, mail, guilds, guild wars, team battles
+        // and leagues.
+        // Tests: tests/game/ui/community.
+        dialog<Friend>(),
+        dialog<Mail>(),
         mainScreen<ClubUI>(),
         mainScreen<ClubMember>(),
         mainScreen<GvgUI>(),
         mainScreen<GvgDetail>(),
         mainScreen<InfluenceUI>(),
-        mainScreen<ShopUI>(),
-        mainScreen<Manor>(),
-        // in the game area
-        gameArea<GameLoading>(),
-        gameArea<MainBtn>(),
-        gameArea<MainHeader>(),
-        // parts of a screen
-        panel<BattleStatistics>(),
-        // dialogs
-        dialog<BossFall>(),
-        dialog<InfoDialog>(),
-        dialog<InfoDialogBattleOffline>(),
-        dialog<InfoDialogDelay>(),
-        dialog<LoginAccount>(),
-        dialog<ChoseAccounts>(),
-        dialog<LoginGift>(),
+
+        // --- Events, rewards and store: the events board and its activities,
+        // gifts and tasks, VIP, the shops, gem purchases.
+        // Tests: tests/game/logic (purchases), tests/game/ui/events.
         dialog<ActivityList>(),
-        dialog<BattleSet>(),
-        dialog<Buff>(),
-        dialog<Senior>(),
-        dialog<PlayerInfo>(),
-        dialog<Charge>(),
         dialog<Gift>(),
-        dialog<Guide>(),
         dialog<Vip>(),
+        dialog<Charge>(),
+        mainScreen<ShopUI>(),
         dialog<HonorShop>(),
-        dialog<PvpDetail>(),
-        dialog<PvpEntry>(),
-        dialog<PvpRank>(),
-        dialog<PvfResult>(),
-        dialog<CrossBattleAwardRule>(),
-        dialog<CrossBattleMatch>(),
-        dialog<CrossBattleRank>(),
-        dialog<CrossBattleRecord>(),
-        dialog<Friend>(),
-        dialog<Mail>(),
-        dialog<ManorBuildUp>(),
+
+        // --- Manor estate: the manor screen and its buildings.
+        // Tests: tests/game/ui/manor.
+        mainScreen<Manor>(),
         dialog<ManorMajor>(),
-        dialog<MoreDetail>(),
-        dialog<SoundInfo>(),
-        dialog<CustomerQuestion>(),
-        dialog<AbyssRank>(),
-        dialog<HelpDialog>(),
-        // alerts
-        alert<YesNoOK>(),
-        alert<Loading>(),
-        alert<Message>(),
+        dialog<ManorBuildUp>(),
     };
     return views;
 }

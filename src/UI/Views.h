@@ -51,6 +51,7 @@ View& viewOf(const ViewEntry& entry, Client& client, std::unique_ptr<View>& hold
 template <class T>
 ViewEntry viewEntry(ViewKind kind, std::function<View&(Client&)> member = {}) {
     static_assert(std::is_base_of_v<View, T>, "a registered view derives from View");
+    static_assert(kShowDeclared<T>, "a view declares onShow(...), or kNoShow when a show fills nothing");
     ViewEntry e{kind, T::kName, T::kLayout, {}, std::move(member), [](View& v) {
                     if constexpr (requires(T & t) { t.onShow(); }) static_cast<T&>(v).onShow();
                 }};

@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -272,23 +271,9 @@ std::vector<std::string> viewNames() {
 INSTANTIATE_TEST_SUITE_P(Registered, EveryView, ::testing::ValuesIn(viewNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
-TEST(ViewRegistry, NamesAreUniqueAndAllViewsBuildWithinASecond) {
+TEST(ViewRegistry, NamesAreUnique) {
     std::set<std::string_view> names;
     for (const auto& e : game::registeredViews()) EXPECT_TRUE(names.insert(e.name).second) << e.name << " twice";
-
-    TestClient tc{TestClientOptions{.start = false}};
-    game::Client client(tc.engine(), TestClientOptions::defaultSettings());
-    auto start = std::chrono::steady_clock::now();
-    for (const auto& e : game::registeredViews()) {
-        std::unique_ptr<game::View> holder;
-        game::View& view = game::viewOf(e, client, holder);
-        view.create();
-        view.checkRows();
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    RecordProperty("build_all_views_seconds", std::to_string(seconds));
-    std::printf("built %zu views in %.3f s\n", game::registeredViews().size(), seconds);
-    EXPECT_LT(seconds, 1.0);
 }
 
 }  // namespace

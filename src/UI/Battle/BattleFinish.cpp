@@ -22,6 +22,7 @@
 #include "src/UI/MainUI.h"
 #include "src/UI/Map.h"
 #include "src/UI/PvpUI.h"
+#include "src/UI/Rewards.h"
 #include "src/UI/SkyTower.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
@@ -52,31 +53,35 @@ void BattleUI::BattleFinish() {
     if (t == "record") {
         runs = {RTE(replayOutcome(log)), br()};
     } else if (log.result == 1) {
+        const std::vector<ItemGain> items = knownItems(cfg, log.items);
+        bookRewards(client_, {.exp = whole(log.exp) > 0 ? log.exp : 0,
+                              .gold = whole(log.gold) > 0 ? log.gold : 0,
+                              .essence = log.essence,
+                              .gems = log.gems,
+                              .medalExp = log.medalExp,
+                              .gear = keptGear(log.drops),
+                              .items = items,
+                              .chests = {ChestEntry{fight.box, fight.boxitem, fight.boxcount}}});
+
         runs = {RTE("Victory"), br()};
         showStamp("res/ui/images/img_191.png");
-        GameUI& game = client_.gameUI();
         if (whole(log.exp) > 0) {
             runs.push_back(RTE("Exp obtained: " + numText(log.exp), 25, UICommon::Purple));
             runs.push_back(br());
-            game.addUserExp(log.exp);
         }
         if (whole(log.gold) > 0) {
             runs.push_back(RTE("Gold obtained: " + numText(log.gold), 25, UICommon::Purple2));
             runs.push_back(br());
-            game.addUserCoin(log.gold);
         }
-        game.addUserJinghua(log.essence);
-        if (auto* page = game.mainUI()) page->battleFinish(log.gold, log.exp);
+        if (auto* page = client_.gameUI().mainUI()) page->battleFinish(log.gold, log.exp);
         if (log.essence != 0) {
             runs.push_back(RTE("Essence obtained:" + numText(log.essence), 25, UICommon::Blue2));
             runs.push_back(br());
         }
-        user.ug += log.gems;
         if (log.gems != 0) {
             runs.push_back(RTE("Gems obtained:" + numText(log.gems), 25, UICommon::Blue2));
             runs.push_back(br());
         }
-        user.seniorexp += log.medalExp;
         if (log.medalExp != 0) {
             runs.push_back(RTE("Medal Exp" + numText(log.medalExp), 25, UICommon::Blue2));
             runs.push_back(br());
@@ -86,7 +91,6 @@ void BattleUI::BattleFinish() {
                 runs.push_back(RTE("You got:"));
                 runs.push_back(RTE("[" + user.getEquipName(*d.gear) + "]", 25, User::starToColor(d.gear->star)));
                 runs.push_back(br());
-                client_.bagUI().addEquipToBag(*d.gear, true);
             } else {
                 runs.push_back(RTE("Sell "));
                 runs.push_back(RTE(User::starToText(d.star) + "gears", 25, User::starToColor(d.star)));
@@ -99,12 +103,10 @@ void BattleUI::BattleFinish() {
                 }
             }
         }
-        for (const ItemGain& g : log.items) {
-            if (g.itemid <= 0 || g.count <= 0 || !findRow(cfg.cfg_item, g.itemid)) continue;
+        for (const ItemGain& g : items) {
             runs.push_back(
                 RTE(fmt::sprintf("You got: %s*%s", itemName(g.itemid), numText(g.count)), 25, UICommon::Blue2));
             runs.push_back(br());
-            client_.bagUI().addItem(g.itemid, g.count);
         }
         if (fight.box != 0) {
             const long long box = fight.box, key = box - 10;
@@ -117,10 +119,6 @@ void BattleUI::BattleFinish() {
                 runs.push_back(RTE("You got: "));
                 runs.push_back(RTE(itemName(fight.boxitem) + "*" + numText(fight.boxcount)));
                 runs.push_back(br());
-                BagUI& bag = client_.bagUI();
-                bag.reduceItem(key, 1);
-                bag.addItem(fight.boxitem, fight.boxcount);
-                bag.setNeedRefresh();
             } else {
                 runs.push_back(RTE(", but no "));
                 runs.push_back(RTE(itemName(key), 25, colour));

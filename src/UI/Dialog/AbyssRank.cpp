@@ -23,11 +23,11 @@ void AbyssRank::onCreate() {
     onClick("btn_close1", [this] { close(); });
 }
 
-void AbyssRank::onCheckRows() { newRow(); }
+void AbyssRank::onCheckRows() { newRow(AbyssClimberRecord{}, 1); }
 
-UiDelegate AbyssRank::newRow() {
-    UiDelegate row(client_.engine().layouts().load(std::string(kRowLayout)));
-    for (const char* name : {"lbl_index", "lbl_lv", "lbl_name", "lbl_job", "lbl_rank"}) row.label(name);
+UiDelegate AbyssRank::newRow(const AbyssClimberRecord& climber, long long place) {
+    UiDelegate row = loadRow(kRowLayout);
+    setItemInfo(row, climber, place);
     return row;
 }
 
@@ -65,11 +65,8 @@ void AbyssRank::refreshRank() {
         std::stable_sort(climbers.begin(), climbers.end(),
                          [](const AbyssClimberRecord& a, const AbyssClimberRecord& b) { return a.level > b.level; });
         list_->removeAllItems();
-        for (std::size_t i = 0; i < climbers.size(); ++i) {
-            UiDelegate row = newRow();
-            setItemInfo(row, climbers[i], static_cast<long long>(i) + 1);
-            if (auto w = std::dynamic_pointer_cast<engine::ui::Widget>(row.nativeUI)) list_->pushBackCustomItem(w);
-        }
+        for (std::size_t i = 0; i < climbers.size(); ++i)
+            list_->pushBackCustomItem(newRow(climbers[i], static_cast<long long>(i) + 1).rootWidget());
     });
 }
 

@@ -34,7 +34,7 @@ public:
 private:
     void onCreate() override;
     void onCheckRows() override;
-    UiDelegate newRow();
+    UiDelegate newRow(const AbyssClimberRecord& climber, long long place);
 
     std::shared_ptr<engine::ui::ListView> list_;
     std::shared_ptr<engine::ui::Layout> info_;

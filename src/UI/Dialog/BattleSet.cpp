@@ -21,9 +21,9 @@ void BattleSet::onCreate() {
     // Each row carries its own checkbox; the row takes the taps, the box only shows.
     auto rowBox = [this](const std::string& rowName) {
         auto row = ui.widget(rowName);
-        auto placed = client_.engine().layouts().load(std::string(kCheckLayout));
-        row->addChild(placed);
-        auto box = UiDelegate(placed).checkBox("checkbox");
+        UiDelegate placed = loadRow(kCheckLayout);
+        row->addChild(placed.nativeUI);
+        auto box = placed.checkBox("checkbox");
         box->setTouchEnabled(false);
         return box;
     };

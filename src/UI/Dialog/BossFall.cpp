@@ -37,12 +37,6 @@ void BossFall::onCreate() {
     });
 }
 
-void BossFall::onReleaseTree() {
-    picture_.reset();
-    title_.reset();
-    text_.reset();
-}
-
 float BossFall::heightFor(const BattleLogRecord& log, bool chest) {
     if (log.result != 1) return 60;
     float h = 80;

@@ -34,7 +34,6 @@ public:
 
 private:
     void onCreate() override;
-    void onReleaseTree() override;
 
     std::shared_ptr<engine::ui::ImageView> picture_;
     std::shared_ptr<engine::ui::Text> title_;

@@ -45,8 +45,7 @@ void Buff::onShow(const std::optional<std::vector<BuffRecord>>& list) {
 }
 
 std::shared_ptr<engine::ui::Widget> Buff::newRow(const BuffRecord& buff, double serverNow) {
-    auto row = std::dynamic_pointer_cast<engine::ui::Widget>(client_.engine().layouts().load(std::string(kItemLayout)));
-    UiDelegate item(row);
+    UiDelegate item = loadRow(kItemLayout);
     RichElements runs;
     if (buff.isSet()) runs.push_back(RTE("(Set)", kTextSize, UICommon::OrangeE));
     runs.push_back(RTE(buff.name + "-", kTextSize, UICommon::PurpleE));
@@ -59,7 +58,7 @@ std::shared_ptr<engine::ui::Widget> Buff::newRow(const BuffRecord& buff, double 
     auto time = item.label("lbl_time");
     time->setTextColor({UICommon::BlueE.r, UICommon::BlueE.g, UICommon::BlueE.b, 255});
     time->setString("Left Time:" + UICommon::timeFormatMin(buff.endts - serverNow));
-    return row;
+    return item.rootWidget();
 }
 
 }  // namespace game

@@ -22,9 +22,8 @@ void Charge::onCheckRows() { buildPack(1); }
 void Charge::buildPack(int row) {
     auto panel = ui.layout(fmt::format("pnl_buy_{}", row));
     panel->removeAllChildren();
-    auto pack = client_.engine().layouts().load(std::string(kPackLayout));
-    panel->addChild(pack);
-    UiDelegate cell(pack);
+    UiDelegate cell = loadRow(kPackLayout);
+    panel->addChild(cell.nativeUI);
     const auto& table = client_.platform().priceTable();
     auto it = table.find(row);
     const UgPriceRow price = it == table.end() ? UgPriceRow{} : it->second;

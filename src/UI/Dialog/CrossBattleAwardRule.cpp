@@ -25,15 +25,14 @@ RichElements CrossBattleAwardRule::rules() {
 
 void CrossBattleAwardRule::onCreate() {
     view_ = ui.scrollView("sv_report");
-    ui.label("lbl_time");
+    lblTime_ = ui.label("lbl_time");
     onClick("btn_close", [this] { close(); });
     onClick("btn_close1", [this] { close(); });
 }
 
 void CrossBattleAwardRule::onShow() {
-    ui.label("lbl_time")
-        ->setString(
-            fmt::sprintf("This competition will close in: %s", client_.gameUI().initUI<CrossBattleUI>().timestr));
+    lblTime_->setString(
+        fmt::sprintf("This competition will close in: %s", client_.gameUI().initUI<CrossBattleUI>().timestr));
     send("getCfgCbGift", json::array(), [this](const json& p) {
         if (jint(at(p, 1)) != 1) return;
         auto report = newInfoReport(*view_);

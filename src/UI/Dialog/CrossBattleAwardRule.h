@@ -29,6 +29,7 @@ private:
     void onCreate() override;
 
     std::shared_ptr<engine::ui::ScrollView> view_;
+    std::shared_ptr<engine::ui::Text> lblTime_;
 };
 
 }  // namespace game

@@ -21,9 +21,13 @@ constexpr engine::Color3B kValue{176, 64, 16};
 }  // namespace
 
 void CrossBattleMatch::onCreate() {
-    for (const char* n : {"pnl_match", "pnl_time", "pnl_info"}) ui.layout(n);
-    ui.image("img_player");
-    for (const char* n : {"lbl_tip", "lbm_time", "lbl_reward_point"}) ui.label(n);
+    pnlMatch_ = ui.layout("pnl_match");
+    pnlTime_ = ui.layout("pnl_time");
+    pnlInfo_ = ui.layout("pnl_info");
+    imgPlayer_ = ui.image("img_player");
+    lblTip_ = ui.label("lbl_tip");
+    lbmTime_ = ui.label("lbm_time");
+    lblRewardPoint_ = ui.label("lbl_reward_point");
     onClick("btn_close", [this] { close(); });
     onClick("btn_close1", [this] {
         const int wasMode = mode;
@@ -37,13 +41,13 @@ void CrossBattleMatch::onCreate() {
 
 void CrossBattleMatch::onShow() {
     ++showing_;
-    ui.layout("pnl_match")->setVisible(false);
-    ui.layout("pnl_time")->setVisible(false);
+    pnlMatch_->setVisible(false);
+    pnlTime_->setVisible(false);
     mode = 0;
     auto button = ui.button("btn_close1");
     button->loadTextureNormal("res/ui/button/btn_102.png");
     button->setTitleText("Close");
-    ui.label("lbl_tip")->setString(kWaiting);
+    lblTip_->setString(kWaiting);
     counter = 0;
     poll_.reset();
     poll(true);
@@ -51,13 +55,13 @@ void CrossBattleMatch::onShow() {
 }
 
 void CrossBattleMatch::tick() {
-    ui.layout("pnl_time")->setVisible(true);
-    ui.label("lbm_time")->setString(std::to_string(counter));
-    ui.layout("pnl_match")->setVisible(false);
-    ui.label("lbl_tip")->setString(kWaiting);
+    pnlTime_->setVisible(true);
+    lbmTime_->setString(std::to_string(counter));
+    pnlMatch_->setVisible(false);
+    lblTip_->setString(kWaiting);
     if (counter % 10 == 0) poll(false);
     if (counter >= 60) {
-        ui.label("lbl_tip")->setString("Matching ");
+        lblTip_->setString("Matching ");
         counter = 0;
     }
     ++counter;
@@ -77,8 +81,8 @@ void CrossBattleMatch::poll(bool first) {
             return;
         }
         if (result != 1) return;
-        ui.layout("pnl_match")->setVisible(true);
-        ui.layout("pnl_time")->setVisible(false);
+        pnlMatch_->setVisible(true);
+        pnlTime_->setVisible(false);
         setMatchInfo(MatchRecord::from(at(p, 2)));
         timer_.reset();
     });
@@ -91,16 +95,15 @@ void CrossBattleMatch::setMatchInfo(const MatchRecord& m) {
     auto button = ui.button("btn_close1");
     button->loadTextureNormal("res/ui/button/btn_104.png");
     button->setTitleText("Spectator Mode");
-    ui.label("lbl_tip")->setString("Have found a competitor.");
+    lblTip_->setString("Have found a competitor.");
     const Opponent& o = m.opponent;
     const std::string head = User::getUserHeadImg(o.ujob2, o.sex2, o.senior2);
-    if (!head.empty()) client_.uiCommon().loadExternalTexture(ui.image("img_player"), head);
-    auto info = ui.layout("pnl_info");
-    info->removeAllChildren();
+    if (!head.empty()) client_.uiCommon().loadExternalTexture(imgPlayer_, head);
+    pnlInfo_->removeAllChildren();
     client_.uiCommon().createRichText(
-        info, {RTE(fmt::sprintf("Lv.%d ", o.ulv2)), RTE(o.uname2, 25, kValue), RTE(fmt::sprintf("（%s）\n", o.db2)),
-               RTE(fmt::sprintf("Combating Level: %d", m.rank2))});
-    ui.label("lbl_reward_point")->setString(fmt::sprintf("%d point", m.rank));
+        pnlInfo_, {RTE(fmt::sprintf("Lv.%d ", o.ulv2)), RTE(o.uname2, 25, kValue), RTE(fmt::sprintf("（%s）\n", o.db2)),
+                   RTE(fmt::sprintf("Combating Level: %d", m.rank2))});
+    lblRewardPoint_->setString(fmt::sprintf("%d point", m.rank));
 }
 
 void CrossBattleMatch::onClose() {

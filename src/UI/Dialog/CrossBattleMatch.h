@@ -34,6 +34,9 @@ private:
     void tick();
     void poll(bool first);
 
+    std::shared_ptr<engine::ui::Layout> pnlMatch_, pnlTime_, pnlInfo_;
+    std::shared_ptr<engine::ui::ImageView> imgPlayer_;
+    std::shared_ptr<engine::ui::Text> lblTip_, lbmTime_, lblRewardPoint_;
     Timer timer_;
     int showing_ = 0;  // changes with every show and close
     std::weak_ptr<Command> poll_;

@@ -24,32 +24,28 @@ constexpr engine::Color3B kValue{176, 64, 16};
 
 void CrossBattleRank::onCreate() {
     list_ = ui.listView("lv_list");
-    ui.layout("pnl_info");
+    info_ = ui.layout("pnl_info");
     onClick("btn_rule", [this] { client_.dialogManager().showDialog<CrossBattleAwardRule>(); });
     onClick("btn_close", [this] { close(); });
     onClick("btn_close1", [this] { close(); });
 }
 
-UiDelegate CrossBattleRank::makeItem() {
-    UiDelegate row(client_.engine().layouts().load(std::string(kItemLayout)));
-    for (const char* n : kLabels) row.label(n);
+UiDelegate CrossBattleRank::newRow(const CbTopRow& entry, int place) {
+    UiDelegate row = loadRow(kItemLayout);
+    setItemInfo(row, entry, place);
     return row;
 }
 
 void CrossBattleRank::onShow() {
     const CrossBattleUI& cb = client_.gameUI().initUI<CrossBattleUI>();
-    auto info = ui.layout("pnl_info");
-    info->removeAllChildren();
-    client_.uiCommon().createRichText(info, {RTE("My Combating Level"), RTE(std::to_string(cb.rank), 25, kValue),
-                                             RTE("    My Rank  "), RTE(cb.indexText(), 25, kValue)});
+    info_->removeAllChildren();
+    client_.uiCommon().createRichText(info_, {RTE("My Combating Level"), RTE(std::to_string(cb.rank), 25, kValue),
+                                              RTE("    My Rank  "), RTE(cb.indexText(), 25, kValue)});
     list_->removeAllItems();
     sendOk("getCbRankTop10", json::array(), [this](const json& p) {
         int place = 0;
-        for (const CbTopRow& entry : CbTopRow::highestFirst(at(p, 2))) {
-            UiDelegate row = makeItem();
-            setItemInfo(row, entry, ++place);
-            list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(row.nativeUI));
-        }
+        for (const CbTopRow& entry : CbTopRow::highestFirst(at(p, 2)))
+            list_->pushBackCustomItem(newRow(entry, ++place).rootWidget());
         list_->jumpToTop();
     });
 }

@@ -26,10 +26,11 @@ public:
 
 private:
     void onCreate() override;
-    void onCheckRows() override { makeItem(); }
-    UiDelegate makeItem();
+    void onCheckRows() override { newRow(CbTopRow{}, 1); }
+    UiDelegate newRow(const CbTopRow& entry, int place);
 
     std::shared_ptr<engine::ui::ListView> list_;
+    std::shared_ptr<engine::ui::Layout> info_;
 };
 
 }  // namespace game

@@ -30,24 +30,17 @@ void CrossBattleRecord::onCreate() {
     onClick("btn_close1", [this] { close(); });
 }
 
-UiDelegate CrossBattleRecord::makeItem() {
-    UiDelegate row(client_.engine().layouts().load(std::string(kItemLayout)));
-    row.image("img_player");
-    row.image("icon_job");
-    row.layout("pnl_text");
-    row.image("img_win");
-    row.button("btn_check");
+UiDelegate CrossBattleRecord::newRow(const CbFightEntry& fight) {
+    UiDelegate row = loadRow(kItemLayout);
+    setItemInfo(row, fight);
     return row;
 }
 
 void CrossBattleRecord::onShow() {
     sendOk("getMyCbList", json::array(), [this](const json& p) {
         list_->removeAllItems();
-        for (const CbFightEntry& fight : CbFightEntry::newestFirst(at(p, 2))) {
-            UiDelegate row = makeItem();
-            setItemInfo(row, fight);
-            list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(row.nativeUI));
-        }
+        for (const CbFightEntry& fight : CbFightEntry::newestFirst(at(p, 2)))
+            list_->pushBackCustomItem(newRow(fight).rootWidget());
         list_->jumpToTop();
     });
 }
@@ -55,7 +48,8 @@ void CrossBattleRecord::onShow() {
 void CrossBattleRecord::setItemInfo(UiDelegate& row, const CbFightEntry& fight) {
     const Opponent& o = fight.opponent;
     const std::string head = User::getUserHeadImg(o.ujob2, o.sex2, o.senior2);
-    if (!head.empty()) client_.uiCommon().loadExternalTexture(row.image("img_player"), head);
+    auto player = row.image("img_player");
+    if (!head.empty()) client_.uiCommon().loadExternalTexture(player, head);
     client_.uiCommon().loadExternalTexture(row.image("icon_job"), User::getUserJobIcon(o.ujob2, o.senior2));
     RichElements runs = {RTE("VS", kSize), RTE(fmt::sprintf("Lv.%d ", o.ulv2), kSize),
                          RTE(fmt::sprintf("%s（%s）\n", o.uname2, o.db2), kSize)};

@@ -27,8 +27,8 @@ public:
 
 private:
     void onCreate() override;
-    void onCheckRows() override { makeItem(); }
-    UiDelegate makeItem();
+    void onCheckRows() override { newRow(CbFightEntry{}); }
+    UiDelegate newRow(const CbFightEntry& fight);
 
     std::shared_ptr<engine::ui::ListView> list_;
 };

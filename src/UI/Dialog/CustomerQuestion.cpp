@@ -96,22 +96,20 @@ void CustomerQuestion::getMyIssuesInfo() {
         questionList->removeAllItems();
         const json& tickets = at(payload, 2);
         for (std::size_t i = 1; i <= count(tickets); ++i) {
-            auto row = newRow(at(tickets, i));
-            questionList->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(row));
+            questionList->pushBackCustomItem(newRow(at(tickets, i)).rootWidget());
         }
     });
 }
 
-engine::NodePtr CustomerQuestion::newRow(const json& ticket) {
-    auto row = client_.engine().layouts().load(std::string(kRowLayout));
-    setItemInfo(UiDelegate(row), ticket);
+UiDelegate CustomerQuestion::newRow(const json& ticket) {
+    UiDelegate row = loadRow(kRowLayout);
+    setItemInfo(row, ticket);
     return row;
 }
 
 void CustomerQuestion::onCheckRows() { newRow(json::object()); }
 
-void CustomerQuestion::setItemInfo(const UiDelegate& row, const json& ticket) {
-    UiDelegate cells = row;
+void CustomerQuestion::setItemInfo(UiDelegate& cells, const json& ticket) {
     cells.label("lb_qst")->setString(jstr(field(ticket, "content")) + " ");
     std::string answer, state;
     if (jnum(field(ticket, "closed")) != 0) {

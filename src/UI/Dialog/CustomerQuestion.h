@@ -24,15 +24,14 @@ public:
     void onShow();
     void getServiceInfo();
     void getMyIssuesInfo();
-    void setItemInfo(const UiDelegate& row, const json& ticket);
+    void setItemInfo(UiDelegate& row, const json& ticket);
 
 private:
     void onCreate() override;
     void onCheckRows() override;
-    void onReleaseTree() override { editBox.reset(); }
     void submit();
     std::string& address(int line);
-    engine::NodePtr newRow(const json& ticket);
+    UiDelegate newRow(const json& ticket);
 
     std::shared_ptr<engine::ui::EditBox> editBox;
     std::shared_ptr<engine::ui::ListView> questionList;

@@ -12,6 +12,7 @@ class Gift : public Dialog {
 public:
     static constexpr std::string_view kName = "Gift";
     static constexpr std::string_view kLayout = "res/ui/dialog-gift-new.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit Gift(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

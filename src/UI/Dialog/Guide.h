@@ -29,7 +29,6 @@ public:
 
 private:
     void onCreate() override;
-    void onReleaseTree() override { rt.reset(); }
 
     std::shared_ptr<engine::ui::Text> title_;
     std::shared_ptr<engine::ui::Layout> message_;

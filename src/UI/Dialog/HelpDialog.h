@@ -23,7 +23,6 @@ public:
 
 private:
     void onCreate() override;
-    void onReleaseTree() override { report.reset(); }
 
     std::shared_ptr<engine::ui::ScrollView> view_;
 };

@@ -12,6 +12,7 @@ class HonorShop : public Dialog {
 public:
     static constexpr std::string_view kName = "HonorShop";
     static constexpr std::string_view kLayout = "res/ui/honor-shop.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit HonorShop(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

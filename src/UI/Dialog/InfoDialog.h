@@ -32,7 +32,6 @@ protected:
     void onCreate() override;
 
 private:
-    void onReleaseTree() override { report.reset(); }
 
     std::shared_ptr<engine::ui::Text> title_;
     std::shared_ptr<engine::ui::ScrollView> view_;

@@ -45,7 +45,7 @@ void InfoDialogDelay::onShow(const std::string& title, const std::vector<RichEle
 }
 
 void InfoDialogDelay::revealNext() {
-    if (i > contents.size() || !report) return;
+    if (i > contents.size() || !hasTree()) return;
     RichElements& group = contents[i - 1];
     for (const auto& e : group) report->pushBackElement(onDarkGround(e));
     report->formatText();

@@ -39,7 +39,6 @@ public:
 
 private:
     void onCreate() override;
-    void onReleaseTree() override { report.reset(); }
     void revealNext();
 
     std::shared_ptr<engine::ui::Text> title_;

@@ -18,6 +18,7 @@ class LoginAccount : public Dialog {
 public:
     static constexpr std::string_view kName = "LoginAccount";
     static constexpr std::string_view kLayout = "res/ui/login-account.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
 
     explicit LoginAccount(Client& c) : Dialog(c, kName, kLayout) {}
 

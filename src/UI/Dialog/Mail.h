@@ -12,6 +12,7 @@ class Mail : public Dialog {
 public:
     static constexpr std::string_view kName = "Mail";
     static constexpr std::string_view kLayout = "res/ui/mail.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit Mail(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

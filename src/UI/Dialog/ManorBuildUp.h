@@ -12,10 +12,11 @@ class ManorBuildUp : public Dialog {
 public:
     static constexpr std::string_view kName = "ManorBuildUp";
     static constexpr std::string_view kLayout = "res/ui/manor-build-up.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit ManorBuildUp(Client& c) : Dialog(c, kName, kLayout) {}
 
-    // Set while its countdown runs; unset when the player leaves the game.
-    TimerHandle scheduler2 = 0;
+    // Its countdown while it runs; leaving the game stops it.
+    Timer scheduler2;
 
 private:
     void onCreate() override;

@@ -12,13 +12,14 @@ class ManorMajor : public Dialog {
 public:
     static constexpr std::string_view kName = "ManorMajor";
     static constexpr std::string_view kLayout = "res/ui/manor-major.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit ManorMajor(Client& c) : Dialog(c, kName, kLayout) {}
 
-    // Set while their countdowns run; unset when the player leaves the game.
-    TimerHandle scheduler1 = 0;
-    TimerHandle scheduler2 = 0;
-    TimerHandle scheduler3 = 0;
-    TimerHandle schedulerM = 0;
+    // Its countdowns while they run; leaving the game stops them.
+    Timer scheduler1;
+    Timer scheduler2;
+    Timer scheduler3;
+    Timer schedulerM;
 
 private:
     void onCreate() override;

@@ -12,6 +12,7 @@ class PlayerInfo : public Dialog {
 public:
     static constexpr std::string_view kName = "PlayerInfo";
     static constexpr std::string_view kLayout = "res/ui/player-info.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit PlayerInfo(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

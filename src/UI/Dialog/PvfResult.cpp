@@ -41,8 +41,12 @@ void PvfResult::onCreate() {
         client_.dialogManager().closeAllDialog();
         client_.gameUI().switchTo<BattleUI>();
     });
-    for (const char* n : {"img_user_1", "img_user_2", "img_state_1", "img_state_2"}) ui.image(n);
-    for (const char* n : {"lbl_lvname_1", "lbl_lvname_2", "lbl_result"}) ui.label(n);
+    for (int side : {1, 2}) {
+        users_[side - 1] = ui.image(fmt::format("img_user_{}", side));
+        names_[side - 1] = ui.label(fmt::format("lbl_lvname_{}", side));
+        states_[side - 1] = ui.image(fmt::format("img_state_{}", side));
+    }
+    result_ = ui.label("lbl_result");
 }
 
 void PvfResult::onShow(const json& record, long long friendUid, const std::string& mode) {
@@ -61,17 +65,17 @@ void PvfResult::onShow(const json& record, long long friendUid, const std::strin
     const RoleRecord none;
     const RoleRecord& first = BattleLog.own.empty() ? none : BattleLog.own[0];
     const RoleRecord& second = BattleLog.enemies.empty() ? none : BattleLog.enemies[0];
-    int side = 1;
+    std::size_t side = 0;
     for (const RoleRecord* r : {&first, &second}) {
         const std::string head = User::getUserHeadImg(r->job, r->sex, r->senior);
-        if (!head.empty()) client_.uiCommon().loadExternalTexture(ui.image(fmt::format("img_user_{}", side)), head);
-        ui.label(fmt::format("lbl_lvname_{}", side))->setString(fmt::sprintf("Lv.%d %s", r->lv, r->name));
+        if (!head.empty()) client_.uiCommon().loadExternalTexture(users_[side], head);
+        names_[side]->setString(fmt::sprintf("Lv.%d %s", r->lv, r->name));
         ++side;
     }
     const bool won = BattleLog.result == 1;
-    ui.label("lbl_result")->setString(fmt::sprintf("%s in %s win", won ? first.name : second.name, mode));
-    ui.image("img_state_1")->loadTexture(won ? kWinBadge : kLoseBadge);
-    ui.image("img_state_2")->loadTexture(won ? kLoseBadge : kWinBadge);
+    result_->setString(fmt::sprintf("%s in %s win", won ? first.name : second.name, mode));
+    states_[0]->loadTexture(won ? kWinBadge : kLoseBadge);
+    states_[1]->loadTexture(won ? kLoseBadge : kWinBadge);
     printLog();
 }
 

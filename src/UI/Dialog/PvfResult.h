@@ -5,6 +5,7 @@
 // fight its button mails the record to that friend (once a showing);
 // otherwise it queues the record as a replay in the battle loop.
 
+#include <array>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -44,12 +45,15 @@ public:
 
 private:
     void onCreate() override;
-    void onReleaseTree() override { richtextlist.clear(); }
     void printLog();
     void appendText(RichElements runs);
     void sendRecord();
 
     std::shared_ptr<engine::ui::ScrollView> log_;
+    // Per side, the first fighter of each: head, level and name, outcome badge.
+    std::array<std::shared_ptr<engine::ui::ImageView>, 2> users_, states_;
+    std::array<std::shared_ptr<engine::ui::Text>, 2> names_;
+    std::shared_ptr<engine::ui::Text> result_;
 };
 
 }  // namespace game

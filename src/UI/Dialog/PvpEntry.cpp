@@ -29,7 +29,9 @@ void refill(UICommon& common, engine::NodePtr panel, const RichElements& runs) {
 
 void PvpEntry::onCreate() {
     cbType = 1;
-    for (const char* panel : {"pnl_pvp", "pnl_cross", "pnl_gvg"}) ui.layout(panel);
+    pnlPvp_ = ui.layout("pnl_pvp");
+    pnlCross_ = ui.layout("pnl_cross");
+    pnlGvg_ = ui.layout("pnl_gvg");
     guideMarkers.bind({{kCrossGuide, ui.widget("btn_cross")}});
     onClick("btn_pvp", [this] { enterWithPower(1000, "1000+ Power is required.", "pvpUI"); });
     onClick("btn_cross", [this] { enterCross(); });
@@ -56,7 +58,7 @@ void PvpEntry::onReply(const json& p, double power) {
         std::string left = UICommon::timeFormatDay(jnum(field(season, "seasonts")) - serverNow(client_));
         cb_info = season.is_object() ? season : json::object();
         cbType = 1;
-        refill(common, ui.layout("pnl_cross"),
+        refill(common, pnlCross_,
                {RTE("Rank"), RTE(place, 25, kValueColour), RTE(" Combating Level"), RTE(level, 25, kValueColour),
                 RTE("\n"), RTE(fmt::sprintf("This competition will close in: %s", left))});
     } else {
@@ -64,12 +66,12 @@ void PvpEntry::onReply(const json& p, double power) {
         cbMsg = jstr(at(p, 2));
     }
     ArenaEntryRecord arena = ArenaEntryRecord::from(at(at(p, 3), 3));
-    refill(common, ui.layout("pnl_pvp"),
+    refill(common, pnlPvp_,
            {RTE("Rank"), RTE(arena.index == 0 ? "N/A" : numText(arena.index), 25, kValueColour), RTE("\n"),
             RTE("Power"), RTE(numText(power), 25, kValueColour), RTE("\n"), RTE("Reward"),
             RTE(arenaRewardText(client_.configData().cfg_item, arena.awards, RewardSpacing::AfterCount), 25,
                 kValueColour)});
-    refill(common, ui.layout("pnl_gvg"),
+    refill(common, pnlGvg_,
            {RTE("Reward for team leader"), RTE("\n"), RTE("Gem bags, massive golds", 25, kValueColour), RTE("\n"),
             RTE("Reward for Member:"), RTE("Gold", 25, kValueColour)});
 }

@@ -39,6 +39,8 @@ private:
     // The arena and Team Battle: a power gate, then the screen; the hub closes.
     void enterWithPower(double needed, const char* refusal, const char* screen);
     void enterCross();
+
+    std::shared_ptr<engine::ui::Layout> pnlPvp_, pnlCross_, pnlGvg_;
 };
 
 }  // namespace game

@@ -55,22 +55,21 @@ void PvpRank::load(const std::string& func) {
         list_->removeAllItems();
         int place = 0;
         for (const auto& row : RankRowRecord::listFrom(at(payload, 2)))
-            list_->pushBackCustomItem(std::dynamic_pointer_cast<engine::ui::Widget>(newRow(row, ++place)));
+            list_->pushBackCustomItem(newRow(row, ++place).rootWidget());
         list_->jumpToTop();
         if (kind() == 1) myRank_->setString(fmt::format("My Rank: {}", jint(at(payload, 3))));
     });
 }
 
-engine::NodePtr PvpRank::newRow(const RankRowRecord& data, int place) {
-    auto row = client_.engine().layouts().load(std::string(kRowLayout));
-    setItemInfo(UiDelegate(row), data, place);
+UiDelegate PvpRank::newRow(const RankRowRecord& data, int place) {
+    UiDelegate row = loadRow(kRowLayout);
+    setItemInfo(row, data, place);
     return row;
 }
 
 void PvpRank::onCheckRows() { newRow(RankRowRecord{}, 1); }
 
-void PvpRank::setItemInfo(const UiDelegate& row, const RankRowRecord& data, int place) {
-    UiDelegate cells = row;
+void PvpRank::setItemInfo(UiDelegate& cells, const RankRowRecord& data, int place) {
     auto& common = client_.uiCommon();
     auto icon = cells.image("img_icon");
     common.loadExternalTexture(icon, User::getUserHeadImg(data.ujob, data.sex, data.senior));

@@ -24,7 +24,7 @@ public:
 
     void onShow(const std::string& mode);
     void onShow(int mode) { onShow(std::to_string(mode)); }
-    void setItemInfo(const UiDelegate& row, const RankRowRecord& data, int place);
+    void setItemInfo(UiDelegate& row, const RankRowRecord& data, int place);
 
     void getZhanliRank() { load("TopZhanLi"); }
     void getZhanshiRank() { load("TopZhanShi"); }
@@ -41,7 +41,7 @@ private:
     // The board kind of the current mode (the arena's "pvp" is board 5), 0 when unknown.
     int kind() const;
     bool arenaMode() const { return strtype == "pvp" || strtype == "5"; }
-    engine::NodePtr newRow(const RankRowRecord& data, int place);
+    UiDelegate newRow(const RankRowRecord& data, int place);
 
     std::shared_ptr<engine::ui::ListView> list_;
     std::shared_ptr<engine::ui::Text> title_, subtitle_, myRank_;

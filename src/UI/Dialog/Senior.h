@@ -12,6 +12,7 @@ class Senior : public Dialog {
 public:
     static constexpr std::string_view kName = "Senior";
     static constexpr std::string_view kLayout = "res/ui/senior.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit Senior(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

@@ -18,11 +18,11 @@ void SoundInfo::onCreate() {
     auto row = [this](const char* name) {
         auto panel = ui.layout(name);
         panel->setTouchEnabled(true);
-        auto check = client_.engine().layouts().load(std::string(kCheckLayout));
+        UiDelegate check = loadRow(kCheckLayout);
         engine::Size size = panel->getContentSize();
-        check->setPosition(size.width - 50, size.height / 2);
-        panel->addChild(check);
-        auto box = UiDelegate(panel).checkBox("checkbox");
+        check.nativeUI->setPosition(size.width - 50, size.height / 2);
+        panel->addChild(check.nativeUI);
+        auto box = UiDelegate(panel).checkBox("checkbox");  // the cell is the box itself
         box->setTouchEnabled(false);
         return box;
     };

@@ -12,6 +12,7 @@ class Vip : public Dialog {
 public:
     static constexpr std::string_view kName = "Vip";
     static constexpr std::string_view kLayout = "res/ui/vip.json";
+    static constexpr bool kNoShow = true;  // a show fills nothing
     explicit Vip(Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "src/ConfigData.h"
 #include "src/Functions.h"
+#include "src/ScriptError.h"
 #include "tests/game/logic/LogicTestUtil.h"
 
 using namespace logictest;
@@ -20,6 +22,19 @@ std::string packagedSample() {
     s << in.rdbuf();
     return s.str();
 }
+
+// A resource root of its own whose packaged static tables file holds `text`.
+struct PackagedRoot {
+    explicit PackagedRoot(const std::string& text) {
+        static int made = 0;
+        dir = std::filesystem::temp_directory_path() /
+              ("cfg-root-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        std::filesystem::create_directories(dir / "src/cfg");
+        std::ofstream(dir / ConfigData::kCfgFile, std::ios::binary) << text;
+    }
+    ~PackagedRoot() { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
 
 struct ConfigDataTest : ::testing::Test {
     TestClient tc;
@@ -257,7 +272,8 @@ TEST_F(ConfigDataTest, TwoLevelTablesListsAndPropRows) {
 }
 
 TEST_F(ConfigDataTest, BadFileTakesTheFailurePathAndTheNextPressRetries) {
-    // Tables before the fault are filled first, so the failure must clear them.
+    // A damaged packaged file has nothing to fall back on. Tables before the
+    // fault are read first, so the failure must leave none of them.
     const std::string good = R"("cfg_item": {"1": {"itemid": 1, "name": "Gold"}},
         "cfg_exp": {"1": {"lv": 1}, "150": {"lv": "150"}}, "cfg_vip": {"3": {"vip": 3}})";
     const std::string sample = packagedSample();
@@ -281,8 +297,8 @@ TEST_F(ConfigDataTest, BadFileTakesTheFailurePathAndTheNextPressRetries) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TestClient fresh;
-        ConfigDataTest::tcWrite(fresh, c.file);
+        PackagedRoot root(c.file);
+        TestClient fresh{TestClientOptions{.resourceRoot = root.dir}};
         ConfigData& data = fresh.client().configData();
         auto press = [&] { fresh.client().guarded([&] { data.loadCfgData(); }, false); };
         press();
@@ -301,6 +317,42 @@ TEST_F(ConfigDataTest, BadFileTakesTheFailurePathAndTheNextPressRetries) {
         EXPECT_EQ(data.cfg_vip_max, 3);
         EXPECT_EQ(fresh.client().user().maxulv, 150);
     }
+}
+
+TEST_F(ConfigDataTest, DamagedDownloadGivesWayToThePackagedFile) {
+    ConfigData packaged{tc.client()};
+    packaged.loadCfgText(packagedSample());
+    const std::string marker = "\x1b]0;DAMAGED-BYTES";
+    const std::string cases[] = {
+        "{\"cfg_item\": {\"1\": " + marker + "}}",
+        R"({"cfg_item": {"1": {"itemid": 1}}, "cfg_map": [")" + marker + R"("]})",
+    };
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(damaged);
+        TestClient fresh;
+        ConfigDataTest::tcWrite(fresh, damaged);
+        fresh.client().guarded([&] { fresh.client().configData().loadCfgData(); }, false);
+        const ConfigData& data = fresh.client().configData();
+        EXPECT_TRUE(data.cfgInited) << "the login goes on";
+        EXPECT_TRUE(static_cast<const game::LoadedTables&>(data) == packaged);
+        EXPECT_FALSE(fresh.logged("ERROR"));
+        std::vector<std::string> lines;
+        for (const auto& line : fresh.log())
+            if (line.find("cfg.json") != std::string::npos) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("downloaded src/cfg/cfg.json cannot be used ("), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("the packaged one is used"), std::string::npos) << lines[0];
+        EXPECT_FALSE(fresh.logged("DAMAGED-BYTES")) << "no bytes of the damaged file are logged";
+    }
+}
+
+TEST_F(ConfigDataTest, FailedLoadLeavesNoStaleRow) {
+    cd.loadCfgText(packagedSample());
+    ASSERT_GT(loadedRows(), 0u);
+    // Sections before the fault are read before it is met.
+    EXPECT_THROW(cd.loadCfgText(R"({"cfg_item": {"7": {"itemid": 7}}, "cfg_exp": {"1": {"lv": 1}}, "cfg_map": 5})"),
+                 game::ScriptError);
+    EXPECT_TRUE(static_cast<const game::LoadedTables&>(cd) == game::LoadedTables{});
 }
 
 TEST(ConfigDataMissing, MissingFileIsAnErrorAndRetried) {

@@ -130,8 +130,11 @@ TEST_F(Entry, EnterLeaveEnterBuildsNewTreesAndKeepsWhatCreateDoesNotSet) {
     club->defaultGid = 7;
     auto* manor = dynamic_cast<game::Manor*>(game().findScreen("Manor"));
     ASSERT_TRUE(manor);
-    manor->schedulerM = 99;
-    dm.showDialog<game::ManorMajor>().scheduler1 = 5;
+    auto& timers = tc.client().scheduler();
+    manor->schedulerM = timers.every(1, [] {});
+    auto& city = dm.showDialog<game::ManorMajor>();
+    city.scheduler1 = timers.every(1, [] {});
+    const game::TimerHandle cityCountdown = city.scheduler1.handle();
     std::weak_ptr<engine::Node> page = game().findScreen("mainUI")->root();
     std::weak_ptr<engine::Node> board = dm.findDialog<game::ActivityList>()->root();
     std::weak_ptr<engine::Node> header = game().mainHeader()->root();
@@ -148,7 +151,8 @@ TEST_F(Entry, EnterLeaveEnterBuildsNewTreesAndKeepsWhatCreateDoesNotSet) {
     EXPECT_EQ(tc.client().bagUI().bagNum, 0);
     EXPECT_EQ(tc.client().stay().num(), 1);
     EXPECT_EQ(tc.client().user().uid, 0) << "the player record is reset";
-    EXPECT_EQ(manor->schedulerM, 0) << "the manor's countdown may start again";
+    EXPECT_FALSE(manor->schedulerM) << "the manor's countdown may start again";
+    EXPECT_FALSE(timers.isActive(cityCountdown)) << "the city's countdown stops";
     EXPECT_EQ(dm.findDialog<game::ManorMajor>(), nullptr) << "dialogs are discarded";
     EXPECT_EQ(calls.back(), "stopAndExit");
     EXPECT_TRUE(page.expired());

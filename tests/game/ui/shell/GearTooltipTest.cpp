@@ -127,7 +127,7 @@ TEST_F(Tooltip, AnotherPlayersSuitNamesTheirClassPiecesAndBonuses) {
     EXPECT_TRUE(has(t, "JudgmentBelt")) << t;
     EXPECT_TRUE(has(t, "Judgment Suit(5/8):\n"));
     EXPECT_TRUE(has(t, "JudgmentBelt        JudgmentRing\n"));
-    EXPECT_TRUE(has(t, "3-piece：" + g_.tc.client().uiCommon().suitBonus(5, 3)));
+    EXPECT_TRUE(has(t, "3-piece：" + game::UICommon::suitBonus(g_.tc.client().configData(), 5, 3)));
     EXPECT_FALSE(has(t, "Massacre"));
 
     EXPECT_EQ(game::UICommon::getEquipSuits(theirs, 2).num, 5);
@@ -136,13 +136,13 @@ TEST_F(Tooltip, AnotherPlayersSuitNamesTheirClassPiecesAndBonuses) {
 }
 
 TEST_F(Tooltip, EverySetBonusNamesASkillOfItsClassAsTheStaticTablesNameIt) {
-    auto& ui = g_.tc.client().uiCommon();
-    auto& skills = g_.tc.client().configData().cfg_skill;
+    auto& cfg = g_.tc.client().configData();
+    auto& skills = cfg.cfg_skill;
     for (long long cls = 4; cls <= 9; ++cls) {
         // A class's skills are its job's and its own.
         const long long job = (cls - 2) / 2;
         for (int pieces : {3, 5, 8}) {
-            const std::string bonus = ui.suitBonus(cls, pieces);
+            const std::string bonus = game::UICommon::suitBonus(cfg, cls, pieces);
             bool named = false;
             for (const auto& [sid, row] : skills)
                 named = named || ((sid / 100 == job || sid / 100 == cls) && bonus.starts_with(row.sname + " "));
@@ -150,9 +150,9 @@ TEST_F(Tooltip, EverySetBonusNamesASkillOfItsClassAsTheStaticTablesNameIt) {
         }
     }
     skills[104].sname = "Storm";
-    EXPECT_EQ(ui.suitBonus(4, 3), "Storm strikes one more enemy.");
+    EXPECT_EQ(game::UICommon::suitBonus(cfg, 4, 3), "Storm strikes one more enemy.");
     skills.erase(104);
-    EXPECT_EQ(ui.suitBonus(4, 3), "Unknown Skill strikes one more enemy.");
+    EXPECT_EQ(game::UICommon::suitBonus(cfg, 4, 3), "Unknown Skill strikes one more enemy.");
 }
 
 TEST_F(Tooltip, SplitGemsListTheFourAttributesWithTheirGemsAndRenders) {

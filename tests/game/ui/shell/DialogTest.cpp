@@ -33,6 +33,7 @@ class ChildDialog : public game::Dialog {
 public:
     static constexpr std::string_view kName = "ChildDialog";
     static constexpr std::string_view kLayout = "res/ui/alert-message.json";
+    static constexpr bool kNoShow = true;
     explicit ChildDialog(game::Client& c) : Dialog(c, kName, kLayout) {}
 
 private:

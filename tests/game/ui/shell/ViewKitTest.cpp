@@ -56,6 +56,22 @@ private:
     }
 };
 
+// What a show does is declared, so that a misspelt onShow does not build.
+struct Misspelt : game::Dialog {
+    using Dialog::Dialog;
+    void onshow() {}
+};
+struct Both : KitDialog {
+    using KitDialog::KitDialog;
+    static constexpr bool kNoShow = true;
+};
+struct Showless : game::Dialog {
+    using Dialog::Dialog;
+    static constexpr bool kNoShow = true;
+};
+static_assert(game::kShowDeclared<KitDialog> && game::kShowDeclared<Showless>);
+static_assert(!game::kShowDeclared<Misspelt> && !game::kShowDeclared<Both>);
+
 struct Kit : ::testing::Test {
     InGame game;
     TestClient& tc = game.tc;
