@@ -16,9 +16,10 @@
 // - a layer that takes the taps over most of the window shows that it does
 //   (a dimmed ground): nothing takes a tap where nothing is drawn.
 //
-// Every fault is one line naming the view, the widget, the text and both
-// colours. The readers of Fixtures.h apply the contrast check to every rich
-// text they read; `shot` applies the checks of texts to a whole window.
+// Every fault is one line naming the view and the widget: for a text, the
+// text and both colours; for a covered widget, the widget over it. The
+// readers of Fixtures.h apply the contrast check to every rich text they
+// read; `shot` applies the checks of texts to a whole window.
 
 #include <string>
 #include <string_view>
