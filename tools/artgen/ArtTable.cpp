@@ -100,7 +100,8 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_340.png", 24, 24, Theme::Icon, Building, {}, ""});
     r.push_back({"res/effects/main-equip.png", 110, 110, Theme::QualityFrame, 5, {}, ""});
     r.push_back({"res/effects/main-equip3.png", 110, 110, Theme::QualityFrame, 3, {}, ""});
-    r.push_back({"res/effects/new.png", 48, 24, Theme::Icon, Buff, {}, "new"});
+    // Around every badge it is put on: the bar's and the markers' (30 to 64 wide).
+    r.push_back({"res/effects/new.png", 72, 44, Theme::Shine, 0, {}, ""});
     // The battle screen: the fight area's backdrop, fighter panels (player side,
     // monster side), their bars and marks, the fight pictures by kind, the
     // outcome stamps, the countdown's pulse and badges, its buttons and the
@@ -141,6 +142,8 @@ std::vector<ArtRow> build() {
     // settings' checkboxes.
     r.push_back({"res/ui/images/img_badge_new.png", 30, 30, Theme::Icon, Buff, {}, "!"});
     r.push_back({"res/ui/images/img_badge_full.png", 64, 28, Theme::Icon, Currency, {}, "FULL"});
+    // The "new" badge of a map row and of the friends button.
+    r.push_back({"res/ui/images/img_badge_word_new.png", 48, 24, Theme::Icon, Buff, {}, "new"});
     r.push_back({"res/ui/images/img_header_coin.png", 36, 36, Theme::Icon, Currency, {}, "G"});
     r.push_back({"res/ui/images/img_header_gem.png", 36, 36, Theme::Icon, Item, {}, "\u25c6"});
     r.push_back({"res/ui/images/img_check_box.png", 40, 40, Theme::CheckBox, 0, {}, ""});

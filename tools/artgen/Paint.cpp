@@ -415,6 +415,18 @@ RgbaImage paint(const ArtRow& row, engine::ui::FontCache& fonts) {
                        0.15f + 0.85f * static_cast<float>(i) / 11);
             }
             break;
+        case Theme::Shine: {
+            // An elliptical band, brightest at 0.88 of the half-axes, fading both ways;
+            // faint, as it adds to the button under it.
+            auto band = [=](float halfWidth) {
+                return [=](float x, float y) {
+                    float d = std::hypot((x - w / 2) / (w / 2), (y - h / 2) / (h / 2));
+                    return (std::abs(d - 0.88f) - halfWidth) * std::min(w, h) / 2;
+                };
+            };
+            for (float halfWidth : {0.1f, 0.06f, 0.02f}) p.fill(band(halfWidth), {255, 204, 96}, 0.14f);
+            break;
+        }
         case Theme::Banner:
             p.fill([](float, float) { return -1.0f; },
                    [=](float, float y) {

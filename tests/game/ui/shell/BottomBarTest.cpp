@@ -143,6 +143,50 @@ TEST_F(BottomBar, BadgesShowFullBagsAndNewGearUntilTheirButtonIsTapped) {
     EXPECT_EQ(bar().newEquipNum, 0);
 }
 
+// Every mark the bar can carry at once, badges and guide markers, stands apart
+// from the others, and the badges from the button titles, so that each reads
+// on its own.
+TEST_F(BottomBar, ItsMarksStandApartFromEachOtherAndFromTheTitles) {
+    g.client().bagUI().bagNum = 100;
+    game().onLoadUinfo(json{{"uid", 42}, {"bag", 100}, {"ulv", 20}});
+    bar().setNewEquip(1);
+    bar().setNewPartnerEquip(1);
+    for (const char* topic : {"main", "skill", "partner", "battle"}) bar().setGuideIcon(topic);
+
+    auto worldBox = [](const engine::Node& n, engine::Vec2 centre, engine::Size size) {
+        engine::Vec2 c = n.convertToWorldSpace(centre);
+        return engine::Rect(c.x - size.width / 2, c.y - size.height / 2, size.width, size.height);
+    };
+    struct Mark {
+        std::string name;
+        engine::Rect box;
+        bool badge;
+    };
+    std::vector<Mark> marks;
+    std::vector<std::pair<std::string, engine::Rect>> titles;
+    for (const char* name : {"btn_main", "btn_equip", "btn_bag", "btn_skill", "btn_hire", "btn_battle"}) {
+        auto button = std::dynamic_pointer_cast<engine::ui::Button>(g.tc.find(name));
+        ASSERT_TRUE(button) << name;
+        const engine::Size size = button->getContentSize();
+        titles.emplace_back(name, worldBox(*button, {size.width / 2, size.height / 2}, button->getTitleRenderSize()));
+        for (const auto& child : button->getChildren()) {
+            if (!child->isVisible()) continue;
+            const engine::Size own = child->getContentSize();
+            const bool badge = !child->getName().empty();
+            marks.push_back({std::string(name) + "/" + (badge ? child->getName() : "marker"),
+                             worldBox(*child, {own.width / 2, own.height / 2}, own), badge});
+        }
+    }
+    ASSERT_EQ(marks.size(), 7u) << "three badges and four markers";
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        for (std::size_t j = i + 1; j < marks.size(); ++j)
+            EXPECT_FALSE(marks[i].box.intersects(marks[j].box)) << marks[i].name << " and " << marks[j].name;
+        if (!marks[i].badge) continue;
+        for (const auto& [title, box] : titles)
+            EXPECT_FALSE(marks[i].box.intersects(box)) << marks[i].name << " over the title of " << title;
+    }
+}
+
 TEST_F(BottomBar, TheHeaderShowsTheRecordAndOpensThePlayerCard) {
     game().onLoadUinfo(json{{"uid", 42}, {"ucoin", 1234567}, {"ug", 12.7}, {"ulv", 7}, {"vip", 3}});
     game().setMainHeaderVisible(true);
