@@ -32,7 +32,9 @@ std::string usage() {
            "                       type TEXT, key back, wait SECONDS, expect NAME, shot FILE,\n"
            "                       text NAME, # comment); status 0 when every line ran, 3 when one\n"
            "                       failed, 2 for a bad script\n"
-           "  --voice-wav FILE     voice chat records this 16-bit WAV file instead of the microphone\n";
+           "  --voice-wav FILE     the voice service records this 16-bit WAV file instead of the\n"
+           "                       microphone; voice chat is off on the desktop's \"local\" channel,\n"
+           "                       so this serves only a channel with voice chat\n";
 }
 
 std::filesystem::path defaultWritableDir() {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/UrlEncode.h"
 #include "engine/ui/Controls.h"
@@ -197,7 +198,8 @@ void AutoUpdate::releaseUpdater() {
 // go, the packaged set is used, and the records say so, so that the next
 // update installs afresh and repairs it.
 void AutoUpdate::dropDownloads(const std::string& damaged) {
-    cclog("downloaded files dropped (%s is damaged): the packaged set is used until the next update", damaged);
+    cclog("downloaded files dropped (%s is damaged): the packaged set is used until the next update",
+          engine::loggable(damaged));
     auto& config = client_.config();
     std::string dir = downloadDir(client_);
     deleteDownloadDir2(client_, dir);
@@ -226,7 +228,7 @@ void AutoUpdate::onUpdateError(engine::FileUpdater::ErrorCode code) {
 
     updater_->deleteDownloadedVersion();
     json log = updater_->logJson();
-    for (const std::string& line : updater_->log()) cclog("update: %s", line);
+    for (const std::string& line : updater_->log()) cclog("update: %s", engine::loggable(line));
     releaseUpdater();
     int number = static_cast<int>(code);
     if (code == Code::Network) {
@@ -276,7 +278,7 @@ void AutoUpdate::onUpdateSuccess() {
         return;
     }
     if (packages_ >= kMaxPackagesPerRun) {
-        cclog("update chain stopped after %d packages, still short of %s", packages_, wanted);
+        cclog("update chain stopped after %d packages, still short of %s", packages_, engine::loggable(wanted));
         log.push_back(fmt::format("chain stopped after {} packages at {}, short of {}", packages_, version, wanted));
         otherError(kTooManyPackagesError, log);
         return;

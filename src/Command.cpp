@@ -1,5 +1,6 @@
 #include "src/Command.h"
 
+#include "engine/core/Log.h"
 #include "engine/net/UrlEncode.h"
 #include "src/Config.h"
 #include "src/ErrorTrap.h"
@@ -183,7 +184,7 @@ void Command::onComplete(const engine::HttpResponse& response) {
     }
 
     if (!response.ok) {
-        cclog("%s: network error: %s", cmd.empty() ? "request" : cmd, response.error);
+        cclog("%s: network error: %s", cmd.empty() ? "request" : cmd, engine::loggable(response.error));
         if (onError) {
             client_.guarded([this] { onError("onNetError", ""); });
         } else {
@@ -211,7 +212,7 @@ void Command::dataError(const std::string& what, const std::string& trace) {
     std::string message = "Command send " + cmd + " error " + what;
     if (onError) {
         // The trap logs what reaches it; this is logged here, in one line.
-        cclog("%s", oneLine(message));
+        cclog("%s", engine::loggable(oneLine(message)));
         client_.guarded([this, &message] { onError("onDataError", message); });
     } else {
         client_.errorTrap().trackback(message, trace);

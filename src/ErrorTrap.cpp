@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "src/Client.h"
@@ -43,7 +44,7 @@ void ErrorTrap::trackback(const std::string& message, const std::string& stackTr
     try {
         const std::string dashes(40, '-');
         logText(dashes);
-        logText("ERROR: " + message);
+        logText("ERROR: " + engine::loggable(message, 1024));
         logText(stackTrace);
         logText(dashes);
 

@@ -20,7 +20,9 @@ void cclog(std::string_view format, const Args&... args) {
     }
 }
 
-// Prints a text; one of 1024 bytes or more is cut to its first 1024 bytes.
+// Prints a text from outside; one of 1024 bytes or more is cut to its first
+// 1024 bytes, and what could forge or reorder log lines is escaped
+// (engine::loggable).
 void safe_print(std::string_view text);
 
 }  // namespace game

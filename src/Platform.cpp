@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "src/Chartboost.h"
 #include "src/Client.h"
 #include "src/Functions.h"
@@ -214,7 +215,7 @@ void Platform::startNewVersionUpdate(const std::string& url, long long force, st
         adapter().doShowUpdate(std::move(callback), url);
     } else {
         // No app updater here: the continuation is never called.
-        cclog("new app version offered at %s: this system cannot install it", url);
+        cclog("new app version offered at %s: this system cannot install it", engine::loggable(url));
     }
 }
 
@@ -291,7 +292,7 @@ void Platform::onLeaveGame() {
 }
 
 void Platform::onChargeSuccess(const std::string& text, const std::string& orderId, double price, bool fromSdk) {
-    cclog("payment confirmed: order %s, price %s", orderId, numText(price));
+    cclog("payment confirmed: order %s, price %s", engine::loggable(orderId), numText(price));
     int kind = 0;
     if (auto it = orderKinds_.find(orderId); it != orderKinds_.end()) {
         kind = it->second;
@@ -386,7 +387,7 @@ Platform::json Platform::callNativeFunc(const std::string& className, const std:
         if (auto* cb = std::get_if<engine::NativeCallback>(&a)) *cb = guardCallback(std::move(*cb));
     engine::NativeResult r = client_.engine().native().callStaticMethod(className, method, args, signature);
     if (!r.ok) {
-        cclog("native call %s.%s failed: %s", className, method, r.error);
+        cclog("native call %s.%s failed: %s", className, method, engine::loggable(r.error));
         throw ScriptError("native call error:" + className + ":" + method + ":aaa:" + expandSignature(signature));
     }
     return r.value;
@@ -398,7 +399,7 @@ Platform::json Platform::callNativeFuncTable(const std::string& className, const
     engine::NativeResult r =
         client_.engine().native().callStaticMethodTable(className, method, table, std::move(callbacks));
     if (!r.ok) {
-        cclog("native call %s.%s failed: %s", className, method, r.error);
+        cclog("native call %s.%s failed: %s", className, method, engine::loggable(r.error));
         throw ScriptError("native call error:" + className + ":" + method + ":aaa");
     }
     return r.value;

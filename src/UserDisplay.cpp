@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "src/Client.h"
 #include "src/ConfigData.h"
 #include "src/Functions.h"
@@ -218,7 +219,7 @@ void User::refreshSaleInfo() {
                 double id = textNum(key);
                 if (key.empty() || id != std::trunc(id) ||
                     key.find_first_not_of(" +-0123456789") != std::string::npos) {
-                    cclog("getGiftActivity3: sale id %s is not a number", key);
+                    cclog("getGiftActivity3: sale id %s is not a number", engine::loggable(key));
                     return;
                 }
                 saleInfo[whole(id)] = jnum(end);

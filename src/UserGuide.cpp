@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "src/Client.h"
 #include "src/Json.h"
 #include "src/Log.h"
@@ -178,7 +179,7 @@ void User::setGuideIcon(const std::string& marker) {
             client_.bagUI().setGuideIcon(marker);
             return;
         case MarkerScreen::None:
-            cclog("guide: no screen draws the marker %s", marker);
+            cclog("guide: no screen draws the marker %s", engine::loggable(marker));
             return;
     }
 }

@@ -125,7 +125,8 @@ void HttpVoiceService::upload(std::string wav, long long milliseconds) {
     *id = http_.postBody(uploadUrl_, std::move(wav), "audio/wav", [this, id, milliseconds](const HttpResponse& r) {
         std::erase(inFlight_, *id);
         if (!r.ok || r.status != 200) {
-            logLine(fmt::format("voice: upload failed ({})", r.ok ? fmt::format("HTTP {}", r.status) : r.error));
+            logLine(
+                fmt::format("voice: upload failed ({})", r.ok ? fmt::format("HTTP {}", r.status) : loggable(r.error)));
             return;
         }
         std::string url = clipAddress(r.body);
@@ -153,7 +154,8 @@ void HttpVoiceService::downloadMedia(const std::string& url) {
         if (!r.ok || r.status != 200) {
             std::error_code ec;
             std::filesystem::remove(file, ec);
-            logLine(fmt::format("voice: clip download failed ({})", r.ok ? fmt::format("HTTP {}", r.status) : r.error));
+            logLine(fmt::format("voice: clip download failed ({})",
+                                r.ok ? fmt::format("HTTP {}", r.status) : loggable(r.error)));
             return;
         }
         auto e = VoiceEvent::of(VoiceEventKind::DownloadMedia);

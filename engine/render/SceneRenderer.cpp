@@ -146,7 +146,7 @@ public:
                 SDL_FreeSurface(s);
                 if (tex) ++r_.stats_.imageTexturesCreated;
             } else {
-                logLine(fmt::format("render: cannot read image {} ({})", name, IMG_GetError()));
+                logLine(fmt::format("render: cannot read image {} ({})", loggable(name), IMG_GetError()));
             }
         } else {
             ui::Assets::active().reportMissing(name);

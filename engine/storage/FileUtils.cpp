@@ -106,13 +106,15 @@ std::optional<std::string> FileUtils::fallbackFor(std::string_view name, std::st
     if (found == packaged.string()) return std::nullopt;  // the packaged copy itself failed
     std::error_code ec;
     if (fs::is_regular_file(packaged, ec)) {
-        logLine(fmt::format("downloaded {} cannot be used ({}): the packaged one is used", name, why));
+        logLine(
+            fmt::format("downloaded {} cannot be used ({}): the packaged one is used", loggable(name), loggable(why)));
         std::ifstream in(packaged, std::ios::binary);
         std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (!in.bad()) return data;
         return std::nullopt;
     }
-    logLine(fmt::format("downloaded {} cannot be used ({}) and nothing is packaged under that name", name, why));
+    logLine(fmt::format("downloaded {} cannot be used ({}) and nothing is packaged under that name", loggable(name),
+                        loggable(why)));
     if (onDamagedDownload_) {
         auto handler = onDamagedDownload_;  // it may replace itself
         handler(std::string(name));

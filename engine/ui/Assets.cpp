@@ -91,7 +91,7 @@ std::string Assets::fullPath(const std::string& name) const {
 std::optional<std::string> Assets::read(const std::string& name) const { return readPath(fullPath(name)); }
 
 void Assets::reportMissing(const std::string& name) {
-    if (!name.empty() && missingLogged_.insert(name).second) logLine(fmt::format("image missing: {}", name));
+    if (!name.empty() && missingLogged_.insert(name).second) logLine(fmt::format("image missing: {}", loggable(name)));
 }
 
 std::optional<Size> Assets::imageSize(const std::string& name) {

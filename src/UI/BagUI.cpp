@@ -8,6 +8,7 @@
 #include "src/Log.h"
 #include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/MainBtn.h"
 #include "src/UI/MessageManager.h"
 #include "src/User.h"
 
@@ -21,7 +22,10 @@ constexpr long long kEssence = 3;
 constexpr long long kExp = 5;
 constexpr long long kGear = 6;
 constexpr long long kSmeltPoints = 18;
+constexpr long long kRuneType = 3;
 constexpr long long kTimedType = 4;
+constexpr const char* kRuneGuide = "skillupgradeBag";
+constexpr const char* kMeltGuide = "melt";
 
 }  // namespace
 
@@ -66,6 +70,8 @@ void BagUI::addItem(long long itemid, double count) {
         return;
     }
     if (itemid <= 0) return;
+    const ItemRow* row = findRow(client_.configData().cfg_item, itemid);
+    if (row && row->type == kRuneType) runeGuide();
     auto& game = client_.gameUI();
     switch (itemid) {
         case kGold:
@@ -82,7 +88,6 @@ void BagUI::addItem(long long itemid, double count) {
         default:
             break;
     }
-    const ItemRow* row = findRow(client_.configData().cfg_item, itemid);
     if (!row) {
         cclog("addItem: item %d has no row in the item table", itemid);
         return;
@@ -169,7 +174,13 @@ void BagUI::addEquipToBag(GearRecord gear, bool isNew) {
     auto& user = client_.user();
     const EquipRow* tmpl = findRow(client_.configData().cfg_equip, gear.ceid);
     gear.ename = tmpl ? tmpl->ename : "";
-    if (gear.lv >= 30 && gear.star == 4) meltEquip = 1;
+    if (gear.lv >= 30 && gear.star == 4) {
+        meltEquip = 1;
+        // Smeltable gear leads to the smithing guide while it is unseen.
+        auto guide = user.guide.find(kMeltGuide);
+        if (guide != user.guide.end() && guide->second < 1)
+            if (MainBtn* bar = client_.gameUI().mainBtn()) bar->setGuideIcon(kMeltGuide);
+    }
 
     // A record already held under this eid is replaced: it leaves the count first.
     auto held = user.userEquips.find(gear.eid);
@@ -178,8 +189,14 @@ void BagUI::addEquipToBag(GearRecord gear, bool isNew) {
     user.updateEquipInfo(gear);
     const bool inBag = !User::isEquiped(gear);
     GearRecord& stored = user.userEquips[gear.eid] = std::move(gear);
+    MainBtn* bar = client_.gameUI().mainBtn();
+    if (isNew && bar) bar->addNewEquipNum(1);
     if (isNew && inBag) betterGearTip(stored);
-    if (inBag) ++bagNum;
+    if (inBag) {
+        ++bagNum;
+        // The bag has just filled up.
+        if (bagNum == user.bag && bar) bar->checkMaxBag();
+    }
 }
 
 void BagUI::removeEquipFromBag(long long eid) {
@@ -189,7 +206,11 @@ void BagUI::removeEquipFromBag(long long eid) {
     if (it == equips.end()) return;
     bool inBag = !User::isEquiped(it->second);
     equips.erase(it);
-    if (inBag) bagNum = std::max(0LL, bagNum - 1);
+    if (!inBag) return;
+    bagNum = std::max(0LL, bagNum - 1);
+    // A full bag has just room again.
+    if (bagNum == client_.user().bag - 1)
+        if (MainBtn* bar = client_.gameUI().mainBtn()) bar->checkMaxBag();
 }
 
 void BagUI::updateEquip(GearRecord gear, bool showChange) {
@@ -202,7 +223,18 @@ void BagUI::updateEquip(GearRecord gear, bool showChange) {
     if (const EquipRow* tmpl = findRow(client_.configData().cfg_equip, gear.ceid)) gear.ename = tmpl->ename;
     user.updateEquipInfo(gear);
     it->second = std::move(gear);
-    if (!User::isEquiped(it->second)) betterGearTip(it->second);
+    if (User::isEquiped(it->second)) return;
+    betterGearTip(it->second);
+    // The record was taken out and put back: the badge is checked as the count passes the capacity.
+    if (bagNum == user.bag)
+        if (MainBtn* bar = client_.gameUI().mainBtn()) bar->checkMaxBag();
+}
+
+void BagUI::runeGuide() {
+    MainBtn* bar = client_.gameUI().mainBtn();
+    if (!bar || !bar->checkGuideIcon(kRuneGuide)) return;
+    bar->removeGuideIcon(kRuneGuide);
+    client_.user().showGuide(kRuneGuide);
 }
 
 void BagUI::betterGearTip(const GearRecord& gear) {

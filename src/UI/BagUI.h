@@ -71,6 +71,9 @@ public:
 
 private:
     void onCreate() override;
+    // A rune gained or spent: the rune guide's marker on the bar's bag button
+    // comes off and the guide shows.
+    void runeGuide();
     // The record just stored in the bag may be better than what the player wears in its slot.
     void betterGearTip(const GearRecord& gear);
 };

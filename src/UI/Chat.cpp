@@ -1,7 +1,9 @@
 #include "src/UI/Chat.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "src/Client.h"
+#include "src/Log.h"
 
 namespace game {
 
@@ -30,7 +32,14 @@ void Chat::onLoginOut() {
     screen_ = nullptr;
 }
 
-void Chat::doSendMsg3(const std::string&, long long) {}
+void Chat::doSendMsg3(const std::string& address, long long milliseconds) {
+    // A clip goes out only with its address and length over a live connection.
+    if (address.empty() || milliseconds <= 0 || !connected()) {
+        cclog("voice clip %s (%d ms) not sent: %s", engine::loggable(address), milliseconds,
+              connected() ? "no address or length" : "the chat is not connected");
+        return;
+    }
+}
 
 void Chat::returnPlay() {}
 

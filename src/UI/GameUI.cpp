@@ -202,6 +202,8 @@ void GameUI::doEnterGame() {
 
     client_.messageManager().purgeMessages();
     client_.engine().director().pushScene(scene);
+    // Broadcasts that came while there was no game area show in this one.
+    client_.messageManager().resumeBroadcasts();
     setLoading("Initializing UI ...", 0);
     stageTimer_ = client_.scheduler().after(0, [this] { stage1(); });
 }
@@ -338,6 +340,8 @@ void GameUI::onLogout() {
     client_.user().init();
     // 7. Back to the updater.
     client_.gameRoot = std::move(startRoot_);
+    // The start-up scene's game area (squat windows only) takes the waiting broadcasts.
+    client_.messageManager().resumeBroadcasts();
     client_.loginUI().doExitGame();
 }
 

@@ -150,6 +150,8 @@ public:
 
     // User-info refresh and the local currency adders (GameUIUinfo.cpp).
     void loadUinfo();
+    // Copies a uinfo record into the player record; anything but an object is
+    // logged and leaves the player record as it is.
     void onLoadUinfo(const nlohmann::json& record);
     void addUserCoin(const nlohmann::json& amount);
     void addUserUg(const nlohmann::json& amount);

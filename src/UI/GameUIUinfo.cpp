@@ -3,9 +3,11 @@
 #include "src/Client.h"
 #include "src/ConfigData.h"
 #include "src/Json.h"
+#include "src/Log.h"
 #include "src/Platform.h"
 #include "src/TalkingData.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/BattleUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MainBtn.h"
 #include "src/UI/MainHeader.h"
@@ -33,6 +35,12 @@ std::vector<std::string> GameUI::levelGuides(long long before, long long after) 
 }
 
 void GameUI::onLoadUinfo(const json& r) {
+    // A reply that lacks its record (or sends something else in its place)
+    // must not zero the player: later commands would go out with uid 0.
+    if (!r.is_object()) {
+        cclog("uinfo record missing (a %s): the player record is kept", r.type_name());
+        return;
+    }
     auto& u = client_.user();
     const long long before = u.ulv;
     auto num = [&r](const char* key) { return jnum(field(r, key)); };
@@ -119,6 +127,9 @@ void GameUI::addUserExp(const json& amount) {
     if (u.uexp >= u.ulvExpMax) {
         loadUinfo();
         u.refreshSaleInfo();
+        if (u.ulv < u.getMaxUlv())
+            if (auto* battle = findScreen<BattleUI>())
+                battle->appendText({RTE("You've reached Lv." + std::to_string(u.ulv + 1))});
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
@@ -367,7 +368,7 @@ void LoginUI::onDetails(long long group, const std::string& text) {
     try {
         if (!holdsNoValue(text)) reply = parseBounded(text);
     } catch (const std::exception& e) {
-        cclog("server list details unreadable: %s", e.what());
+        cclog("server list details unreadable: %s", engine::loggable(e.what()));
     }
     const json& list = field(reply, "serverlist");
     if (!list.is_array() && !list.is_object()) {

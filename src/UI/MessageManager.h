@@ -46,7 +46,8 @@ public:
     // (`gameRoot`) is there. Without it broadcasts wait in the queue.
     void showSystemBroadcast(const RichElements& elements);
     // Shows the first waiting broadcast when none shows and `gameRoot` is
-    // there; the game entry calls it once the game area stands.
+    // there; called wherever the game area is set (game entry, and leaving,
+    // when the start-up scene's area returns).
     void resumeBroadcasts();
     // Leaving the game: the banner in show ends (its entry leaves the queue);
     // the others wait for the next game area.

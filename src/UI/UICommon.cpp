@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Assets.h"
 #include "engine/ui/Button.h"
@@ -386,7 +387,7 @@ bool UICommon::textureExists(const std::string& path) {
     bool inRes =
         path.starts_with("res/") && path.find("..") == std::string::npos && path.find('\\') == std::string::npos;
     if (inRes && client_.engine().assets().exists(path)) return true;
-    cclog("Texture file %s does not exist", path);
+    cclog("Texture file %s does not exist", engine::loggable(path));
     return false;
 }
 

@@ -77,7 +77,7 @@ TEST_P(EveryView, BuildsWithEveryWidgetItLooksUp) {
 
 // A client with the view on its running scene, where the game puts it.
 struct OnScreen {
-    std::unique_ptr<InGame> game;      // in the game, or
+    std::unique_ptr<InGame> game;       // in the game, or
     std::unique_ptr<TestClient> start;  // on the start-up scene
     std::unique_ptr<game::View> own;    // a view the registry made
     game::View* view = nullptr;
@@ -89,9 +89,7 @@ struct OnScreen {
 TestClientOptions at(float height) { return TestClientOptions{.winSize = {640, height}}; }
 
 // A plain text of the alert layer.
-game::RichElements alertRuns() {
-    return {game::RTE("Spend 20 gems to buy one more challenge?", 25, {255, 255, 255})};
-}
+game::RichElements alertRuns() { return {game::RTE("Spend 20 gems to buy one more challenge?", 25, {255, 255, 255})}; }
 
 // How the game shows a view without arguments: by name through its manager,
 // or in the place its owner gives it.
@@ -162,50 +160,53 @@ const std::map<std::string, std::vector<Show>, std::less<>>& representativeShows
         {"YesNoOK", {[](InGame& g) -> game::View* { return g.client().alertManager().yesno("Confirm", alertRuns()); }}},
         {"Loading", {[](InGame& g) -> game::View* { return g.client().alertManager().loading("Loading..."); }}},
         {"Message", {[](InGame& g) -> game::View* { return g.client().alertManager().message(true, alertRuns()); }}},
-        {"InfoDialog",
-         {[](InGame& g) -> game::View* {
+        {"InfoDialog", {[](InGame& g) -> game::View* {
              return &g.client().dialogManager().showDialog<game::InfoDialog>(
                  "Notice", game::RichElements{RTE("Welcome to the new season!"), RTE("Maintenance ends at noon.", 20)});
          }}},
-        {"InfoDialogDelay",
-         {[](InGame& g) -> game::View* {
+        {"InfoDialogDelay", {[](InGame& g) -> game::View* {
              return &g.client().dialogManager().showDialog<game::InfoDialogDelay>(
-                 "Sky Tower Sweep", std::vector<game::RichElements>{{RTE("Sweep in progress, please be patient...\n")}});
+                 "Sky Tower Sweep",
+                 std::vector<game::RichElements>{{RTE("Sweep in progress, please be patient...\n")}});
          }}},
-        {"InfoDialogBattleOffline",
-         {[](InGame& g) -> game::View* {
+        {"InfoDialogBattleOffline", {[](InGame& g) -> game::View* {
              g.client().configData().loadCfgData();
              // A loot line of every grade, white included.
-             const json report = {{"offlinetime", 7200}, {"battletime", 200},     {"win", 150},
-                                  {"mapid", 1},         {"oldlv", 10},            {"newlv", 10},
-                                  {"addexp", 900},      {"addcoin", 1200},        {"adds1", 30},
-                                  {"dropequip", json::array({5, 4, 3, 2, 1})}, {"sellequip", json::array({3, 0, 0, 0, 0})}};
+             const json report = {{"offlinetime", 7200},
+                                  {"battletime", 200},
+                                  {"win", 150},
+                                  {"mapid", 1},
+                                  {"oldlv", 10},
+                                  {"newlv", 10},
+                                  {"addexp", 900},
+                                  {"addcoin", 1200},
+                                  {"adds1", 30},
+                                  {"dropequip", json::array({5, 4, 3, 2, 1})},
+                                  {"sellequip", json::array({3, 0, 0, 0, 0})}};
              game::BattleOffline(g.client()).show(false, report, json::array(), "");
              return g.client().dialogManager().findDialog("InfoDialogBattleOffline");
          }}},
-        {"HelpDialog",
-         {[](InGame& g) -> game::View* {
+        {"HelpDialog", {[](InGame& g) -> game::View* {
              return &g.client().dialogManager().showDialog<game::HelpDialog>(game::HelpText::helpSkill());
          }}},
-        {"Guide", {[](InGame& g) -> game::View* { return &g.client().dialogManager().showDialog<game::Guide>("boss"); }}},
-        {"Buff",
-         {[](InGame& g) -> game::View* {
+        {"Guide",
+         {[](InGame& g) -> game::View* { return &g.client().dialogManager().showDialog<game::Guide>("boss"); }}},
+        {"Buff", {[](InGame& g) -> game::View* {
              std::vector<game::BuffRecord> list;
              for (auto [name, icon] : {std::pair{"Double Exp", "res/buff/3.png"}, {"Gold Rush", "res/buff/4.png"}})
                  list.push_back(game::BuffRecord::from(
                      json{{"name", name}, {"bpvalue", 1}, {"bvalue", 500}, {"imgs", icon}, {"endts", 4e9}}));
              return &g.client().dialogManager().showDialog<game::Buff>(list);
          }}},
-        {"MainBtn",
-         {[](InGame& g) -> game::View* {
+        {"MainBtn", {[](InGame& g) -> game::View* {
              game::MainBtn& bar = *g.client().gameUI().mainBtn();
              bar.setNewEquip(1);
              bar.setNewPartnerEquip(1);
-             for (const char* topic : {"main", "skill", "partner", "battle"}) bar.setGuideIcon(topic);
+             for (const char* topic : {"main", "melt", "skillupgradeBag", "skill", "partner", "battle"})
+                 bar.setGuideIcon(topic);
              return &bar;
          }}},
-        {"mapUI",
-         {[](InGame& g) -> game::View* {
+        {"mapUI", {[](InGame& g) -> game::View* {
              g.client().configData().loadCfgData();
              g.client().user().umid = 3;
              g.tc.server().reply("getMapAllInfo", json::array({1, json::array({1})}));

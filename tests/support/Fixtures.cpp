@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Widget.h"
+#include "src/Session.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MessageManager.h"
@@ -25,10 +26,12 @@ void signIn(TestClient& tc, long long uid, const std::string& key) {
     user.uidkey = key;
     user.server.index = 3;
     user.server.url = kGameUrl;
+    tc.client().session().timeDiff = kServerClockBehind;
 }
 
 void queueEntryReplies(TestClient& tc) {
     auto& s = tc.server();
+    s.reply("getServerTime", json::array({1, json::array({1, tc.clock().wallTime() - kServerClockBehind, 8})}));
     s.reply("getBag", json::array({1, json::array()}));
     s.reply("getEquip", json::array({1, json::object()}));
     s.reply("getUinfo", json::array({1, json::object()}));

@@ -16,16 +16,20 @@ namespace testing_support {
 
 // The game server every signed-in test player is on.
 inline constexpr const char* kGameUrl = "http://game.test/cmd";
+// Its clock runs this many seconds behind the device's, so that code which
+// ignores the offset between the two shows the wrong time.
+inline constexpr double kServerClockBehind = 5 * 3600 + 17 * 60 + 30;
 
 // Start-up with a configuration that needs no update (by default): the client
 // ends on the login screen with no request in flight and no alert.
 void toLogin(TestClient& tc, const json& serverConfig = json{{"currentVersion", "3.4.0"}});
 
-// A signed-in player on the chosen server (what the sign-in sequence leaves).
+// A signed-in player on the chosen server (what the sign-in sequence leaves,
+// the offset to the server's clock included).
 void signIn(TestClient& tc, long long uid = 42, const std::string& key = "k&y=1");
 
 // The replies the game entry asks for, queued on the scripted server, so a
-// test that enters the game needs none of its own.
+// test that enters the game needs none of its own; the server's clock too.
 void queueEntryReplies(TestClient& tc);
 
 // Enters the game through the main controller and runs it to its end (the

@@ -77,13 +77,20 @@ Drawing draw(TestClient& tc, Node& scene, engine::Size points, std::optional<Col
     engine::render::SoftwareCanvas canvas(static_cast<int>(std::lround(points.width)),
                                           static_cast<int>(std::lround(points.height)));
     auto& files = tc.engine().files();
-    SceneRenderer renderer(canvas, [&](const std::string& n) { return files.fullPathForFilename(n); },
-                           tc.engine().fonts());
+    SceneRenderer renderer(
+        canvas, [&](const std::string& n) { return files.fullPathForFilename(n); }, tc.engine().fonts());
     Drawing d;
     renderer.setTextObserver({[&](const SceneRenderer::TextLine& l) {
                                   if (l.box.empty()) return;
-                                  d.lines.push_back({l.node, std::string(l.text), l.box, l.colour, l.outlineColour,
-                                                     l.pixelSize, l.outline, pixelsOf(canvas.image(), l.box), {}});
+                                  d.lines.push_back({l.node,
+                                                     std::string(l.text),
+                                                     l.box,
+                                                     l.colour,
+                                                     l.outlineColour,
+                                                     l.pixelSize,
+                                                     l.outline,
+                                                     pixelsOf(canvas.image(), l.box),
+                                                     {}});
                               },
                               [&](const SceneRenderer::TextLine& l) {
                                   if (l.box.empty()) return;
@@ -179,8 +186,7 @@ std::string widgetName(const Node* n) {
 std::string ownerOf(const Node* n) {
     std::string owner;
     for (; n && n->getParent(); n = n->getParent())
-        if (!n->getName().empty() && n->getName() != "gameRoot" && n->getName() != "mainBackUI")
-            owner = n->getName();
+        if (!n->getName().empty() && n->getName() != "gameRoot" && n->getName() != "mainBackUI") owner = n->getName();
     return owner.empty() ? "the scene" : owner;
 }
 
@@ -318,7 +324,8 @@ RgbaImage drawAlone(TestClient& tc, Node& view) {
                 hidden.emplace_back(sibling.get(), sibling->isVisible());
                 sibling->setVisible(false);
             }
-    RgbaImage image = draw(tc, *top, tc.engine().director().getWinSize(), Color4B{kKey[0], kKey[1], kKey[2], 255}).image;
+    RgbaImage image =
+        draw(tc, *top, tc.engine().director().getWinSize(), Color4B{kKey[0], kKey[1], kKey[2], 255}).image;
     for (auto [node, visible] : hidden) node->setVisible(visible);
     if (fresh) c.revision = Node::drawRevision();
     return image;
@@ -399,9 +406,10 @@ std::vector<std::string> unreachableWidgets(TestClient& tc, const Node& view, st
                 if (!changed(px, kKey)) ++blank;
             }
         if (taps && static_cast<double>(blank) / taps > kMaxBlankCover)
-            out.push_back(fmt::format("{}: {} takes the taps over the window but draws nothing at {:.0f} % of them: "
-                                      "a player cannot see why a tap does nothing",
-                                      viewName, widgetName(cover.get()), 100.0 * blank / taps));
+            out.push_back(
+                fmt::format("{}: {} takes the taps over the window but draws nothing at {:.0f} % of them: "
+                            "a player cannot see why a tap does nothing",
+                            viewName, widgetName(cover.get()), 100.0 * blank / taps));
     }
     return out;
 }

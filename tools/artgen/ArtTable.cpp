@@ -141,7 +141,7 @@ std::vector<ArtRow> build() {
     // The bottom bar's badges, the header's gold and gem marks, and the
     // settings' checkboxes.
     r.push_back({"res/ui/images/img_badge_new.png", 30, 30, Theme::Icon, Buff, {}, "!"});
-    r.push_back({"res/ui/images/img_badge_full.png", 64, 28, Theme::Icon, Currency, {}, "FULL"});
+    r.push_back({"res/ui/images/img_badge_full.png", 56, 26, Theme::Icon, Currency, {}, "FULL"});
     // The "new" badge of a map row and of the friends button.
     r.push_back({"res/ui/images/img_badge_word_new.png", 48, 24, Theme::Icon, Buff, {}, "new"});
     r.push_back({"res/ui/images/img_header_coin.png", 36, 36, Theme::Icon, Currency, {}, "G"});

@@ -38,7 +38,10 @@ int restSeconds(long long seconds) { return static_cast<int>(std::clamp<long lon
 // --- the queue
 
 BattleUI::QueueRecord& BattleUI::queue(const std::string& kind) {
-    nextUserBattle.emplace();
+    // Built before it goes in: the record's own defaults are not yet known
+    // to the optional inside the class that declares both, so clang refuses
+    // emplace() without arguments.
+    nextUserBattle = QueueRecord{};
     nextUserBattle->type = kind;
     return *nextUserBattle;
 }

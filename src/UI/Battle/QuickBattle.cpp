@@ -53,7 +53,9 @@ void BattleUI::quickBattle() {
     client_.alertManager().yesno("Quick", ask, [this, allowance, openCharge] {
         send("pvequick", json::array({client_.map().mapid}), [this, allowance, openCharge](const json& payload) {
             if (jint(at(payload, 1)) == 1) {
-                BattleHandler(payload);
+                // The inner handler: a fault here goes to the command link's
+                // guard, and the fight in play keeps going.
+                _BattleHandler(payload);
                 client_.gameUI().loadUinfo();
                 return;
             }

@@ -124,6 +124,32 @@ TEST_F(BattleFinishTest, ABossWinOnTheNewestMapMovesTheFarmingMapOnAndShowsTheHi
     }
 }
 
+// Experience that reaches the next level says so in the log, ahead of the
+// fight's outcome, while the player is below the level cap.
+TEST_F(BattleFinishTest, ExperienceThatReachesTheNextLevelSaysSoInTheLogBelowTheCap) {
+    struct Case {
+        long long ulv, uexp;
+        const char* line;  // the block before the outcome, or null for none
+    };
+    const Case cases[] = {{10, 90, "You've reached Lv.11\n"}, {10, 50, nullptr}, {120, 90, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ulv);
+        auto& user = g.client().user();
+        user.ulv = c.ulv;
+        user.maxulv = 120;
+        user.uexp = c.uexp;
+        user.ulvExpMax = 100;
+        finish(wonLog({12}));
+        ASSERT_GE(b->richtextlist.size(), 3u);
+        const std::string before = plainText(b->richtextlist[b->richtextlist.size() - 3]);
+        if (c.line)
+            EXPECT_EQ(before, c.line);
+        else
+            EXPECT_EQ(before.find("You've reached"), std::string::npos) << before;
+        for (int i = 0; i < 4; ++i) tick();
+    }
+}
+
 TEST_F(BattleFinishTest, AnArenaFightAlwaysLowersTheChallengesLeft) {
     g.client().user().pvp = 5;
     finish(fightLog(1, 0), "pvp");

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include "src/ConfigData.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/InfoDialogBattleOffline.h"
@@ -85,6 +88,30 @@ TEST_F(QuickBattleTest, APurchaseOpensTheReportLeavesTheFightInPlayAndReReadsThe
     EXPECT_EQ(b->battleStatisticsData, json({40, 1, 2, 3, 4}));
     for (int i = 0; i < 5; ++i) tick();
     EXPECT_EQ(b->battleState, "rest");
+}
+
+// A fault while the report is handled goes to the command link's guard and so
+// to the error trap: the fight in play neither shows "Combat Error" nor rests.
+TEST_F(QuickBattleTest, AFaultWhileTheReportIsHandledLeavesTheFightInPlayAlone) {
+    g.tc.server().reply("pve", fightEnvelope(fightLog(5)));
+    b->startNextBattle();
+    settle();
+    ASSERT_EQ(b->battleState, "playing");
+    // An update brought a report layout that lacks the report's widgets.
+    const auto dir = g.tc.writableDir() / "download/res/ui";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "dialog-info.json") << R"({"type": "Layout", "name": "dialog_info", "size": [640, 960]})";
+    g.tc.engine().layouts().purgeCache();
+    g.tc.server().reply("logreport", json::array({1, json::array({1})}));
+    g.tc.server().reply("pvequick", json{1, {1, {{"type", "pvequick"}, {"log", {{"win", 1}}}}}});
+    buy();
+    ASSERT_EQ(sent("pvequick"), 1u);
+    EXPECT_TRUE(g.tc.logged("ERROR: ")) << "the error trap has it";
+    EXPECT_NE(lastMessage(g), "Combat Error");
+    EXPECT_EQ(b->battleState, "playing");
+    for (int i = 0; i < 5; ++i) tick();
+    EXPECT_EQ(b->battleState, "rest");
+    EXPECT_EQ(lastBlock().find("An error occurs during the combat"), std::string::npos) << lastBlock();
 }
 
 TEST_F(QuickBattleTest, RefusalsLeadToChargeOrAtTheTopVipToAOneButtonAlert) {

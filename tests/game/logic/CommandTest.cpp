@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "src/Command.h"
@@ -87,9 +88,10 @@ TEST(CommandEnvelope, RepliesAsTheCallerSeesThem) {
     struct Case {
         std::string body;
         Kind kind;
+        std::string logged = "";  // NoValue: the log line, the reply's line end escaped
     } cases[] = {
-        {"", NoValue},
-        {"  \n", NoValue},
+        {"", NoValue, "HTTP Response "},
+        {"  \n", NoValue, "HTTP Response   \\n"},
         {"[1, [1, 200]", DataError},
         {"not json", DataError},
         {"{\"a\": 1}", Nothing},
@@ -120,7 +122,10 @@ TEST(CommandEnvelope, RepliesAsTheCallerSeesThem) {
             if (c.kind == Callback) {
                 EXPECT_EQ(out.payloads[0], json::array({1, 200}));
             }
-            EXPECT_EQ(tc.logged("HTTP Response " + c.body), c.kind == NoValue);
+            if (c.kind == NoValue)
+                EXPECT_NE(std::ranges::count(tc.log(), c.logged), 0);
+            else
+                EXPECT_FALSE(tc.logged("HTTP Response "));
             bool trapped = tc.logged("ERROR: Command send f error ");
             if (c.kind == DataError && withOnError) {
                 ASSERT_EQ(out.errors.size(), 1u);

@@ -238,6 +238,32 @@ TEST(ArenaBuy, TheBuyButtonSkipsTheCooldownOrBuysAChallengeAndRefusalsChangeNoth
     }
 }
 
+// A granted purchase whose reply lacks the record, or holds something else
+// in its place, keeps the player record: the next command still carries the uid.
+TEST(ArenaBuy, AGrantWithoutItsRecordKeepsThePlayer) {
+    const json payloads[] = {json::array({1}), json::array({1, nullptr}), json::array({1, "ok"}), json::array({1, 7}),
+                             json::array({1, json::array({42})})};
+    for (const json& payload : payloads) {
+        SCOPED_TRACE(payload.dump());
+        Player p;
+        p.open(0, 0);
+        p.tick();
+        p.user().ug = 70;
+        p.g.tc.server().reply("buyPvp", json::array({1, payload}));
+        p.g.tc.tap("btn_buy");
+        p.yes();
+        ASSERT_EQ(p.sent("buyPvp"), 1u);
+        EXPECT_EQ(p.user().uid, 42);
+        EXPECT_EQ(p.user().uname, "Tester");
+        EXPECT_EQ(p.user().ug, 70);
+        p.g.tc.tap("btn_refresh");
+        p.settle();
+        auto lists = p.g.tc.server().received("getpvp");
+        ASSERT_EQ(lists.size(), 2u);
+        EXPECT_EQ(lists.back().form["uid"], "42");
+    }
+}
+
 TEST_F(Arena, AttackQueuesTheFightOrBuysAChallengeFirst) {
     open(0, 2);
     tapNode(inRow(0, "btn_attack"));

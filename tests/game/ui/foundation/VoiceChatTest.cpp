@@ -95,18 +95,25 @@ TEST_F(VoiceChat, TheEndOfARecordingSaysWhyItFailedAndRestoresTheMusic) {
     }
 }
 
+// A finished clip goes to the chat with its address and length while doSend
+// holds (the chat, not connected here, says it sent nothing), and is dropped
+// with "Cancel" after a cancel.
 TEST_F(VoiceChat, AClipFinishedAfterACancelIsNotSentAndADownloadPlays) {
     auto sent = VoiceEvent::of(VoiceEventKind::SendMessage);
     sent.url = "http://voice.test/voice/1";
     sent.milliseconds = 2300;
+    const std::string handedToChat =
+        "voice clip http://voice.test/voice/1 (2300 ms) not sent: the chat is not connected";
     gotye().doSend = false;
     event(sent);
     EXPECT_EQ(toasts(), std::vector<std::string>{"Cancel"});
+    EXPECT_FALSE(tc.logged(handedToChat));
 
     tc.client().messageManager().purgeMessages();
     gotye().doSend = true;
     event(sent);
     EXPECT_TRUE(toasts().empty());
+    EXPECT_TRUE(tc.logged(handedToChat));
 
     tc.voice().clear();
     gotye().downLoadMedia("http://voice.test/voice/1", 3);

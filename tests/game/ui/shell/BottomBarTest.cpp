@@ -2,8 +2,14 @@
 // as the player sees them in the game.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "engine/ui/Button.h"
+#include "src/ConfigData.h"
+#include "src/Model/Gear.h"
 #include "src/UI/BagUI.h"
+#include "src/UI/Dialog/Guide.h"
 #include "src/UI/Dialog/PlayerInfo.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
@@ -21,6 +27,12 @@ using testing_support::plainText;
 using json = nlohmann::json;
 
 namespace {
+
+game::GearRecord gearRecord(long long eid, json extra = json::object()) {
+    json g = {{"eid", eid}, {"ceid", 1}, {"etype", 1}, {"lv", 10}, {"star", 1}, {"euser", 0}};
+    g.update(extra);
+    return game::GearRecord::from(g);
+}
 
 struct BottomBar : ::testing::Test {
     InGame g;
@@ -151,7 +163,8 @@ TEST_F(BottomBar, ItsMarksStandApartFromEachOtherAndFromTheTitles) {
     game().onLoadUinfo(json{{"uid", 42}, {"bag", 100}, {"ulv", 20}});
     bar().setNewEquip(1);
     bar().setNewPartnerEquip(1);
-    for (const char* topic : {"main", "skill", "partner", "battle"}) bar().setGuideIcon(topic);
+    for (const char* topic : {"main", "melt", "skillupgradeBag", "skill", "partner", "battle"})
+        bar().setGuideIcon(topic);
 
     auto worldBox = [](const engine::Node& n, engine::Vec2 centre, engine::Size size) {
         engine::Vec2 c = n.convertToWorldSpace(centre);
@@ -177,13 +190,90 @@ TEST_F(BottomBar, ItsMarksStandApartFromEachOtherAndFromTheTitles) {
                              worldBox(*child, {own.width / 2, own.height / 2}, own), badge});
         }
     }
-    ASSERT_EQ(marks.size(), 7u) << "three badges and four markers";
+    ASSERT_EQ(marks.size(), 9u) << "three badges and a marker on every button";
     for (std::size_t i = 0; i < marks.size(); ++i) {
         for (std::size_t j = i + 1; j < marks.size(); ++j)
             EXPECT_FALSE(marks[i].box.intersects(marks[j].box)) << marks[i].name << " and " << marks[j].name;
         if (!marks[i].badge) continue;
         for (const auto& [title, box] : titles)
             EXPECT_FALSE(marks[i].box.intersects(box)) << marks[i].name << " over the title of " << title;
+    }
+}
+
+// The bag tells the bar when storing fills it or removing frees it, with no
+// user-info copy in between.
+TEST_F(BottomBar, StoringGearThatFillsTheBagShowsTheFullBadgeAndRemovingOneHidesIt) {
+    auto& bag = g.client().bagUI();
+    g.client().user().bag = 2;
+    bar().checkMaxBag();
+    ASSERT_FALSE(g.tc.visible("img_max_bag"));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool full;
+    };
+    const Step steps[] = {
+        {"one of two", [&] { bag.addEquipToBag(gearRecord(1), false); }, false},
+        {"worn: not counted", [&] { bag.addEquipToBag(gearRecord(2, {{"euser", 1}}), false); }, false},
+        {"two of two", [&] { bag.addEquipToBag(gearRecord(3), true); }, true},
+        {"replaced", [&] { bag.updateEquip(gearRecord(3, {{"uplv", 2}}), false); }, true},
+        {"one taken out", [&] { bag.removeEquipFromBag(1); }, false},
+        {"stored again", [&] { bag.addItem(6, gearRecord(1)); }, true},
+        {"the worn one taken out", [&] { bag.removeEquipFromBag(2); }, true},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(g.tc.visible("img_max_bag"), s.full) << s.what;
+    }
+}
+
+// New gear counts on the bar; orange gear from level 30 marks the equipment
+// button while the smithing guide is unseen.
+TEST_F(BottomBar, NewGearCountsAndSmeltableGearMarksTheEquipmentButtonWhileTheGuideIsUnseen) {
+    struct Case {
+        std::optional<long long> seen;  // the "melt" guide's state; none: not held
+        long long lv, star;
+        bool isNew, marked;
+    };
+    const Case cases[] = {
+        {0, 30, 4, true, true},  {0, 30, 4, false, true}, {0, 29, 4, true, false},
+        {0, 60, 3, true, false}, {1, 30, 4, true, false}, {std::nullopt, 120, 4, true, false},
+    };
+    long long eid = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seen " << c.seen.value_or(-1) << ", Lv." << c.lv << " star " << c.star
+                                        << (c.isNew ? " new" : ""));
+        auto& guide = g.client().user().guide;
+        guide.erase("melt");
+        if (c.seen) guide["melt"] = *c.seen;
+        bar().removeGuideIcon("melt");
+        const long long before = bar().newEquipNum;
+        g.client().bagUI().addEquipToBag(gearRecord(++eid, {{"lv", c.lv}, {"star", c.star}}), c.isNew);
+        EXPECT_EQ(bar().checkGuideIcon("melt"), c.marked);
+        EXPECT_EQ(bar().newEquipNum, before + (c.isNew ? 1 : 0));
+    }
+}
+
+// A rune gained or spent takes the rune guide's marker off the bag button and
+// shows the guide; other items leave it.
+TEST_F(BottomBar, ARuneBookedTakesTheRuneGuidesMarkerOffTheBagButtonAndShowsTheGuide) {
+    auto& items = g.client().configData().cfg_item;
+    items[1031].type = 3;  // a rune
+    items[11].type = 1;
+    g.client().user().guide["skillupgradeBag"] = 0;
+    g.tc.server().reply("viewGuide", json::array({1, json::array({1})}));
+    for (double count : {1.0, -1.0}) {
+        SCOPED_TRACE(count);
+        g.client().dialogManager().closeAllDialog();
+        bar().setGuideIcon("skillupgradeBag");
+        g.client().bagUI().addItem(11, count);
+        EXPECT_TRUE(bar().checkGuideIcon("skillupgradeBag")) << "not a rune";
+        g.client().bagUI().addItem(1031, count);
+        EXPECT_FALSE(bar().checkGuideIcon("skillupgradeBag"));
+        auto* tip = g.client().dialogManager().findDialog<game::Guide>();
+        EXPECT_TRUE(tip && tip->isShown());
+        ASSERT_FALSE(g.tc.server().received("viewGuide").empty());
+        EXPECT_EQ(g.tc.server().received("viewGuide").back().param, json::array({"skillupgradeBag"}));
     }
 }
 

@@ -7,8 +7,10 @@
 #include "src/UI/GameUI.h"
 #include "src/UI/MessageManager.h"
 #include "tests/game/ui/UiTestUtil.h"
+#include "tests/support/Fixtures.h"
 
 using namespace uitest;
+using namespace testing_support;
 
 namespace {
 
@@ -135,6 +137,20 @@ game::RichElements broadcastOfWidth(float width) {
     return {engine::ui::RichElementCustomNode::create(1, {255, 255, 255}, 255, node)};
 }
 
+// The width of the banner's text, or 0 when no banner shows.
+float bannerWidth(const game::MessageManager& mm) {
+    const auto& banner = mm.broadcastBanner();
+    return banner ? banner->getChildren().front()->getContentSize().width : 0;
+}
+
+// Confirms "Reload" on the main page and lets the logout reply arrive.
+void leaveByReload(TestClient& tc) {
+    tc.client().gameUI().mainUIExitGame();
+    tc.tap("btn_yes");
+    tc.frame();
+    tc.frame();
+}
+
 struct BannerTest : MessageTest {
     void SetUp() override {
         s.c().gameRoot = engine::ui::Widget::create();
@@ -216,45 +232,64 @@ TEST_F(BannerTest, QueuedBroadcastsFollowWhenTheShownOneEndsByTimeOrByTap) {
     EXPECT_TRUE(mm().systemBroadcastList().empty());
 }
 
-TEST(Broadcasts, WaitForTheGameAreaAndLeavingTheGameEndsTheBannerInShow) {
-    Shell s;
-    auto& mm = s.c().messageManager();
-    ASSERT_EQ(s.c().gameRoot, nullptr);
+// Through the game's own entry and exit: broadcasts that come while no game
+// area stands (a tall window's start-up scene has none) wait for the game's;
+// leaving ends the banner in show, and the rest wait for the next stay.
+TEST(Broadcasts, WaitForTheGameAreaOfTheNextEntryAndLeavingEndsTheBannerInShow) {
+    TestClient tc;
+    toLogin(tc);
+    signIn(tc);
+    queueEntryReplies(tc);
+    auto& mm = tc.client().messageManager();
+    ASSERT_EQ(tc.client().gameRoot, nullptr);
     mm.showSystemBroadcast(broadcastOfWidth(100));
     mm.showSystemBroadcast(broadcastOfWidth(200));
     EXPECT_EQ(mm.broadcastBanner(), nullptr);
     EXPECT_EQ(mm.systemBroadcastList().size(), 2u) << "kept, not dropped, while there is no game area";
-    EXPECT_TRUE(s.tc.logged("broadcast waits for the game area"));
+    EXPECT_TRUE(tc.logged("broadcast waits for the game area"));
 
-    // The game area comes: the first waiting one shows, the next follows it.
-    s.c().gameRoot = engine::ui::Widget::create();
-    s.scene->addChild(s.c().gameRoot);
-    mm.resumeBroadcasts();
-    ASSERT_TRUE(mm.broadcastBanner());
-    EXPECT_FLOAT_EQ(mm.broadcastBanner()->getChildren().front()->getContentSize().width, 100);
-    mm.resumeBroadcasts();  // one banner at a time
-    EXPECT_EQ(mm.systemBroadcastList().size(), 2u);
+    enterGame(tc);
+    ASSERT_EQ(bannerWidth(mm), 100) << "the first waiting one shows in the game's area";
+    EXPECT_EQ(mm.broadcastBanner()->getParent(), tc.find("gameRoot").get());
+    EXPECT_EQ(mm.systemBroadcastList().size(), 2u) << "one banner at a time";
 
-    // Leaving the game ends the banner in show; the rest waits for the next stay.
-    s.c().stay().enter();
-    s.c().gameUI().leaveGame();
+    leaveByReload(tc);
     EXPECT_EQ(mm.broadcastBanner(), nullptr);
     EXPECT_EQ(mm.systemBroadcastList().size(), 1u);
-    s.c().gameRoot->removeFromParent();
-    s.c().gameRoot.reset();
-    s.advance(6);  // the old banner's life ends: it finishes nothing
+    tc.advance(6);  // the old banner's life ends: it finishes nothing
     EXPECT_EQ(mm.systemBroadcastList().size(), 1u);
     mm.showSystemBroadcast(broadcastOfWidth(300));
     EXPECT_EQ(mm.systemBroadcastList().size(), 2u) << "the queue does not stall: it waits";
 
-    s.c().gameRoot = engine::ui::Widget::create();
-    s.scene->addChild(s.c().gameRoot);
-    mm.resumeBroadcasts();
-    ASSERT_TRUE(mm.broadcastBanner());
-    EXPECT_FLOAT_EQ(mm.broadcastBanner()->getChildren().front()->getContentSize().width, 200);
-    s.advance(5.6);
-    ASSERT_TRUE(mm.broadcastBanner());
-    EXPECT_FLOAT_EQ(mm.broadcastBanner()->getChildren().front()->getContentSize().width, 300);
+    toLogin(tc);
+    signIn(tc);
+    enterGame(tc);
+    EXPECT_EQ(bannerWidth(mm), 200);
+    tc.advance(5.6);
+    EXPECT_EQ(bannerWidth(mm), 300);
+}
+
+// A squat window's start-up scene has a game area of its own: when leaving
+// brings it back, the broadcast next in the queue shows there.
+TEST(Broadcasts, TheStartUpAreaTakesTheNextBroadcastWhenTheGameIsLeft) {
+    TestClient tc(TestClientOptions{.winSize = {768, 1024}});
+    toLogin(tc);
+    signIn(tc);
+    queueEntryReplies(tc);
+    const engine::NodePtr startArea = tc.client().gameRoot;
+    ASSERT_TRUE(startArea);
+    enterGame(tc);
+    auto& mm = tc.client().messageManager();
+    mm.showSystemBroadcast(broadcastOfWidth(100));
+    mm.showSystemBroadcast(broadcastOfWidth(200));
+    ASSERT_EQ(bannerWidth(mm), 100);
+    EXPECT_NE(mm.broadcastBanner()->getParent(), startArea.get());
+
+    leaveByReload(tc);
+    EXPECT_EQ(tc.client().gameRoot, startArea);
+    ASSERT_EQ(bannerWidth(mm), 200);
+    EXPECT_EQ(mm.broadcastBanner()->getParent(), startArea.get());
+    EXPECT_TRUE(mm.broadcastBanner()->isRunning()) << "on the scene shown again";
 }
 
 }  // namespace

@@ -173,18 +173,41 @@ TEST(MoreAndroid, FeedbackOpensTheWebPageThroughTheNativeSide) {
         << calls[0].args.dump();
 }
 
+// The check runs on the menu's first showing in a run of the client: not on
+// a later showing, not after leaving the game and entering it again.
 TEST_F(More, TheFriendRequestCheckRunsOnceARunAndSetsTheTab) {
+    auto checks = [this] { return g.tc.server().received("friendReqlist").size(); };
     g.tc.advance(1);  // the main page's own requests are answered first
-    const std::size_t before = g.tc.server().received("friendReqlist").size();
+    std::size_t before = checks();
     g.tc.server().replace("friendReqlist", json::array({1, json::array({1, json::array({json{{"uid", 9}}})})}));
-    auto& menu = open();
+    open();
     g.tc.frame();
-    EXPECT_EQ(menu.friendTab, 1);
-    EXPECT_TRUE(menu.ui.image("img_new_friend")->isVisible());
+    EXPECT_EQ(checks(), before + 1);
+    EXPECT_EQ(open().friendTab, 1);
+    EXPECT_TRUE(open().ui.image("img_new_friend")->isVisible());
     g.tc.client().dialogManager().closeAllDialog();
     open();
     g.tc.frame();
-    EXPECT_EQ(g.tc.server().received("friendReqlist").size(), before + 1);
+    EXPECT_EQ(checks(), before + 1) << "a second showing";
+
+    // Leave by "Reload", sign in again and enter anew.
+    g.tc.client().dialogManager().closeAllDialog();
+    g.tc.client().gameUI().mainUIExitGame();
+    g.tc.tap("btn_yes");
+    g.tc.advance(0.1);
+    ASSERT_EQ(g.tc.server().received("logout").size(), 1u);
+    toLogin(g.tc);
+    signIn(g.tc);
+    enterGame(g.tc);
+    g.tc.client().dialogManager().closeAllDialog();
+    g.tc.advance(1);
+    before = checks();
+    const std::size_t serviceChecks = g.tc.server().received("checkServiceOpen").size();
+    auto& menu = open();
+    g.tc.frame();
+    EXPECT_EQ(g.tc.server().received("checkServiceOpen").size(), serviceChecks + 1) << "a menu built anew";
+    EXPECT_EQ(checks(), before) << "no second check in the run";
+    EXPECT_EQ(menu.friendTab, 1) << "the tab the run's check found";
 }
 
 struct Tickets : ::testing::Test {

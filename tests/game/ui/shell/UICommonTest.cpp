@@ -320,6 +320,14 @@ TEST(UICommonTiles, PlayerTileAndGuardedTextures) {
     t.ui.loadExternalTextureNormal(button, "res/hero/hero_006.png");
     t.ui.loadExternalTextureNormal(button, "res/hero/none.png");
     EXPECT_TRUE(t.tc.logged("Texture file res/hero/none.png does not exist"));
+    // A name the server sent is logged on one line, in its own order, bounded.
+    t.ui.loadExternalTexture(image, "res/head/\t\u202e" + std::string(19228, 'a'));
+    ASSERT_FALSE(t.tc.log().empty());
+    const std::string& line = t.tc.log().back();
+    EXPECT_TRUE(line.starts_with("Texture file res/head/\\t\\u{202E}aaa")) << line.substr(0, 60);
+    EXPECT_LT(line.size(), 400u);
+    EXPECT_EQ(line.find('\t'), std::string::npos);
+    EXPECT_EQ(line.find("\u202e"), std::string::npos);
 
     UICommon::setVisible(button, false);
     EXPECT_FALSE(button->isVisible());
