@@ -1,5 +1,5 @@
 // The record readers of src/Model/ that the inventory target leaves out: the
-// challenge, ranking, report, guide, buff, server and fight-reply records, on
+// challenge, guild, ranking, report, guide, buff, server and fight-reply records, on
 // the parsed input and on each value inside it, and the notice's run notation
 // on the raw text. Each reader takes anything and yields a record.
 
@@ -14,6 +14,7 @@
 #include "src/Model/BattleLog.h"
 #include "src/Model/BattleStat.h"
 #include "src/Model/Buff.h"
+#include "src/Model/Club.h"
 #include "src/Model/CrossBattle.h"
 #include "src/Model/Guide.h"
 #include "src/Model/LoginGift.h"
@@ -33,6 +34,10 @@ void readAll(const json& v) {
     (void)game::ArenaEntryRecord::listFrom(v);
     (void)game::BattleStatRecord::from(v);
     (void)game::buffListFrom(v);
+    (void)game::ClubRecord::from(v);
+    (void)game::ClubInfoRecord::from(v);
+    (void)game::ClubListRow::listFrom(v);
+    (void)game::ClubRankRow::listFrom(v);
     (void)game::SeasonRecord::from(v);
     (void)game::WaitingRecord::from(v).phase();
     (void)game::MatchRecord::from(v);

@@ -106,15 +106,20 @@ std::optional<UiDelegate> ui_delegate(const engine::NodePtr& root) {
 
 namespace {
 
-void playClickSound(Client& client, const std::optional<std::string>& sound) {
-    // The switch is read at every click, so a change in the settings applies at once.
+// The switch is read at every sound, so a change in the settings applies at once.
+void playEffectFile(Client& client, const std::string& file) {
     if (jnum(json(client.engine().store().getStringForKey("effect"))) != 1) return;
-    if (sound && *sound == "0") return;
-    std::string file = sound && !sound->empty() ? "res/sound/" + *sound + ".mp3" : "res/sound/main.mp3";
     client.engine().audio().playEffect(file);
 }
 
+void playClickSound(Client& client, const std::optional<std::string>& sound) {
+    if (sound && *sound == "0") return;
+    playEffectFile(client, sound && !sound->empty() ? "res/sound/" + *sound + ".mp3" : "res/sound/main.mp3");
+}
+
 }  // namespace
+
+void playEffectSound(Client& client, const std::string& name) { playEffectFile(client, "res/sound/" + name + ".mp3"); }
 
 void ui_add_click_listener(Client& client, const std::shared_ptr<Widget>& widget, ClickFn fn,
                            std::optional<std::string> sound) {

@@ -97,6 +97,9 @@ engine::NodePtr ui_(const engine::NodePtr& root, std::string_view name);
 // A proxy around the widget; nothing for nothing.
 std::optional<UiDelegate> ui_delegate(const engine::NodePtr& root);
 
+// Plays "res/sound/<name>.mp3" while the stored `effect` is 1.
+void playEffectSound(Client& client, const std::string& name);
+
 using ClickFn = std::function<void(engine::ui::Widget&, engine::ui::TouchEventType)>;
 // Runs fn when a touch that began on the widget is released on it, after the
 // click sound: "res/sound/main.mp3", or "res/sound/<sound>.mp3" when a sound

@@ -7,11 +7,13 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Types.h"
 #include "src/Model/Account.h"
+#include "src/Model/Club.h"
 #include "src/Model/Gear.h"
 #include "src/Model/Props.h"
 #include "src/Model/Server.h"
@@ -129,8 +131,8 @@ public:
     void onSeniorProps(const std::vector<long long>& skills);
     void onManorProps(const std::map<long long, long long>& research);
     // The bonus of guild skill n in ten-thousandths, from the player's guild
-    // record (null while there is none).
-    double offsetByClubSkill(int n, const json& myclub) const;
+    // record (none while there is no guild).
+    double offsetByClubSkill(int n, const std::optional<ClubRecord>& myclub) const;
     static double getRealPvalue(double base, long long star, long long uplv, double m1 = 1, double m2 = 1);
     // Writes ptable, score, old_ptable and oldscore.
     void updateEquipInfo(GearRecord& gear) const;

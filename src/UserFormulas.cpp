@@ -208,8 +208,8 @@ void User::onManorProps(const std::map<long long, long long>& research) {
     }
 }
 
-double User::offsetByClubSkill(int n, const json& myclub) const {
-    long long id = jint(field(myclub, "cskill" + std::to_string(n)));
+double User::offsetByClubSkill(int n, const std::optional<ClubRecord>& myclub) const {
+    const long long id = myclub ? myclub->cskillOf(n) : 0;
     if (id <= 0) return 0;
     const ClubSkillRow* row = findRow(client_.configData().cfg_club_skill, id);
     return row ? row->svalue : 0;

@@ -86,6 +86,10 @@ BagReply BagReply::from(const json& payload) {
     return r;
 }
 
+GearSaleRecord GearSaleRecord::from(const json& payload) {
+    return {jnum(at(payload, 2)), jnum(at(payload, 3)), jnum(at(payload, 4))};
+}
+
 EquipInfoRecord EquipInfoRecord::from(const json& v) {
     EquipInfoRecord e;
     e.ep = jstr(field(v, "ep"));

@@ -82,6 +82,15 @@ struct BagReply {
     static BagReply from(const nlohmann::json& payload);
 };
 
+// The payload of a sold gear (`sellEquip`): what the sale brought.
+struct GearSaleRecord {
+    double gold = 0;     // [2]
+    double essence = 0;  // [3]
+    double dust = 0;     // [4]
+
+    static GearSaleRecord from(const nlohmann::json& payload);
+};
+
 // [2] of the `getEquip` payload: what the worn gear, skills, elements and
 // research come to.
 struct EquipInfoRecord {

@@ -21,6 +21,7 @@ constexpr long long kGems = 2;
 constexpr long long kEssence = 3;
 constexpr long long kExp = 5;
 constexpr long long kGear = 6;
+constexpr long long kDust = 10;
 constexpr long long kSmeltPoints = 18;
 constexpr long long kRuneType = 3;
 constexpr long long kTimedType = 4;
@@ -214,7 +215,6 @@ void BagUI::removeEquipFromBag(long long eid) {
 }
 
 void BagUI::updateEquip(GearRecord gear, bool showChange) {
-    (void)showChange;
     setNeedRefresh();
     auto& user = client_.user();
     auto it = user.userEquips.find(gear.eid);
@@ -223,8 +223,17 @@ void BagUI::updateEquip(GearRecord gear, bool showChange) {
     if (const EquipRow* tmpl = findRow(client_.configData().cfg_equip, gear.ceid)) gear.ename = tmpl->ename;
     user.updateEquipInfo(gear);
     it->second = std::move(gear);
-    if (User::isEquiped(it->second)) return;
-    betterGearTip(it->second);
+    const GearRecord& stored = it->second;
+    // Worn gear goes to the server again, so that its totals follow the change.
+    if (stored.euser == 1) {
+        client_.equipUI().doEquip(stored, showChange);
+        return;
+    }
+    if (User::isEquipedByPartner(stored)) {
+        cclog("hero gear %d changed: the hero roster sends it again", stored.eid);
+        return;
+    }
+    playerGearTip(stored);
     // The record was taken out and put back: the badge is checked as the count passes the capacity.
     if (bagNum == user.bag)
         if (MainBtn* bar = client_.gameUI().mainBtn()) bar->checkMaxBag();
@@ -237,17 +246,47 @@ void BagUI::runeGuide() {
     client_.user().showGuide(kRuneGuide);
 }
 
+void BagUI::doSellEquip(const GearRecord& gear) {
+    client_.sendCommand(
+        "sellEquip",
+        [this, eid = gear.eid](const json& payload) {
+            if (jint(at(payload, 1)) != 1) {
+                client_.messageManager().show("Failed!" + jstr(at(payload, 2)));
+                return;
+            }
+            const GearSaleRecord sale = GearSaleRecord::from(payload);
+            std::string got = "You got: " + numText(sale.gold) + "Gold";
+            if (sale.essence > 0) got += numText(sale.essence) + "Essence";
+            if (sale.dust > 0) got += numText(sale.dust) + "Dust";
+            client_.messageManager().show(got);
+            removeEquipFromBag(eid);
+            client_.gameUI().addUserCoin(sale.gold);
+            client_.gameUI().addUserJinghua(sale.essence);
+            addItem(kDust, sale.dust);
+            setNeedRefresh();
+        },
+        json::array({gear.eid}));
+}
+
 void BagUI::betterGearTip(const GearRecord& gear) {
+    if (!playerGearTip(gear)) partnerGearTip(gear);
+}
+
+bool BagUI::playerGearTip(const GearRecord& gear) {
     const auto& user = client_.user();
-    if (!User::isJobFit(gear, user.ujob)) return;
+    if (!User::isJobFit(gear, user.ujob)) return false;
     auto worn = user.userEquip.find(gear.etype);
     const GearRecord* current = nullptr;
     if (worn != user.userEquip.end() && worn->second != 0) {
         auto it = user.userEquips.find(worn->second);
         if (it != user.userEquips.end()) current = &it->second;
     }
-    if (!current || user.equipCompare(gear, *current)) client_.equipUI().showNewEquipTips(gear.etype);
+    if (current && !user.equipCompare(gear, *current)) return false;
+    client_.equipUI().showNewEquipTips(gear.etype);
+    return true;
 }
+
+void BagUI::partnerGearTip(const GearRecord& gear) { cclog("gear %d: the hero roster's better-gear tip", gear.eid); }
 
 long long BagUI::countUnworn() const {
     long long n = 0;

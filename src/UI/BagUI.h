@@ -55,6 +55,13 @@ public:
     // Replaces the stored record of the same eid; nothing when none is held.
     void updateEquip(GearRecord gear, bool showChange = true);
 
+    // Sells one gear (`sellEquip`); the gear detail calls it.
+    void doSellEquip(const GearRecord& gear);
+
+    // The better-gear tip for the selected hero: a gear that fits the hero and
+    // beats what the hero wears in its slot (1, 2, 5 or 7) marks that slot.
+    void partnerGearTip(const GearRecord& gear);
+
     void addBagNum(long long n) { bagNum += n; }
     void delBagNum(long long n) { bagNum -= n; }
     void setNeedRefresh() { needRefresh = true; }
@@ -74,8 +81,11 @@ private:
     // A rune gained or spent: the rune guide's marker on the bar's bag button
     // comes off and the guide shows.
     void runeGuide();
-    // The record just stored in the bag may be better than what the player wears in its slot.
+    // A new record in the bag may be better than what the player wears in its
+    // slot; else than what the selected hero wears.
     void betterGearTip(const GearRecord& gear);
+    // The player's half: marks the slot and answers whether it did.
+    bool playerGearTip(const GearRecord& gear);
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/ui/Text.h"
 #include "src/Client.h"
 #include "src/Log.h"
+#include "src/Model/ChatPacket.h"
+#include "src/User.h"
 
 namespace game {
 
@@ -42,5 +44,15 @@ void Chat::doSendMsg3(const std::string& address, long long milliseconds) {
 }
 
 void Chat::returnPlay() {}
+
+void Chat::updateClub(long long cid) {
+    myClubId = cid;
+    clubRecentChatTS = 0;
+    sendData(ChatClubPacket{static_cast<std::int32_t>(client_.user().uid), static_cast<std::int32_t>(cid)}.payload());
+}
+
+void Chat::sendData(const ByteArray2& payload) {
+    if (sock) sock->sendData(payload);
+}
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "src/ScriptError.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/BattleUI.h"
+#include "src/UI/ClubMember.h"
 #include "src/UI/Dialog/ActivityList.h"
 #include "src/UI/Dialog/ManorBuildUp.h"
 #include "src/UI/Dialog/ManorMajor.h"
@@ -332,6 +333,9 @@ void GameUI::onLogout() {
     if (auto* d = client_.dialogManager().findDialog<ManorMajor>())
         for (Timer* t : {&d->scheduler1, &d->scheduler2, &d->scheduler3, &d->schedulerM}) t->reset();
     if (auto* manor = dynamic_cast<Manor*>(knownScreen("Manor"))) manor->schedulerM.reset();
+    // The guild records, so that the next account starts without the old
+    // guild's skill bonuses and role.
+    if (auto* guild = dynamic_cast<ClubMember*>(knownScreen(ClubMember::kName))) guild->clearRecords();
     // 5. Every dialog; the timers of the entry; the stay.
     leaveGame();
     if (mainBackUI_) mainBackUI_->removeFromParent(true);

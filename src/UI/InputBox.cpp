@@ -18,7 +18,7 @@ std::shared_ptr<engine::ui::EditBox> addInputBox(const std::shared_ptr<engine::u
     box->setPlaceHolder(style.placeholder);
     box->setMaxLength(style.maxLength);
     box->setInputMode(style.mode);
-    if (style.password) box->setInputFlag(engine::ui::EditBoxInputFlag::Password);
+    box->setInputFlag(style.password ? engine::ui::EditBoxInputFlag::Password : style.flag);
     box->setReturnType(engine::ui::EditBoxReturnType::Done);
     panel->addChild(box);
     return box;

@@ -19,6 +19,8 @@ struct InputBoxStyle {
     engine::Color3B textColor{255, 255, 255};
     engine::Color3B placeholderColor{127, 127, 127};
     engine::ui::EditBoxInputMode mode = engine::ui::EditBoxInputMode::SingleLine;
+    // The keyboard's behaviour; `password` masks the text instead.
+    engine::ui::EditBoxInputFlag flag = engine::ui::EditBoxInputFlag::Sensitive;
     bool password = false;
 };
 

@@ -302,7 +302,7 @@ void MainUI::showImg() {
             if (!at(payload, 3).is_null()) user.paygift = jint(at(payload, 3));
             if (!at(payload, 4).is_null()) user.mooncard = jint(at(payload, 4));
         });
-        send("getMyClub", json::array({numberParam(client_.user().zhanli)}), [this](const json& payload) {
+        send("getMyClub", ClubMember::myClubParams(client_), [this](const json& payload) {
             auto badge = imgUnsign_;
             User& user = client_.user();
             if (jint(at(payload, 1)) != 1) {
@@ -310,11 +310,11 @@ void MainUI::showImg() {
                 user.cid = 0;
                 return;
             }
-            badge->setVisible(jint(field(at(payload, 2), "signleft")) < 0);
             auto& member = client_.gameUI().initUI<ClubMember>();
             member.storeRecords(at(payload, 2), at(payload, 3));
-            user.cname = jstr(field(member.sysclub, "cname"));
-            user.cid = jint(field(member.sysclub, "cid"));
+            badge->setVisible(member.myclub->signleft < 0);
+            user.cname = member.sysclub->cname;
+            user.cid = member.sysclub->cid;
         });
         send("friendReqlist", json::array(), [this](const json& payload) {
             imgNewMore_->setVisible(jint(at(payload, 1)) == 1 && count(at(payload, 2)) > 0);

@@ -1,16 +1,19 @@
 #include "src/UI/MessageManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Action.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "src/Client.h"
+#include "src/ConfigData.h"
 #include "src/Log.h"
 #include "src/Scheduler.h"
 #include "src/ScriptError.h"
 #include "src/UI/ZOrder.h"
+#include "src/User.h"
 
 namespace game {
 
@@ -25,6 +28,7 @@ constexpr float kBannerHeight = 75;
 constexpr float kBannerTextY = 41;
 constexpr float kAreaWidth = 640;
 constexpr const char* kBannerImage = "res/ui/images/img_241.png";
+constexpr double kChangeInterval = 0.1;
 
 std::shared_ptr<engine::ui::Text> outlinedLabel(const std::string& text, engine::Color3B color, float size) {
     auto label = engine::ui::Text::create(text, "", size);
@@ -140,6 +144,18 @@ void MessageManager::showMessageDelay(const std::vector<DelayedMessage>& message
         DelayedMessage m = messages[i];
         later([this, m] { show(m.message, m.color.value_or(kGreen)); }, static_cast<double>(i + 1) * interval);
     }
+}
+
+void MessageManager::showEquipChange(const PropsTable& before, const PropsTable& after) {
+    constexpr engine::Color3B kFell{255, 0, 0};
+    std::vector<DelayedMessage> changes;
+    for (const auto& [prop, row] : client_.configData().cfg_equip_prop) {
+        const double was = propValue(before, static_cast<int>(prop));
+        const double now = propValue(after, static_cast<int>(prop));
+        if (was == now) continue;
+        changes.push_back({client_.user().getPropStr(prop, std::ceil(now - was)), now > was ? kGreen : kFell});
+    }
+    showMessageDelay(changes, kChangeInterval);
 }
 
 void MessageManager::showMessageNode(const engine::NodePtr& widget, const std::string& text, engine::Color3B color,

@@ -12,6 +12,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 #include "src/Functions.h"
+#include "src/Model/Props.h"
 #include "src/Scheduler.h"
 
 namespace game {
@@ -39,6 +40,10 @@ public:
     void purgeMessages();
     // Purges, then shows entry i (from 1) i x interval seconds later.
     void showMessageDelay(const std::vector<DelayedMessage>& messages, double interval = 0);
+    // After a gear change: purges, then one toast per prop of the prop table
+    // whose value differs, in prop id order, one every 0.1 seconds: the
+    // change made whole upwards, green when it rose, red when it fell.
+    void showEquipChange(const PropsTable& before, const PropsTable& after);
     // A text rising above the widget, outside the stack.
     void showMessageNode(const engine::NodePtr& widget, const std::string& text, engine::Color3B color = kGreen,
                          float size = 35, float height = 40);

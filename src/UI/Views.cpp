@@ -27,12 +27,36 @@
 #include "src/UI/Dialog/Buff.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
+#include "src/UI/Dialog/ClubBoss.h"
+#include "src/UI/Dialog/ClubBuild.h"
+#include "src/UI/Dialog/ClubDelete.h"
+#include "src/UI/Dialog/ClubDonate.h"
+#include "src/UI/Dialog/ClubDonateRank.h"
+#include "src/UI/Dialog/ClubFound.h"
+#include "src/UI/Dialog/ClubManage.h"
+#include "src/UI/Dialog/ClubMemberView.h"
+#include "src/UI/Dialog/ClubMemberViewDetail.h"
+#include "src/UI/Dialog/ClubRank.h"
+#include "src/UI/Dialog/ClubSet.h"
+#include "src/UI/Dialog/ClubSetGongGao.h"
+#include "src/UI/Dialog/ClubShop.h"
+#include "src/UI/Dialog/ClubSkill.h"
+#include "src/UI/Dialog/ClubSkillYesNo.h"
+#include "src/UI/Dialog/ClubView.h"
 #include "src/UI/Dialog/CustomerQuestion.h"
 #include "src/UI/Dialog/CrossBattleAwardRule.h"
 #include "src/UI/Dialog/CrossBattleMatch.h"
 #include "src/UI/Dialog/CrossBattleRank.h"
 #include "src/UI/Dialog/CrossBattleRecord.h"
+#include "src/UI/Dialog/EquipChuancheng.h"
+#include "src/UI/Dialog/EquipDetail.h"
+#include "src/UI/Dialog/EquipEnchant.h"
+#include "src/UI/Dialog/EquipMelt.h"
+#include "src/UI/Dialog/EquipQianghua.h"
+#include "src/UI/Dialog/EquipTunshi.h"
+#include "src/UI/Dialog/EquipXilian.h"
 #include "src/UI/Dialog/Friend.h"
+#include "src/UI/Dialog/GemEmbed.h"
 #include "src/UI/Dialog/Gift.h"
 #include "src/UI/Dialog/Guide.h"
 #include "src/UI/Dialog/HelpDialog.h"
@@ -46,12 +70,15 @@
 #include "src/UI/Dialog/ManorBuildUp.h"
 #include "src/UI/Dialog/ManorMajor.h"
 #include "src/UI/Dialog/MoreDetail.h"
+#include "src/UI/Dialog/PlayerDetail.h"
 #include "src/UI/Dialog/PlayerInfo.h"
+#include "src/UI/Dialog/PowerEle.h"
 #include "src/UI/Dialog/PvfResult.h"
 #include "src/UI/Dialog/PvpDetail.h"
 #include "src/UI/Dialog/PvpEntry.h"
 #include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/Dialog/Senior.h"
+#include "src/UI/Dialog/SeniorMission.h"
 #include "src/UI/Dialog/SoundInfo.h"
 #include "src/UI/Dialog/Vip.h"
 #include "src/UI/EquipUI.h"
@@ -205,6 +232,15 @@ const std::vector<ViewEntry>& registeredViews() {
         // Tests: tests/game/logic (the bag model), tests/game/ui/inventory.
         mainScreen(&Client::bagUI),
         mainScreen(&Client::equipUI),
+        dialog<EquipDetail>(),
+        dialog<EquipQianghua>(),
+        dialog<GemEmbed>(),
+        dialog<EquipXilian>(),
+        dialog<EquipEnchant>(),
+        dialog<EquipMelt>(),
+        dialog<EquipTunshi>(),
+        dialog<EquipChuancheng>(),
+        dialog<PowerEle>(),
 
         // --- Heroes, skills and profiles: heroes, skills and runes, advanced
         // classes, titles, player cards and other players' profiles.
@@ -212,16 +248,35 @@ const std::vector<ViewEntry>& registeredViews() {
         mainScreen<PartnerUI>(),
         mainScreen<SkillUI>(),
         dialog<Senior>(),
+        dialog<SeniorMission>(),
+        dialog<PlayerDetail>(),
         dialog<PlayerInfo>(),
         dialog<PvpDetail>(),
 
         // --- Community: chat, friends, mail, guilds, guild wars, team battles
         // and leagues.
+        // Records: Club (the guild records and the guild list and ranking rows).
         // Tests: tests/game/ui/community.
         dialog<Friend>(),
         dialog<Mail>(),
         mainScreen<ClubUI>(),
         mainScreen<ClubMember>(),
+        dialog<ClubFound>(),
+        dialog<ClubSet>(),
+        dialog<ClubRank>(),
+        dialog<ClubView>(),
+        dialog<ClubBoss>(),
+        dialog<ClubMemberView>(),
+        dialog<ClubMemberViewDetail>(),
+        dialog<ClubManage>(),
+        dialog<ClubSetGongGao>(),
+        dialog<ClubDelete>(),
+        dialog<ClubBuild>(),
+        dialog<ClubDonate>(),
+        dialog<ClubDonateRank>(),
+        dialog<ClubShop>(),
+        dialog<ClubSkill>(),
+        dialog<ClubSkillYesNo>(),
         mainScreen<GvgUI>(),
         mainScreen<GvgDetail>(),
         mainScreen<InfluenceUI>(),

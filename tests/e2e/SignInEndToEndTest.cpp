@@ -18,8 +18,10 @@
 #include "src/Client.h"
 #include "src/Functions.h"
 #include "src/Main.h"
+#include "src/UI/BagUI.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/Dialog/CustomerQuestion.h"
+#include "src/UI/Dialog/EquipDetail.h"
 #include "src/UI/Dialog/InfoDialogBattleOffline.h"
 #include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/DialogManager.h"
@@ -408,6 +410,31 @@ TEST_F(SignInEndToEnd, FromTheMainPageAPlayerReadsABoardSetsSoundWritesATicketAn
             if (testing_support::plainText(t) == "Unable to pay in Local type servers.") return true;
         return false;
     })) << logText();
+}
+
+// From the bottom bar's equipment button a worn gear's detail takes it off:
+// the server receives the slot emptied, and the gear lies in the bag again.
+TEST_F(SignInEndToEnd, AWornGearIsTakenOffFromItsDetail) {
+    start("solo");
+    pressLogin();
+    expectSignedIn(100001);
+    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
+    client_->dialogManager().closeAllDialog();
+    const long long inBag = client_->bagUI().bagNum;
+
+    tap("btn_equip");
+    EXPECT_EQ(client_->gameUI().getCurUIName(), "equipUI");
+    tap("equip_3");
+    auto* detail = client_->dialogManager().findDialog<game::EquipDetail>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->equip.eid, 9002);
+    tap("btn_sell");
+    ASSERT_TRUE(runUntil([&] { return client_->user().userEquip[3] == 0; })) << logText();
+    auto sent = received("setEquip");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["param"], json::array({0, 3}));
+    EXPECT_EQ(client_->user().userEquips.at(9002).euser, 0);
+    EXPECT_EQ(client_->bagUI().bagNum, inBag + 1);
 }
 
 }  // namespace

@@ -286,13 +286,14 @@ std::map<std::string, std::string> namedAssets() {
             const std::string text = codeOf(e.path());
             for (std::sregex_iterator it(text.begin(), text.end(), pathRe), end; it != end; ++it)
                 named.emplace((*it)[1], where);
-            // Sounds named by their name: the music, and the click sound a binding names ("0" is silence).
+            // Sounds named by their name: the music, effects played, and the click sound a binding names ("0": none).
             auto sound = [&](const std::string& arg) {
                 std::string name = literalName(arg);
                 if (!name.empty() && name != "0") named.emplace("res/sound/" + name + ".mp3", where);
             };
-            for (const auto& args : callsOf(text, "playGameMusic"))
-                if (args.size() == 2) sound(args[1]);
+            for (const char* player : {"playGameMusic", "playEffectSound"})
+                for (const auto& args : callsOf(text, player))
+                    if (args.size() == 2) sound(args[1]);
             for (const char* binding : {"onClick", "onClickEach", "ui_add_click_listener"})
                 for (const auto& args : callsOf(text, binding))
                     if (args.size() >= 3) sound(args.back());
@@ -319,13 +320,14 @@ TEST(PackagedAssets, EveryImageFontAndSoundALayoutOrTheCodeNamesExists) {
 TEST(PackagedAssets, SoundNamesAreTakenFromTheirArguments) {
     const std::string code = R"(onClick("btn_buy", [this] { buy(f(1, 2)); }, "coin");
         onClick("btn_sell", [this] { sell(); }, "0"); onClick("btn_x", [this] { x("y"); });
-        playGameMusic(client_, "bg2");)";
+        playGameMusic(client_, "bg2"); playEffectSound(client_, "changequip");)";
     auto clicks = callsOf(code, "onClick");
     ASSERT_EQ(clicks.size(), 3u);
     EXPECT_EQ(literalName(clicks[0].back()), "coin");
     EXPECT_EQ(literalName(clicks[1].back()), "0");
     EXPECT_EQ(literalName(clicks[2].back()), "") << "a lambda is no sound name";
     EXPECT_EQ(literalName(callsOf(code, "playGameMusic").at(0).at(1)), "bg2");
+    EXPECT_EQ(literalName(callsOf(code, "playEffectSound").at(0).at(1)), "changequip");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "src/Model/ArenaEntry.h"
 #include "src/Model/BattleLog.h"
 #include "src/Model/Buff.h"
+#include "src/Model/Club.h"
 #include "src/Model/CrossBattle.h"
 #include "src/Model/Gear.h"
 #include "src/Model/Guide.h"
@@ -68,6 +69,23 @@ void battleLog(const json& v, const Me& me, bool replayed = true) {
     EXPECT_EQ(log.turns.empty(), !replayed);
     isMe(log.own[0], me);
     for (const auto& e : log.enemies) EXPECT_FALSE(e.name.empty());
+}
+
+// A guild's list rows: each names its guild.
+void guildRows(const json& list) {
+    auto rows = game::ClubListRow::listFrom(list);
+    ASSERT_FALSE(rows.empty());
+    for (const auto& r : rows) EXPECT_TRUE(r.cid > 0 && !r.cname.empty() && r.maxcount >= r.count) << r.cname;
+}
+
+// The membership and the guild of an answer 1: one guild.
+void guildRecords(const json& p) {
+    auto membership = game::ClubRecord::from(at(p, 2));
+    auto guild = game::ClubInfoRecord::from(at(p, 3));
+    EXPECT_GT(guild.cid, 0);
+    EXPECT_EQ(membership.cid, guild.cid);
+    EXPECT_FALSE(guild.cname.empty());
+    EXPECT_GE(guild.clv, 1);
 }
 
 void fight(const json& p, const Me& me) {
@@ -161,6 +179,17 @@ const std::map<std::string, Check>& checks() {
              for (const char* mode : {"skill", "pvpskill", "cvcskill", "bossskill", "seniorskill"})
                  EXPECT_EQ(game::splitText(jstr(field(at(p, 2), mode)), ',').size(), 4u) << mode << ": four slots";
          }},
+        {"setEquip",
+         [](const json& p, const Me& me) {
+             EXPECT_FALSE(jstr(at(p, 2)).empty()) << "[2] the worn gear's props";
+             uinfo(at(p, 3), me);
+         }},
+        {"lockEquip",
+         [](const json& p, const Me&) {
+             EXPECT_FALSE(jstr(at(p, 2)).empty());
+             EXPECT_TRUE(at(p, 3) == 0 || at(p, 3) == 1) << "[3] the lock";
+         }},
+        {"sellEquip", [](const json& p, const Me&) { EXPECT_GT(game::GearSaleRecord::from(p).gold, 0); }},
         {"getGuideInfo", [](const json& p, const Me&) { ASSERT_TRUE(at(p, 2).is_object()); }},
         {"pve", fight},
         {"pvb", fight},
@@ -271,6 +300,27 @@ const std::map<std::string, Check>& checks() {
              ASSERT_TRUE(buffs);
              for (const auto& b : *buffs) EXPECT_GT(b.endts, 0) << b.name;
          }},
+        {"getMyClub",
+         [](const json& p, const Me&) {
+             if (jint(at(p, 1)) == 1)
+                 guildRecords(p);
+             else
+                 guildRows(at(p, 2));
+         }},
+        {"joinClub", [](const json& p, const Me&) { guildRecords(p); }},
+        {"createClub",
+         [](const json& p, const Me& me) {
+             guildRecords(p);
+             EXPECT_EQ(game::ClubInfoRecord::from(at(p, 3)).cname, me.name() + "'s Band");
+         }},
+        {"findClub", [](const json& p, const Me&) { guildRows(at(p, 2)); }},
+        {"getClubRank",
+         [](const json& p, const Me&) {
+             auto rows = game::ClubRankRow::listFrom(at(p, 2));
+             ASSERT_FALSE(rows.empty());
+             for (const auto& r : rows) EXPECT_TRUE(r.cid > 0 && !r.cname.empty() && !r.uname.empty()) << r.cname;
+         }},
+        {"getCvcInfo", [](const json& p, const Me&) { EXPECT_GT(jnum(at(p, 3)), 0) << "the countdown"; }},
         {"getServerTime", [](const json& p, const Me&) { EXPECT_GT(jnum(at(p, 2)), 1.7e9) << "a Unix time"; }},
         {"getRandName", [](const json& p, const Me&) { EXPECT_FALSE(jstr(at(p, 2)).empty()); }},
         {"getTradeCodeNew", [](const json& p, const Me&) { EXPECT_GT(jint(at(p, 2)), 0); }},
@@ -286,7 +336,7 @@ const std::map<std::string, Check>& checks() {
         {"viewGuide", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_number()); }},
         // A result alone.
         {"getMapAllInfo", nullptr},
-        {"getMyClub", nullptr},
+        {"setClubZhanli", nullptr},
         {"getUserSeniorTask1", nullptr},
         {"cleanMyPktime", nullptr},
         {"cleanMyPvttime", nullptr},

@@ -102,6 +102,38 @@ std::vector<ArtRow> build() {
     r.push_back({"res/effects/main-equip3.png", 110, 110, Theme::QualityFrame, 3, {}, ""});
     // Around every badge it is put on: the bar's and the markers' (30 to 64 wide).
     r.push_back({"res/effects/new.png", 72, 44, Theme::Shine, 0, {}, ""});
+    // The equipment screen and the gear detail: gear icons by slot, job (1 to
+    // 3, amulets and rings 1 only) and tier (picindex = slot x 100 + tier x 10
+    // + job), the slot titles, the class images (none, then classes 4 to 9),
+    // the medal's stars (empty, full) and the medal's glow.
+    const std::pair<int, const char*> gearSlots[] = {{1, "Wpn"},     {2, "Off"},  {3, "Helm"},  {5, "Chest"},
+                                                     {6, "Belt"},    {7, "Legs"}, {8, "Boots"}, {10, "Glove"},
+                                                     {12, "Amulet"}, {14, "Ring"}};
+    for (const auto& [slot, word] : gearSlots) {
+        const int jobs = slot == 12 || slot == 14 ? 1 : 3;
+        for (int tier = 0; tier <= 4; ++tier)
+            for (int job = 1; job <= jobs; ++job)
+                r.push_back({fmt::format("res/equip/{}.png", slot * 100 + tier * 10 + job),
+                             80,
+                             80,
+                             Theme::Icon,
+                             Gear,
+                             {},
+                             word});
+    }
+    const std::pair<int, const char*> slotTitles[] = {{1, "Main-H"},  {2, "Off-H"},    {3, "Helm"},  {5, "Chest"},
+                                                      {6, "Belt"},    {7, "Leggings"}, {8, "Boots"}, {10, "Gloves"},
+                                                      {12, "Amulet"}, {14, "Ring"}};
+    for (const auto& [slot, title] : slotTitles)
+        r.push_back({fmt::format("res/ui/icon/title_{:02d}.png", slot), 120, 40, Theme::Icon, Building, {}, title});
+    r.push_back({"res/ui/images/img_389.png", 92, 92, Theme::Icon, Gear, {}, "?"});
+    const int classImages[] = {367, 368, 369, 370, 372, 373};
+    for (int c = 0; c < 6; ++c)
+        r.push_back(
+            {fmt::format("res/ui/images/img_{}.png", classImages[c]), 92, 92, Theme::Icon, Buff, {}, classes[c]});
+    r.push_back({"res/ui/images/img_387.png", 36, 36, Theme::Icon, Gear, {}, "\u2606"});
+    r.push_back({"res/ui/images/img_388.png", 36, 36, Theme::Icon, Currency, {}, "\u2605"});
+    r.push_back({"res/effects/senior.png", 120, 120, Theme::QualityFrame, 4, {}, ""});
     // The battle screen: the fight area's backdrop, fighter panels (player side,
     // monster side), their bars and marks, the fight pictures by kind, the
     // outcome stamps, the countdown's pulse and badges, its buttons and the
@@ -210,6 +242,10 @@ std::vector<ArtRow> build() {
             std::string icon = fmt::format("res/item/{}.png", type * 100 + level);
             r.push_back({icon, 64, 64, Theme::Icon, Item, {}, fmt::format("{}{}", gemMarks[type - 1], level)});
         }
+    // The guilds: the emblem of a guild in the list, the dark line of the
+    // ranking (its first three lines are gold, magenta and light blue).
+    r.push_back({"res/ui/images/img_club_icon.png", 76, 76, Theme::Icon, Building, {}, "\u2691"});
+    r.push_back({"res/ui/images/img_club_rank_row.png", 560, 64, Theme::DarkFrame, 0, {}, ""});
     // The damage numbers' bitmap fonts (glyph files beside the pages), a face
     // and colour each: hits and misses, critical hits, heals, mana.
     const char* digits = "0123456789+-";

@@ -30,7 +30,8 @@ TEST(EquipLoad, StoresTheReplyIntoThePlayerRecordThenContinues) {
     EXPECT_TRUE(u.userCvcSkill.empty());
     EXPECT_TRUE(u.userBossSkill.empty());
     EXPECT_EQ(u.userSeniorSkill, (std::vector<long long>{401}));
-    EXPECT_EQ(u.elementLevel, (std::map<long long, long long>{{1, 3}, {3, 2}}));
+    EXPECT_EQ(u.elementLevel, (std::map<long long, long long>{{1, 3}, {2, 0}, {3, 2}, {4, 0}}))
+        << "the levels the reply lacks are 0 once the screen is drawn";
     EXPECT_EQ(u.userManorSkill, (std::map<long long, long long>{{7, 2}, {101, 3}, {102, 0}}));
     EXPECT_EQ(u.partnerid, 1005);
     EXPECT_EQ(u.partnerBuild, 0);

@@ -124,10 +124,11 @@ TEST(Formulas, BonusTablesFromElementsSkillsClassAndResearch) {
 
 TEST(Formulas, GuildSkillBonus) {
     Inventory inv;
-    EXPECT_EQ(inv.user().offsetByClubSkill(3, nullptr), 0) << "no guild";
-    EXPECT_EQ(inv.user().offsetByClubSkill(3, json{{"cskill3", "3"}}), 150);
-    EXPECT_EQ(inv.user().offsetByClubSkill(7, json{{"cskill3", 3}, {"cskill7", 0}}), 0);
-    EXPECT_EQ(inv.user().offsetByClubSkill(3, json{{"cskill3", 42}}), 0) << "no row";
+    auto club = [](const json& v) { return std::optional(game::ClubRecord::from(v)); };
+    EXPECT_EQ(inv.user().offsetByClubSkill(3, std::nullopt), 0) << "no guild";
+    EXPECT_EQ(inv.user().offsetByClubSkill(3, club({{"cskill3", "3"}})), 150);
+    EXPECT_EQ(inv.user().offsetByClubSkill(7, club({{"cskill3", 3}, {"cskill7", 0}})), 0);
+    EXPECT_EQ(inv.user().offsetByClubSkill(3, club({{"cskill3", 42}})), 0) << "no row";
 }
 
 TEST(Formulas, LowestEnhancementOverTheTenSlots) {
