@@ -218,6 +218,19 @@ engine::ui::RichElementPtr RTE(std::string text, int size, engine::Color3B color
 
 engine::ui::RichElementPtr alertText(std::string text) { return RTE(std::move(text), kAlertTextSize, kAlertTextColor); }
 
+void darkenPage(engine::ui::Layout& page) {
+    page.setBackGroundColorType(engine::ui::BackGroundColorType::Solid);
+    page.setBackGroundColor(kDarkPage);
+    page.setBackGroundColorOpacity(255);
+}
+
+engine::ui::RichElementPtr onDarkGround(const engine::ui::RichElementPtr& run) {
+    auto text = std::dynamic_pointer_cast<engine::ui::RichElementText>(run);
+    if (!text || text->getColor() != engine::Color3B{0, 0, 0}) return run;
+    return engine::ui::RichElementText::create(text->getTag(), kAlertTextColor, text->getOpacity(), text->getText(),
+                                               text->getFontName(), text->getFontSize());
+}
+
 std::string urlQueryValue(std::string_view value) {
     // Besides the unreserved bytes, what a query value holds as written: "&",
     // "=", "+", "#" and "%" would change how the query reads, so they are not here.

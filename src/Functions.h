@@ -14,6 +14,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TouchDispatcher.h"
 #include "engine/ui/Widget.h"
@@ -132,6 +133,15 @@ inline constexpr engine::Color3B kAlertTextColor{255, 255, 255};
 inline constexpr int kAlertTextSize = 25;
 // One alert message run in that style.
 engine::ui::RichElementPtr alertText(std::string text);
+// A ground dark enough that every colour of the game's texts reads on it,
+// the white grade's grey included (alerts, logs and reports).
+inline constexpr engine::Color3B kDarkPage{14, 11, 9};
+// A run as a dark ground shows it: text in the default colour (black) takes
+// the alert colour; every other run is kept.
+engine::ui::RichElementPtr onDarkGround(const engine::ui::RichElementPtr& run);
+// Gives a page (a log, a report) that ground, for runs in the bright colours
+// of loot and gains.
+void darkenPage(engine::ui::Layout& page);
 
 // A value of a URL query as the server's format writes it: only the bytes a
 // query value cannot hold ("&", "=", "+", "#", "%", spaces, controls and

@@ -50,6 +50,19 @@ Quad quadOf(const AffineTransform& m, const Rect& r) {
              m.apply({r.minX(), r.minY()})}};
 }
 
+// The whole pixels that hold the quad.
+PixelRect pixelBounds(const Quad& q) {
+    float minX = q.p[0].x, maxX = q.p[0].x, minY = q.p[0].y, maxY = q.p[0].y;
+    for (const Vec2& p : q.p) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    int x0 = static_cast<int>(std::lround(minX)), y0 = static_cast<int>(std::lround(minY));
+    return {x0, y0, static_cast<int>(std::lround(maxX)) - x0, static_cast<int>(std::lround(maxY)) - y0};
+}
+
 AffineTransform translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
 AffineTransform scaleBy(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
 
@@ -108,8 +121,10 @@ public:
         float lh = r_.fonts_.lineSkip("", st.size);
         std::vector<std::string> lines{std::string(file)};
         ClipScope clip(*this, ctx, rect);
+        r_.placeholderText_ = true;
         drawLines(ctx, lines, {r_.fonts_.lineWidth(file, "", st.size)}, st, lh, rect, ui::TextHAlignment::Center,
                   ui::TextVAlignment::Center);
+        r_.placeholderText_ = false;
     }
 
     // The image of a resource name; null when missing or unreadable.
@@ -228,9 +243,36 @@ public:
         return &it->second;
     }
 
+    // What the text observer is told of a line with its box's top-left at (x, top).
+    SceneRenderer::TextLine observed(const Ctx& ctx, std::string_view line, const TextStyle& st, float lineHeight,
+                                     float x, float top) {
+        SceneRenderer::TextLine seen;
+        seen.node = r_.drawing_;
+        seen.text = line;
+        seen.box = pixelBounds(
+            quadOf(ctx.m, {x, top - lineHeight, r_.fonts_.lineWidth(line, st.font, st.size), lineHeight}));
+        if (!r_.clips_.empty()) seen.box = seen.box.intersect(r_.clips_.back());
+        seen.colour = shade(ctx, st.colour);
+        float k = std::sqrt(std::abs(ctx.m.a * ctx.m.d - ctx.m.b * ctx.m.c));
+        seen.pixelSize = st.size * k;
+        seen.outline = st.outline * k;
+        seen.outlineColour = shade(ctx, st.outlineColour);
+        return seen;
+    }
+
     // One line with its box's top-left at (x, top), node space.
     void drawLine(const Ctx& ctx, std::string_view line, const TextStyle& st, float lineHeight, float x, float top) {
         if (line.empty()) return;
+        const SceneRenderer::TextObserver& watch = r_.textObserver_;
+        if (!watch.before || r_.placeholderText_) return drawLineOnly(ctx, line, st, lineHeight, x, top);
+        SceneRenderer::TextLine seen = observed(ctx, line, st, lineHeight, x, top);
+        watch.before(seen);
+        drawLineOnly(ctx, line, st, lineHeight, x, top);
+        if (watch.after) watch.after(seen);
+    }
+
+    void drawLineOnly(const Ctx& ctx, std::string_view line, const TextStyle& st, float lineHeight, float x,
+                      float top) {
         // Rasterised at the size it is shown in pixels, so it stays sharp at every window scale.
         const float k = r_.textScale_;
         const SceneRenderer::TextEntry* e = textLine(line, st, lineHeight, k);
@@ -640,16 +682,7 @@ void SceneRenderer::draw(Node& scene, const Viewport& vp) {
 }
 
 void SceneRenderer::pushClip(const Ctx& ctx, const Rect& box) {
-    Quad q = quadOf(ctx.m, box);
-    float minX = q.p[0].x, maxX = q.p[0].x, minY = q.p[0].y, maxY = q.p[0].y;
-    for (const Vec2& p : q.p) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    int x0 = static_cast<int>(std::lround(minX)), y0 = static_cast<int>(std::lround(minY));
-    PixelRect r{x0, y0, static_cast<int>(std::lround(maxX)) - x0, static_cast<int>(std::lround(maxY)) - y0};
+    PixelRect r = pixelBounds(quadOf(ctx.m, box));
     clips_.push_back(clips_.empty() ? r : r.intersect(clips_.back()));
     canvas_.setClip(clips_.back());
 }
@@ -718,6 +751,7 @@ void SceneRenderer::visit(Node& node, const Ctx& parent) {
 
 void SceneRenderer::drawSelf(Node& node, Ctx& ctx) {
     DrawOps ops(*this);
+    drawing_ = &node;
     // Most derived kinds first.
     if (auto* e = dynamic_cast<ui::EditBox*>(&node)) return drawEditBox(ops, ctx, *e);
     if (auto* f = dynamic_cast<ui::TextField*>(&node)) return drawTextField(ops, ctx, *f);

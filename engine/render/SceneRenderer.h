@@ -11,8 +11,13 @@
 // (text, font, size, colours, outline): a label keeps its texture until one
 // of those (or its wrap width, which changes its lines) changes. Textures not
 // drawn for a while are dropped.
+//
+// A text observer sees every line of text as it is drawn, for checks of what a
+// player can read: called just before the line is drawn (the canvas holds what
+// lies under it) and just after.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +50,21 @@ public:
     // Clears the canvas and draws the scene, its design area of `points`
     // fitted into the canvas. A null scene leaves the canvas black.
     void render(Node* scene, Size points);
+    // One line of text where it is drawn.
+    struct TextLine {
+        const Node* node = nullptr;  // the label, button, field or rich text drawing it
+        std::string_view text;
+        PixelRect box;            // the line's box in canvas pixels, cut by the clip (empty: clipped away)
+        Color4B colour;           // as drawn, with the cascaded colour and opacity
+        float pixelSize = 0;      // the font size in canvas pixels
+        float outline = 0;        // the outline's width in canvas pixels; 0: none
+        Color4B outlineColour;
+    };
+    struct TextObserver {
+        std::function<void(const TextLine&)> before, after;
+    };
+    void setTextObserver(TextObserver observer) { textObserver_ = std::move(observer); }
+
     // Only the scene's draw calls, on whatever the canvas holds.
     void draw(Node& scene, const Viewport& viewport);
     // Forgets every cached image and text texture.
@@ -85,6 +105,9 @@ private:
     std::vector<PixelRect> clips_;
     std::uint64_t frame_ = 0;
     float textScale_ = 1;  // pixels a point of this frame's viewport
+    TextObserver textObserver_;
+    const Node* drawing_ = nullptr;  // the node whose own content is being drawn
+    bool placeholderText_ = false;   // the label of a missing image's stand-in: not the scene's text
     Stats stats_;
 };
 

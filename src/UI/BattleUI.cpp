@@ -26,12 +26,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr engine::Color3B kCountdown{255, 128, 0};
-
-}  // namespace
-
 BattleUI::BattleUI(Client& c) : Screen(c, kName, kLayout) {}
 
 BattleUI::~BattleUI() = default;
@@ -262,7 +256,8 @@ void BattleUI::adjustRichText() {
 
 void BattleUI::appendText(const RichElements& runs) {
     addRichText();
-    for (const auto& r : runs) richtext->pushBackElement(r);
+    // The pane is dark: what the lines print in the default colour shows light.
+    for (const auto& r : runs) richtext->pushBackElement(onDarkGround(r));
     richtext->pushBackElement(engine::ui::RichElementNewLine::create());
     richtext->formatText();
     adjustRichText();

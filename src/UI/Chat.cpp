@@ -50,7 +50,8 @@ engine::Color3B lineColour(std::int32_t code) {
         case 2:
             return {0, 255, 0};
         default:
-            return {0, 0, 255};
+            // Pure blue does not read on the log's dark page; the game's light blue does.
+            return UICommon::Blue3;
     }
 }
 

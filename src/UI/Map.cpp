@@ -30,6 +30,8 @@ namespace game {
 namespace {
 
 constexpr long long kBossTicket = 11;
+// The summary's VIP level, dark enough to read on the light panel.
+constexpr engine::Color3B kVipMark{190, 90, 0};
 constexpr float kShortRow = 145;
 constexpr float kTallRow = 215;
 constexpr float kRowWidth = 553;
@@ -135,7 +137,7 @@ void Map::buildReport() {
     report_ = client_.uiCommon().createRichText(
         p_bg_, {RTE("Maps unlocked:", 20), RTE(std::to_string(unlocked), 20, UICommon::Blue2), RTE("/", 20),
                 RTE(std::to_string(n - unlocked), 20, UICommon::Blue2), RTE(" left. ", 20),
-                RTE("Boss Sweep unlocks at", 20), RTE("VIP1", 20, UICommon::Orange), RTE(".", 20)});
+                RTE("Boss Sweep unlocks at", 20), RTE("VIP1", 20, kVipMark), RTE(".", 20)});
 }
 
 void Map::close() {
@@ -220,6 +222,8 @@ void Map::setItemInfo(const std::shared_ptr<engine::ui::Widget>& row, long long 
         auto type = child<engine::ui::Text>(row, "lb_mapType");
         type->setString("Not available now.");
         type->setTextColor({UICommon::Gold.r, UICommon::Gold.g, UICommon::Gold.b, 255});
+        // Gold reads on the light row only within a dark outline.
+        type->enableOutline({70, 40, 10, 255}, 2);
         for (const char* name : {"lb_fight", "lb_nogrp", "pnl_grprest", "lb_award"})
             child<engine::ui::Widget>(row, name)->setVisible(false);
     }
@@ -322,17 +326,19 @@ void Map::buy() {
         });
 }
 
-RichElements Map::chestRuns(const ConfigData& cfg, long long box, long long boxitem, double boxcount, int size) {
+RichElements Map::chestRuns(const ConfigData& cfg, long long box, long long boxitem, double boxcount, int size,
+                            engine::Color3B plain) {
     // The chest and its key are named in the colour of the chest's grade.
     const engine::Color3B colour = User::starToColor(box % 10 + 1);
     const std::string key = itemName(cfg, box - 10);
-    RichElements runs = {RTE("Discovered: ", size), RTE(itemName(cfg, box), size, colour)};
+    RichElements runs = {RTE("Discovered: ", size, plain), RTE(itemName(cfg, box), size, colour)};
     if (boxitem != 0 && boxcount != 0) {
-        for (auto& r : {RTE(" Use ", size), RTE(key, size, colour), RTE("You got: ", size),
-                        RTE(fmt::sprintf("%s*%d", itemName(cfg, boxitem), whole(boxcount)), size)})
+        for (auto& r : {RTE(" Use ", size, plain), RTE(key, size, colour), RTE("You got: ", size, plain),
+                        RTE(fmt::sprintf("%s*%d", itemName(cfg, boxitem), whole(boxcount)), size, plain)})
             runs.push_back(r);
     } else {
-        for (auto& r : {RTE(", but no ", size), RTE(key, size, colour), RTE(" at hand. Be prepared next time.", size)})
+        for (auto& r : {RTE(", but no ", size, plain), RTE(key, size, colour),
+                        RTE(" at hand. Be prepared next time.", size, plain)})
             runs.push_back(r);
     }
     runs.push_back(br());

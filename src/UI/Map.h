@@ -62,8 +62,10 @@ public:
     void getGift(const FightReply& result);
 
     // The chest line of a sweep or a boss fight: the chest found, and what its
-    // key opened or that no key was at hand (runs of that text size).
-    static RichElements chestRuns(const ConfigData& cfg, long long box, long long boxitem, double boxcount, int size);
+    // key opened or that no key was at hand (runs of that text size; the words
+    // in `plain`, the colour of the text around them).
+    static RichElements chestRuns(const ConfigData& cfg, long long box, long long boxitem, double boxcount, int size,
+                                  engine::Color3B plain = {0, 0, 0});
     // The gems the next purchased challenge costs after `bought` purchases today.
     static long long pvbPrice(long long bought);
     // How many rows the list shows.

@@ -1,5 +1,7 @@
 #include "src/UI/RichTextScroll.h"
 
+#include "src/Functions.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -68,8 +70,9 @@ void RichTextScroll::appendText(const ChatLineData& data, const RichElements& ru
                           ? contentHeight
                           : topOf(*richtextlist.back()) - richtextlist.back()->getContentSize().height;
     line->setPosition(0, top);
+    // The logs stand on a dark page: black runs read in the alert colour.
     for (const auto& run : runs)
-        if (run) line->pushBackElement(run);
+        if (run) line->pushBackElement(onDarkGround(run));
     if (data.isVoice()) {
         line->pushBackElement(engine::ui::RichElementCustomNode::create(
             2, {255, 255, 255}, 255, getSayIcon(static_cast<double>(data.time) / 1000, data.isSayed, 3)));

@@ -138,8 +138,9 @@ public:
     // The suit name of an advanced class ("" for none) and a suit piece's name by slot ("" for other slots).
     static std::string suitName(long long cls);
     static std::string suitPieceName(long long slot);
-    // The set bonus of a class for 3, 5 or 8 pieces.
-    static std::string suitBonus(long long cls, int pieces);
+    // The set bonus of a class for 3, 5 or 8 pieces: a sentence on one of the
+    // class's skills, named as the static skill table names it.
+    static std::string suitBonus(const ConfigData& cfg, long long cls, int pieces);
 
     // --- images and widgets
     // Loads the texture only when the file exists under res/; otherwise logs

@@ -34,36 +34,49 @@ constexpr std::array<SuitPiece, 8> kSuitPieces = {{{6, "Belt"},
                                                    {7, "Leggings"},
                                                    {5, "Chest"}}};
 
+// A set bonus: a skill of the class (a row of the static skill table) and
+// what the bonus does to it.
+struct SuitBonus {
+    long long skill;
+    const char* effect;
+};
 struct Suit {
     long long cls;
     const char* name;
-    const char* bonus[3];  // 3, 5 and 8 pieces
+    SuitBonus bonus[3];  // 3, 5 and 8 pieces
 };
+// Each class's skills are its job's (sid / 100 is the job) and its own (sid / 100 is the class).
 constexpr std::array<Suit, 6> kSuits = {{
     {4,
      "Massacre",
-     {"Whirlwind strikes one more enemy.", "Bloodlust restores 5% of the damage it deals as HP.",
-      "Rampage lasts 2 turns longer and its damage rises by 30%."}},
+     {{104, "strikes one more enemy."},
+      {402, "restores 5% of the damage dealt as HP."},
+      {401, "lasts 2 turns longer and raises the damage by 30%."}}},
     {5,
      "Judgment",
-     {"Holy Strike deals 15% more damage.", "Divine Shield absorbs 20% more damage.",
-      "Judgment stuns its target for 1 more turn and heals the Paladin by 10% of max HP."}},
+     {{102, "deals 15% more damage."},
+      {501, "absorbs 20% more damage."},
+      {105, "stuns the attacker for 1 turn and heals the Paladin by 10% of max HP."}}},
     {6,
      "Command",
-     {"Wolf Call summons its beast 1 turn sooner.", "Pack Fury raises the beast's damage by 20%.",
-      "Primal Roar makes every enemy skip its next attack."}},
+     {{601, "calls the beast 1 turn sooner."},
+      {202, "poisons for 20% more damage."},
+      {204, "freezes every enemy and makes each skip its next attack."}}},
     {7,
      "Nomad",
-     {"Multishot fires one more arrow.", "Evasion lasts 1 more turn.",
-      "Deadeye always hits critically and ignores 30% of the target's defense."}},
+     {{203, "fires one more arrow."},
+      {205, "lasts 1 more turn."},
+      {701, "always hits critically and ignores 30% of the target's defense."}}},
     {8,
      "Secret",
-     {"Arcane Bolt costs 20% less MP.", "Mana Shield turns 10% more damage into MP loss.",
-      "Time Warp grants one more action and restores 15% of max MP."}},
+     {{301, "costs 20% less MP."},
+      {303, "turns 10% more damage into MP loss."},
+      {801, "grants one more action and restores 15% of max MP."}}},
     {9,
      "Trick",
-     {"Fire Rain burns for 1 more turn.", "Mirror Image makes one more copy.",
-      "Chaos Orb deals 40% more damage and silences its target for 1 turn."}},
+     {{302, "freezes for 1 more turn."},
+      {901, "makes one more copy."},
+      {305, "deals 40% more damage and silences its targets for 1 turn."}}},
 }};
 
 const Suit* suitOf(long long cls) {
@@ -99,10 +112,12 @@ std::string UICommon::suitPieceName(long long slot) {
     return "";
 }
 
-std::string UICommon::suitBonus(long long cls, int pieces) {
+std::string UICommon::suitBonus(const ConfigData& cfg, long long cls, int pieces) {
     const Suit* s = suitOf(cls);
     if (!s) return "";
-    return pieces >= 8 ? s->bonus[2] : pieces >= 5 ? s->bonus[1] : s->bonus[0];
+    const SuitBonus& b = pieces >= 8 ? s->bonus[2] : pieces >= 5 ? s->bonus[1] : s->bonus[0];
+    const SkillRow* skill = findRow(cfg.cfg_skill, b.skill);
+    return (skill ? skill->sname : std::string("Unknown Skill")) + " " + b.effect;
 }
 
 void UICommon::openProfile(long long uid, const engine::NodePtr& parent) {
@@ -258,7 +273,7 @@ std::vector<RunSpec> GearTooltip::suit() const {
                        has ? UICommon::RedE : UICommon::WhiteE});
     }
     for (int n : {3, 5, 8})
-        out.push_back({fmt::format("{}-piece：{}\n", n, UICommon::suitBonus(cls_, n)), 20,
+        out.push_back({fmt::format("{}-piece：{}\n", n, UICommon::suitBonus(cfg_, cls_, n)), 20,
                        worn.num >= n ? UICommon::RedE : UICommon::WhiteE});
     return out;
 }

@@ -8,8 +8,10 @@
 #include "src/Session.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
+#include "src/UI/MessageManager.h"
 #include "src/UI/ZOrder.h"
 #include "src/User.h"
+#include "tests/support/Legibility.h"
 
 namespace testing_support {
 
@@ -65,15 +67,28 @@ InGame::InGame(TestClientOptions options) : tc(std::move(options)) {
     tc.frame();
 }
 
-namespace {
-
-std::shared_ptr<engine::ui::RichText> firstRichText(const engine::NodePtr& n) {
-    for (const auto& c : n->getChildren()) {
+std::shared_ptr<engine::ui::RichText> richTextIn(const engine::NodePtr& parent) {
+    if (!parent) return nullptr;
+    for (const auto& c : parent->getChildren()) {
         if (auto r = std::dynamic_pointer_cast<engine::ui::RichText>(c)) return r;
-        if (auto r = firstRichText(c)) return r;
+        if (auto r = richTextIn(c)) return r;
     }
     return nullptr;
 }
+
+std::string runsText(const engine::ui::RichText& r) {
+    expectReadable(r);
+    std::string out;
+    for (const auto& e : r.getElements()) {
+        auto t = std::dynamic_pointer_cast<engine::ui::RichElementText>(e);
+        if (!t) continue;
+        if (!out.empty()) out += "|";
+        out += t->getText();
+    }
+    return out;
+}
+
+namespace {
 
 std::string richPlain(const engine::ui::RichText& r) {
     std::string all;
@@ -91,14 +106,28 @@ std::string plainText(const engine::NodePtr& n) {
     if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(n)) return t->getString();
     if (auto b = std::dynamic_pointer_cast<engine::ui::Button>(n)) return b->getTitleText();
     if (auto f = std::dynamic_pointer_cast<engine::ui::TextField>(n)) return f->getString();
-    if (auto r = std::dynamic_pointer_cast<engine::ui::RichText>(n)) return richPlain(*r);
-    if (auto r = firstRichText(n)) return richPlain(*r);
-    return "";
+    auto r = std::dynamic_pointer_cast<engine::ui::RichText>(n);
+    if (!r) r = richTextIn(n);
+    if (!r) return "";
+    // What a test reads of a rich text, the player must be able to read.
+    expectReadable(*n);
+    return richPlain(*r);
+}
+
+std::vector<std::string> floatingTexts(TestClient& tc) {
+    std::vector<std::string> out;
+    for (const auto& toast : tc.client().messageManager().messageList()) out.push_back(plainText(toast));
+    return out;
+}
+
+std::string lastFloatingText(TestClient& tc) {
+    const auto& list = tc.client().messageManager().messageList();
+    return list.empty() ? "" : plainText(list.back());
 }
 
 std::optional<std::string> alertText(TestClient& tc) {
     auto panel = tc.find("pnl_message");
-    if (!panel || !firstRichText(panel)) return std::nullopt;
+    if (!panel || !richTextIn(panel)) return std::nullopt;
     return plainText(panel);
 }
 

@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Node.h"
+#include "engine/ui/RichText.h"
 #include "tests/support/TestClient.h"
 
 namespace testing_support {
@@ -46,8 +48,21 @@ struct InGame {
 // The plain text a widget shows: a label's or text field's string, a
 // button's title, or a rich text's text runs in order ("\n" for a line
 // break), also for a widget that holds a rich text further down (an alert's
-// message panel: the first one, depth-first). Empty for anything else.
+// message panel: the first one, depth-first). Empty for anything else. What
+// it reads of a rich text shown on the screen must read for the player too:
+// each run that fails the contrast check fails the test
+// (tests/support/Legibility.h).
 std::string plainText(const engine::NodePtr& node);
+
+// The texts of the floating messages up now, oldest first, and the newest
+// one ("" when none).
+std::vector<std::string> floatingTexts(TestClient& tc);
+std::string lastFloatingText(TestClient& tc);
+
+// The first rich text below a widget (depth-first), or null.
+std::shared_ptr<engine::ui::RichText> richTextIn(const engine::NodePtr& parent);
+// The texts of a rich text's text runs, joined by "|"; checked as plainText checks.
+std::string runsText(const engine::ui::RichText& r);
 
 // The current alert's message, title, and whether the loading indicator shows.
 std::optional<std::string> alertText(TestClient& tc);

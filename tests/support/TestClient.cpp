@@ -138,9 +138,24 @@ public:
     bool remove(const std::string&, const std::string&) override { return true; }
 };
 
+// Every TestClient alive, so that a reader given only a node finds the engine that draws it.
+std::vector<TestClient*>& liveClients() {
+    static std::vector<TestClient*> all;
+    return all;
+}
+
 }  // namespace
 
+TestClient* TestClient::showing(const engine::Node& node) {
+    const engine::Node* top = &node;
+    while (top->getParent()) top = top->getParent();
+    for (TestClient* tc : liveClients())
+        if (tc->engine_ && tc->engine_->director().getRunningScene().get() == top) return tc;
+    return nullptr;
+}
+
 TestClient::TestClient(TestClientOptions options) : options_(std::move(options)), writable_(makeTempDir()) {
+    liveClients().push_back(this);
     previousSink_ = engine::setLogSink([this](std::string_view line) { log_.emplace_back(line); });
 
     engine::EngineServices services;
@@ -176,6 +191,7 @@ TestClient::TestClient(TestClientOptions options) : options_(std::move(options))
 }
 
 TestClient::~TestClient() {
+    std::erase(liveClients(), this);
     client_.reset();
     server_.reset();
     engine_.reset();

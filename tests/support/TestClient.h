@@ -131,6 +131,9 @@ public:
     const std::vector<std::string>& log() const { return log_; }
     bool logged(const std::string& fragment) const;
 
+    // The live test client whose running scene holds the node, or null.
+    static TestClient* showing(const engine::Node& node);
+
 private:
     TestClientOptions options_;
     std::filesystem::path writable_;

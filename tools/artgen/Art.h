@@ -31,6 +31,8 @@ enum class Theme {
     Icon,           // `variant` an IconKind; `label` a glyph or short word
     Portrait,       // `variant` job 1..3 + 10 for a woman; `label` under it
     Spinner,        // the loading ring
+    Shine,          // a soft ring of light drawn around a badge (blended additively), clear
+                    // in the middle so that the badge's own mark reads through it
     Banner,         // a dark strip across the screen for broadcasts
     Splash,         // the full-screen picture shown at start
     Backdrop,       // a full-screen scene behind screens; light text reads on it

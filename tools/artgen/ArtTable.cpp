@@ -17,13 +17,16 @@ namespace {
 constexpr Color3B kBlue{52, 112, 196};
 constexpr Color3B kGreen{58, 150, 70};
 constexpr Color3B kRed{186, 62, 52};
-constexpr Color3B kOrange{214, 128, 40};
+// Dark enough that a white title reads on the face.
+constexpr Color3B kOrange{196, 112, 32};
 
-// A button's three looks: path.png, path_pressed.png, path_disabled.png.
-void button(std::vector<ArtRow>& rows, const std::string& stem, int w, int h, Color3B colour) {
-    rows.push_back({stem + ".png", w, h, Theme::Button, 0, colour, ""});
-    rows.push_back({stem + "_pressed.png", w, h, Theme::Button, 1, colour, ""});
-    rows.push_back({stem + "_disabled.png", w, h, Theme::Button, 2, colour, ""});
+// A button's three looks: path.png, path_pressed.png, path_disabled.png;
+// `mark` is drawn on the face.
+void button(std::vector<ArtRow>& rows, const std::string& stem, int w, int h, Color3B colour,
+            const std::string& mark = "") {
+    rows.push_back({stem + ".png", w, h, Theme::Button, 0, colour, mark});
+    rows.push_back({stem + "_pressed.png", w, h, Theme::Button, 1, colour, mark});
+    rows.push_back({stem + "_disabled.png", w, h, Theme::Button, 2, colour, mark});
 }
 
 std::vector<ArtRow> build() {
@@ -46,7 +49,7 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_157.png", 480, 56, Theme::ListRow, 1, {}, ""});
     r.push_back({"res/ui/images/img_156_01.png", 480, 56, Theme::ListRow, 2, {}, ""});
     r.push_back({"res/ui/images/img_156_02.png", 480, 56, Theme::ListRow, 3, {}, ""});
-    button(r, "res/ui/images/btn_close", 56, 56, kRed);
+    button(r, "res/ui/images/btn_close", 56, 56, kRed, "X");
     button(r, "res/ui/images/btn_choose", 240, 50, kBlue);
     button(r, "res/ui/images/btn_login", 260, 80, kOrange);
     button(r, "res/ui/images/btn_change_account", 240, 56, kBlue);
@@ -112,7 +115,8 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_340.png", 24, 24, Theme::Icon, Building, {}, ""});
     r.push_back({"res/effects/main-equip.png", 110, 110, Theme::QualityFrame, 5, {}, ""});
     r.push_back({"res/effects/main-equip3.png", 110, 110, Theme::QualityFrame, 3, {}, ""});
-    r.push_back({"res/effects/new.png", 48, 24, Theme::Icon, Buff, {}, "new"});
+    // Around every badge it is put on: the bar's and the markers' (30 to 64 wide).
+    r.push_back({"res/effects/new.png", 72, 44, Theme::Shine, 0, {}, ""});
     // The equipment screen and the gear detail: gear icons by slot, job (1 to
     // 3, amulets and rings 1 only) and tier (picindex = slot x 100 + tier x 10
     // + job), the slot titles, the class images (none, then classes 4 to 9),
@@ -198,7 +202,9 @@ std::vector<ArtRow> build() {
     // The bottom bar's badges, the header's gold and gem marks, and the
     // settings' checkboxes.
     r.push_back({"res/ui/images/img_badge_new.png", 30, 30, Theme::Icon, Buff, {}, "!"});
-    r.push_back({"res/ui/images/img_badge_full.png", 64, 28, Theme::Icon, Currency, {}, "FULL"});
+    r.push_back({"res/ui/images/img_badge_full.png", 56, 26, Theme::Icon, Currency, {}, "FULL"});
+    // The "new" badge of a map row and of the friends button.
+    r.push_back({"res/ui/images/img_badge_word_new.png", 48, 24, Theme::Icon, Buff, {}, "new"});
     r.push_back({"res/ui/images/img_header_coin.png", 36, 36, Theme::Icon, Currency, {}, "G"});
     r.push_back({"res/ui/images/img_header_gem.png", 36, 36, Theme::Icon, Item, {}, "\u25c6"});
     r.push_back({"res/ui/images/img_check_box.png", 40, 40, Theme::CheckBox, 0, {}, ""});
@@ -222,7 +228,7 @@ std::vector<ArtRow> build() {
         r.push_back({fmt::format("res/map/map_{:03}.jpg", m), 200, 125, Theme::Backdrop, m, {}, ""});
     r.push_back({"res/map/map_101.jpg", 200, 125, Theme::Icon, Item, {}, "?"});
     r.push_back({"res/map/map_102.jpg", 96, 96, Theme::Icon, Gear, {}, "LOCK"});
-    r.push_back({"res/ui/images/img_boss_fall.png", 560, 60, Theme::Panel, 0, {}, ""});
+    r.push_back({"res/ui/images/img_boss_fall.png", 560, 60, Theme::DarkFrame, 0, {}, ""});
     // The tutorial dialog: the band its title sits on.
     r.push_back({"res/ui/images/img_guide_head.png", 360, 64, Theme::Button, 0, kOrange, ""});
     // The fight record viewer's badges; the cross-server battlefield's entries,

@@ -142,7 +142,8 @@ void dialogFrame(Picture& p, float w, float h, float header, bool dark) {
         p.fill(
             box(8, w, h, r),
             [=](float, float y) {
-                return vertical({62, 44, 34}, {34, 24, 20}, y, h);
+                // Dark enough for the white grade's grey.
+                return vertical({26, 19, 15}, {10, 8, 6}, y, h);
             },
             0.97f);
     else
@@ -361,6 +362,9 @@ RgbaImage paint(const ArtRow& row, engine::ui::FontCache& fonts) {
             break;
         case Theme::Button:
             button(p, w, h, of(row.colour), row.variant);
+            // A mark on the face (the close button's cross), so that no layout can leave it out.
+            p.text(fonts, row.label, w / 2, h / 2 + (row.variant == 1 ? 2.0f : 0.0f), h * 0.5f, w * 0.7f,
+                   {255, 255, 255}, 2);
             break;
         case Theme::Tab: {
             auto tab = [=](float x, float y) { return roundRect(x, y, 0, 0, w, h + 20, 12); };
@@ -411,6 +415,18 @@ RgbaImage paint(const ArtRow& row, engine::ui::FontCache& fonts) {
                        0.15f + 0.85f * static_cast<float>(i) / 11);
             }
             break;
+        case Theme::Shine: {
+            // An elliptical band, brightest at 0.88 of the half-axes, fading both ways;
+            // faint, as it adds to the button under it.
+            auto band = [=](float halfWidth) {
+                return [=](float x, float y) {
+                    float d = std::hypot((x - w / 2) / (w / 2), (y - h / 2) / (h / 2));
+                    return (std::abs(d - 0.88f) - halfWidth) * std::min(w, h) / 2;
+                };
+            };
+            for (float halfWidth : {0.1f, 0.06f, 0.02f}) p.fill(band(halfWidth), {255, 204, 96}, 0.14f);
+            break;
+        }
         case Theme::Banner:
             p.fill([](float, float) { return -1.0f; },
                    [=](float, float y) {

@@ -21,7 +21,7 @@ std::shared_ptr<engine::ui::RichText> layoutAlertMessage(const std::shared_ptr<e
     text->setAnchorPoint({0, 1});
     text->setContentSize(box);
     text->setTouchEnabled(false);
-    for (const auto& e : message) text->pushBackElement(e);
+    for (const auto& e : message) text->pushBackElement(onDarkGround(e));
     text->formatText();
     float h = text->getContentSize().height;
     if (h <= box.height) {

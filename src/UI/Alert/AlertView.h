@@ -16,8 +16,9 @@ public:
     using View::View;
 };
 
-// Shows a message (one block of rich text) in `panel`: wrapped at the panel's
-// width and centred vertically in it; a message taller than the panel
+// Shows a message (one block of rich text) in `panel`, the default colour
+// shown in the alert colour: wrapped at the panel's width and centred
+// vertically in it; a message taller than the panel
 // scrolls inside it, from its first line, so it never runs over the title or
 // the buttons. Replaces `previous`.
 std::shared_ptr<engine::ui::RichText> layoutAlertMessage(const std::shared_ptr<engine::ui::Widget>& panel,

@@ -230,7 +230,7 @@ void BattleUI::doRestAndFight(int seconds, const std::string& text) {
     if (hasTree()) {
         addRichText();
         waitRichText = richtext;
-        waitRichText->pushBackElement(RTE(text));
+        waitRichText->pushBackElement(onDarkGround(RTE(text)));
         waitRichText->pushBackElement(RTE("(" + std::to_string(seconds) + ")", 25, kCountdown));
         waitRichText->formatText();
         adjustRichText();

@@ -49,7 +49,8 @@ float BossFall::heightFor(const BattleLogRecord& log, bool chest) {
 void BossFall::onShow(const BattleLogRecord& log, const FightReply& reply) {
     text_->removeAllChildren();
     RichElements runs;
-    auto add = [&runs](std::string text, engine::Color3B colour = {0, 0, 0}) {
+    // The popup is dark: its plain words are in the alert colour.
+    auto add = [&runs](std::string text, engine::Color3B colour = kAlertTextColor) {
         runs.push_back(RTE(std::move(text), kSize, colour));
     };
     auto br = [&runs] { runs.push_back(engine::ui::RichElementNewLine::create()); };
@@ -89,7 +90,7 @@ void BossFall::onShow(const BattleLogRecord& log, const FightReply& reply) {
             }
         }
         if (reply.box != 0) {
-            const RichElements chest = Map::chestRuns(cfg, reply.box, reply.boxitem, reply.boxcount, kSize);
+            const RichElements chest = Map::chestRuns(cfg, reply.box, reply.boxitem, reply.boxcount, kSize, kAlertTextColor);
             runs.insert(runs.end(), chest.begin(), chest.end());
         }
     } else if (log.result == 0) {

@@ -6,11 +6,8 @@ namespace game {
 
 void InfoDialogBattleOffline::onCreate() {
     InfoDialog::onCreate();
-    // The report writes white and bright runs: they need a dark page.
-    auto view = ui.scrollView("sv_report");
-    view->setBackGroundColorType(engine::ui::BackGroundColorType::Solid);
-    view->setBackGroundColor({46, 32, 24});
-    view->setBackGroundColorOpacity(235);
+    // The report writes white and bright runs, and the white grade's grey.
+    darkenPage(*ui.scrollView("sv_report"));
 }
 
 }  // namespace game

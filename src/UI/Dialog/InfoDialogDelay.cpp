@@ -12,6 +12,8 @@ namespace game {
 void InfoDialogDelay::onCreate() {
     title_ = ui.label("lbl_title");
     view_ = ui.scrollView("sv_report");
+    // The sweep reports its loot in the grades' colours.
+    darkenPage(*view_);
     close_ = ui.button("btn_close");
     onClick(close_, [this] {
         close();
@@ -45,7 +47,7 @@ void InfoDialogDelay::onShow(const std::string& title, const std::vector<RichEle
 void InfoDialogDelay::revealNext() {
     if (i > contents.size() || !hasTree()) return;
     RichElements& group = contents[i - 1];
-    for (const auto& e : group) report->pushBackElement(e);
+    for (const auto& e : group) report->pushBackElement(onDarkGround(e));
     report->formatText();
     engine::Size visible = view_->getContentSize();
     float h = report->getContentSize().height;

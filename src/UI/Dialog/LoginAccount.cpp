@@ -48,7 +48,9 @@ void LoginAccount::onCreate() {
     auto remembered = local->rememberedLogin();
     username_->setText(remembered.name);
     password_->setText(remembered.password);
-    if (local->login_id.empty()) doLogin();
+    // A remembered account signs in at once; with nothing remembered the
+    // player has typed nothing yet, so there is nothing to ask for.
+    if (local->login_id.empty() && !remembered.name.empty() && !remembered.password.empty()) doLogin();
 }
 
 void LoginAccount::doLogin() {

@@ -29,6 +29,8 @@ constexpr const char* kLoseBadge = "res/ui/images/img_302.png";
 
 void PvfResult::onCreate() {
     log_ = ui.scrollView("sv_battlelog");
+    // The log's lines are in the colours of the battle screen's log.
+    darkenPage(*log_);
     onClick("btn_close", [this] { close(); });
     onClick("btn_mail", [this] {
         if (type == "send") {
@@ -114,7 +116,7 @@ void PvfResult::appendText(RichElements runs) {
     block->setAnchorPoint({0, 1});
     block->setContentSize({log_->getContentSize().width, 0});
     block->setTouchEnabled(false);
-    for (auto& r : runs) block->pushBackElement(std::move(r));
+    for (auto& r : runs) block->pushBackElement(onDarkGround(r));
     block->pushBackElement(engine::ui::RichElementNewLine::create());
     block->formatText();
     height += block->getContentSize().height;

@@ -176,6 +176,57 @@ TEST_F(RendererTest, AMissingImageIsLoggedOnceAndDrawnAsALabelledPlaceholder) {
     EXPECT_EQ(lit, 0);
 }
 
+TEST_F(RendererTest, TheTextObserverSeesEachLineWhereAndAsItIsDrawnOverWhatLiesUnderIt) {
+    SoftwareCanvas canvas(200, 100);
+    SceneRenderer r(canvas, resolver(), fonts);
+    auto ground = solid({200, 100}, {40, 80, 120});
+    ground->setBackGroundColorType(BackGroundColorType::Solid);
+    scene->addChild(ground);
+    auto label = Text::create("Gold", "", 20);
+    label->setTextColor({255, 255, 0, 255});
+    label->setAnchorPoint({0, 0});
+    label->setPosition(20, 30);
+    label->setOpacity(128);
+    label->setScale(1.5f);
+    ground->addChild(label);
+    // A missing picture's placeholder is labelled with its file name: no text of the scene.
+    auto missing = ImageView::create("no/such/picture.png");
+    missing->ignoreContentAdaptWithSize(false);
+    missing->setContentSize({120, 40});
+    missing->setPosition(100, 80);
+    scene->addChild(missing);
+
+    struct Seen {
+        const Node* node;
+        std::string text;
+        render::PixelRect box;
+        Color4B colour;
+        float size;
+        std::array<int, 4> under;  // the box's corner pixel before the line
+    };
+    std::vector<Seen> seen;
+    int after = 0;
+    r.setTextObserver({[&](const SceneRenderer::TextLine& l) {
+                           seen.push_back({l.node, std::string(l.text), l.box, l.colour, l.pixelSize,
+                                           at(canvas.image(), l.box.x, l.box.y)});
+                       },
+                       [&](const SceneRenderer::TextLine&) { ++after; }});
+    r.render(scene.get(), {200, 100});
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(after, 1);
+    const Seen& s = seen[0];
+    EXPECT_EQ(s.node, label.get());
+    EXPECT_EQ(s.text, "Gold");
+    EXPECT_EQ(s.colour, (Color4B{255, 255, 0, 128})) << "the opacity cascades into the colour";
+    EXPECT_FLOAT_EQ(s.size, 30) << "the scale too";
+    // y down: the line box sits above the label's bottom-left corner at (20, 100 - 30).
+    EXPECT_NEAR(s.box.x, 20, 1);
+    EXPECT_NEAR(s.box.y + s.box.h, 70, 1);
+    EXPECT_NEAR(s.box.h, fonts.lineSkip("", 20) * 1.5f, 1);
+    EXPECT_EQ(s.under, (std::array<int, 4>{40, 80, 120, 255}));
+}
+
 TEST_F(RendererTest, AnOutlineHugsItsTextOnEverySide) {
     scene->addChild(solid({240, 80}, {128, 128, 128}));
     auto label = Text::create("Hello", "", 26);

@@ -1,16 +1,14 @@
-#include <filesystem>
-
-#include "engine/render/Png.h"
-#include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 #include "src/ConfigData.h"
+#include "src/UI/MainBtn.h"
 #include "src/UI/Map.h"
 #include "tests/game/battle/BattleTestUtil.h"
+#include "tests/support/Legibility.h"
 #include "tests/support/Recorded.h"
 
 using namespace battletest;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,14 +25,7 @@ TEST_F(BattleScreen, ARecordedWinMidFightRendersLegibly) {
     g.tc.advance(0.3);  // numbers and motions in flight
     EXPECT_EQ(g.tc.text("lbl_map"), "Whispering Woods");
     EXPECT_TRUE(g.tc.visible("lbl_state"));
-
-    auto scene = g.tc.engine().director().getRunningScene();
-    auto image = engine::render::renderToImage(
-        scene.get(), {640, 960}, [&](const std::string& n) { return g.tc.engine().files().fullPathForFilename(n); },
-        g.tc.engine().fonts());
-    fs::path out = fs::path(::testing::TempDir()) / "battle-screen.png";
-    ASSERT_EQ(engine::render::writePng(out, image), "");
-    RecordProperty("screenshot", out.string());
+    testing_support::shot(g.tc, "battle-screen");
 }
 
 TEST_F(BattleScreen, ChatModeSwapsTheLogForTheChatAndBackShowsTheMapAgain) {
@@ -71,6 +62,22 @@ TEST_F(BattleScreen, TheLogScrollsItsNewestLineToTheBottomUnlessHeld) {
     b->adjustRichTextFlag = true;
     b->appendText({game::RTE("released")});
     EXPECT_FLOAT_EQ(bottom(b->richtextlist.back()), 0);
+}
+
+TEST(BattleScreenHeights, TheLogAndTheChatAreSizedByTheScreenHeightAndLieAboveTheBottomBar) {
+    for (float h : {960.0f, 1136.0f, 1400.0f}) {
+        SCOPED_TRACE(h);
+        InGame g(testing_support::TestClientOptions{.winSize = {640, h}});
+        auto& b = g.client().gameUI().switchTo<game::BattleUI>();
+        auto box = [&](const char* name) { return b.ui.widget(name)->getWorldBox(); };
+        EXPECT_EQ(box("battle_log").size, (engine::Size{580, h - 540}));
+        for (const char* chat : {"pnl_chat", "chat_log", "club_chat_log"}) EXPECT_EQ(box(chat).size, (engine::Size{580, h - 605}));
+        EXPECT_EQ(b.ui.label("lbl_map")->getPosition(), (engine::Vec2{320, h - 400}));
+        const float barTop = g.client().gameUI().mainBtn()->root()->getBoundingBox().maxY();
+        for (const char* name : {"battle_log", "pnl_input", "txt_input", "btn_do_send", "btn_change"})
+            EXPECT_GE(box(name).minY(), barTop) << name;
+        EXPECT_LE(box("battle_log").maxY(), b.ui.label("lbl_map")->getBoundingBox().minY()) << "the map's name above the log";
+    }
 }
 
 TEST_F(BattleScreen, TheRestBadgeAndGuideMarkers) {

@@ -165,11 +165,7 @@ struct SettingsTest : BattleFixture {
         for (int k = 1; k <= 4; ++k) out += box(d, ("row_equip" + std::to_string(k)).c_str()) ? "x" : ".";
         return out;
     }
-    std::vector<std::string> messages() {
-        std::vector<std::string> out;
-        for (const auto& m : g.client().messageManager().messageList()) out.push_back(plainText(m));
-        return out;
-    }
+    std::vector<std::string> messages() { return testing_support::floatingTexts(g.tc); }
 };
 
 TEST_F(SettingsTest, GradeRowsAlwaysSelectTheLowestGrades) {

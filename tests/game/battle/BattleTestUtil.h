@@ -40,10 +40,7 @@ inline json fightEnvelope(const json& log, double battletime = 0, const std::str
 }
 
 // The text of the newest floating message, or "".
-inline std::string lastMessage(InGame& g) {
-    const auto& list = g.client().messageManager().messageList();
-    return list.empty() ? "" : plainText(list.back());
-}
+inline std::string lastMessage(InGame& g) { return testing_support::lastFloatingText(g.tc); }
 
 struct BattleFixture : ::testing::Test {
     InGame g;

@@ -2,10 +2,7 @@
 // the waiting counter that polls every 10 s until the pairing, the replay it
 // queues, the records opening in the viewer, the top 10, the rules, and the
 // refusals.
-#include <filesystem>
 
-#include "engine/render/Png.h"
-#include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -19,6 +16,7 @@
 #include "src/UI/GuideMarker.h"
 #include "src/User.h"
 #include "tests/game/battle/BattleTestUtil.h"
+#include "tests/support/Legibility.h"
 #include "tests/support/Recorded.h"
 
 using namespace battletest;
@@ -290,13 +288,7 @@ json recorded(const std::string& func) { return testing_support::recordedReplies
 TEST_F(CrossBattle, TheScreenItsDialogsAndTheViewerRenderLegibly) {
     auto shot = [this](const std::string& name) {
         g.tc.advance(0.5);
-        auto scene = g.tc.engine().director().getRunningScene();
-        auto image = engine::render::renderToImage(
-            scene.get(), {640, 960}, [&](const std::string& n) { return g.tc.engine().files().fullPathForFilename(n); },
-            g.tc.engine().fonts());
-        auto out = std::filesystem::path(::testing::TempDir()) / ("cross-" + name + ".png");
-        ASSERT_EQ(engine::render::writePng(out, image), "");
-        RecordProperty("screenshot-" + name, out.string());
+        testing_support::shot(g.tc, "cross-" + name);
     };
     g.client().gameUI().switchTo<game::CrossBattleUI>(season(3, 8));
     shot("screen");

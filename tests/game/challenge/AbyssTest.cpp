@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "src/UI/AbyssUI.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/BattleUI.h"

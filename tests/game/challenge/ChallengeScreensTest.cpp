@@ -1,5 +1,5 @@
 // The tower, the abyss, its ranking and a help page drawn from the recorded
-// replies of the local server, for a look at them.
+// replies of the local server: pictures to look at, each one legible.
 
 #include "src/UI/AbyssUI.h"
 #include "src/UI/Dialog/AbyssRank.h"
@@ -22,37 +22,37 @@ TEST_F(ChallengeScreens, TheTowerTheAbyssAndTheirDialogsRender) {
     tower.switchDifficulty(1);
     tower.tid = 1003;
     tower.setBossInfo(1003);
-    RecordProperty("tower", shot("sky-tower"));
+    shot("sky-tower");
     tower.tid = 1006;
     tower.setBossInfo(1006);
     tower.pvtleft = 65;
     g.tc.advance(1);
-    RecordProperty("tower-cooldown", shot("sky-tower-cooldown"));
+    shot("sky-tower-cooldown");
     user().vip = 1;
     g.tc.tap("btn_saodang");
     settle();
     g.tc.advance(3);
-    RecordProperty("sweep", shot("sky-tower-sweep"));
+    shot("sky-tower-sweep");
     c().dialogManager().closeAllDialog();
     g.tc.tap("btn_help");
-    RecordProperty("help", shot("help-tower"));
+    shot("help-tower");
     c().dialogManager().closeAllDialog();
 
     auto& abyss = c().gameUI().initUI<game::AbyssUI>();
     abyss.abyssInfo = recorded("getMyPvaInfo")[1][1];
     c().gameUI().switchTo<game::AbyssUI>();
-    RecordProperty("abyss", shot("abyss"));
+    shot("abyss");
     auto image = g.tc.find("img_skill_2");
     ASSERT_TRUE(image);
     engine::Size size = image->getContentSize();
     g.tc.engine().touches().touchBegan(1, image->convertToWorldSpace({size.width / 2, size.height / 2}));
     g.tc.frame();
-    RecordProperty("abyss-tip", shot("abyss-tip"));
+    shot("abyss-tip");
     g.tc.engine().touches().touchEnded(1, {1, 1});
     g.tc.frame();
     g.tc.tap("btn_rank");
     settle();
-    RecordProperty("ranking", shot("abyss-rank"));
+    shot("abyss-rank");
 }
 
 }  // namespace

@@ -60,9 +60,7 @@ TEST(Openers, GateSendAndSwitchFromAnyScreen) {
         } else {
             EXPECT_EQ(received.size(), before) << "a refused gate sends nothing";
         }
-        std::vector<std::string> shown;
-        for (const auto& m : client.messageManager().messageList()) shown.push_back(plainText(m));
-        EXPECT_EQ(shown, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(testing_support::floatingTexts(g.tc), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         EXPECT_EQ(client.gameUI().getCurUIName(), c.screen);
     }
 }

@@ -27,18 +27,8 @@ using testing_support::alertTitle;
 using testing_support::kGameUrl;
 using testing_support::loadingShown;
 using testing_support::signIn;
+using testing_support::floatingTexts;
 using testing_support::toLogin;
-
-// The texts of the floating messages up now, oldest first.
-inline std::vector<std::string> floatingTexts(TestClient& tc) {
-    std::vector<std::string> out;
-    std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
-        if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(n)) out.push_back(t->getString());
-        for (const auto& c : n->getChildren()) walk(c);
-    };
-    for (const auto& toast : tc.client().messageManager().messageList()) walk(toast);
-    return out;
-}
 
 // The text of an input box, or "<no box>" when none of that name is shown.
 inline std::string boxText(TestClient& tc, const std::string& box) {

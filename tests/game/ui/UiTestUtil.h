@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
 #include "src/Client.h"
+#include "tests/support/Fixtures.h"
 #include "tests/support/TestClient.h"
 
 namespace uitest {
@@ -58,26 +59,7 @@ struct Shell {
     std::unique_ptr<game::Client> client;
 };
 
-// The texts of a rich text's text runs, joined by "|".
-inline std::string runsText(const engine::ui::RichText& r) {
-    std::string out;
-    for (const auto& e : r.getElements()) {
-        auto t = std::dynamic_pointer_cast<engine::ui::RichElementText>(e);
-        if (!t) continue;
-        if (!out.empty()) out += "|";
-        out += t->getText();
-    }
-    return out;
-}
-
-// The first rich text below a widget (depth-first), or null.
-inline std::shared_ptr<engine::ui::RichText> richTextIn(const engine::NodePtr& parent) {
-    if (!parent) return nullptr;
-    for (const auto& c : parent->getChildren()) {
-        if (auto r = std::dynamic_pointer_cast<engine::ui::RichText>(c)) return r;
-        if (auto r = richTextIn(c)) return r;
-    }
-    return nullptr;
-}
+using testing_support::richTextIn;
+using testing_support::runsText;
 
 }  // namespace uitest

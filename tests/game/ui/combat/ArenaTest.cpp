@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 
-#include "engine/render/Png.h"
-#include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -25,6 +23,7 @@
 #include "src/UI/PvpUI.h"
 #include "src/User.h"
 #include "tests/game/battle/BattleTestUtil.h"
+#include "tests/support/Legibility.h"
 
 namespace {
 
@@ -113,19 +112,9 @@ struct Player {
         g.tc.tapAt(n->convertToWorldSpace({s.width / 2, s.height / 2}));
     }
     std::string times() { return arena->ui.label("lbl_times")->getString(); }
-    // A picture of the whole window, under the test's temporary directory.
-    std::string shoot(const std::string& file) {
-        auto scene = g.tc.engine().director().getRunningScene();
-        auto image = engine::render::renderToImage(
-            scene.get(), {640, 960}, [&](const std::string& n) { return g.tc.engine().files().fullPathForFilename(n); },
-            g.tc.engine().fonts());
-        auto out = std::filesystem::path(::testing::TempDir()) / file;
-        return engine::render::writePng(out, image).empty() ? out.string() : "";
-    }
     bool messaged(const std::string& text) {
-        for (const auto& m : g.client().messageManager().messageList())
-            if (plainText(m) == text) return true;
-        return false;
+        auto all = testing_support::floatingTexts(g.tc);
+        return std::find(all.begin(), all.end(), text) != all.end();
     }
     void yes() {
         g.tc.tap("btn_yes");
@@ -165,9 +154,7 @@ TEST_F(Arena, TheCardAndTheRowsShowRankPowerAndRewardsWithNpcsAndGuildsMarked) {
     EXPECT_TRUE(g.tc.visible("btn_buy"));
     EXPECT_EQ(g.tc.text("btn_buy"), "Get More");
     tick();
-    std::string shot = shoot("arena-screen.png");
-    EXPECT_FALSE(shot.empty());
-    RecordProperty("screenshot", shot);
+    testing_support::shot(g.tc, "arena-screen");
 }
 
 TEST_F(Arena, AnNpcsHeadShowsTheNpcMessageAndAPlayersOpensTheProfile) {
@@ -394,7 +381,7 @@ TEST(ArenaHub, ThePanelsShowTheStandingsWithTheirFallbacks) {
                   "Reward for team leader\nGem bags, massive golds\nReward for Member:Gold");
         EXPECT_EQ(p.hub->cb_info, season);
         if (c.arenaIndex == 9) {
-            EXPECT_FALSE(p.shoot("arena-hub.png").empty());
+            testing_support::shot(p.g.tc, "arena-hub");
         }
         // Another result is a message; the panels stay.
         p.showHub();

@@ -15,6 +15,7 @@
 #include "src/UI/MessageManager.h"
 #include "src/UI/RankingUI.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/Legibility.h"
 
 using namespace testing_support;
 
@@ -24,12 +25,6 @@ json row(long long uid, const std::string& name, json extra = json::object()) {
     json r = {{"uid", uid}, {"uname", name}, {"ulv", 40}, {"ujob", 2}, {"sex", 1}, {"senior", 0}, {"zhanli", 5000}};
     r.update(extra);
     return r;
-}
-
-std::vector<std::string> toasts(TestClient& tc) {
-    std::vector<std::string> out;
-    for (const auto& t : tc.client().messageManager().messageList()) out.push_back(plainText(t));
-    return out;
 }
 
 struct Boards : ::testing::Test {
@@ -93,7 +88,7 @@ TEST_F(Boards, ArenaRanksAndBadgesComeFromTheIndexAndNpcsShowNoGuild) {
     auto icon = game::UiDelegate(d.ui.listView("pvp_rank_list")->getItems()[0]).image("img_icon");
     engine::Size s = icon->getContentSize();
     g.tc.tapAt(icon->convertToWorldSpace({s.width / 2, s.height / 2}));
-    EXPECT_EQ(toasts(g.tc), std::vector<std::string>{"NPC here. Please do not click on me."});
+    EXPECT_EQ(floatingTexts(g.tc), std::vector<std::string>{"NPC here. Please do not click on me."});
 }
 
 TEST_F(Boards, PowerShowsTheOwnPlaceGuildsHaveNoLevelAndRefusalsKeepTheRows) {
@@ -116,7 +111,31 @@ TEST_F(Boards, PowerShowsTheOwnPlaceGuildsHaveNoLevelAndRefusalsKeepTheRows) {
     EXPECT_FALSE(d.ui.label("lb_rank")->isVisible()) << "only power shows the own place";
     EXPECT_EQ(d.ui.label("lbl_title")->getString(), "EXP");
     EXPECT_EQ(rows(d).size(), 1u) << "the rows shown before stay";
-    EXPECT_EQ(toasts(g.tc).back(), "Board closed");
+    EXPECT_EQ(floatingTexts(g.tc).back(), "Board closed");
+}
+
+TEST_F(Boards, TheBadgesOfTheFirstThreePlacesShowOverTheHeads) {
+    json list = json::array();
+    for (int place = 1; place <= 4; ++place) list.push_back(row(20000 + place, "P" + std::to_string(place)));
+    g.tc.server().reply("TopZhanLi", json::array({1, json::array({1, list, 9})}));
+    auto& d = show("1");
+    const auto items = d.ui.listView("pvp_rank_list")->getItems();
+    ASSERT_EQ(items.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto badge = game::UiDelegate(items[i]).image("img_rank");
+        engine::Size s = badge->getContentSize();
+        engine::Vec2 at = badge->convertToWorldSpace({s.width / 2, s.height / 2});
+        auto pixel = [&] {
+            auto image = window(g.tc);
+            const auto* p = image.pixels.data() +
+                            (static_cast<std::size_t>(image.height - at.y) * image.width + static_cast<std::size_t>(at.x)) * 4;
+            return engine::Color3B{p[0], p[1], p[2]};
+        };
+        const engine::Color3B shown = pixel();
+        badge->setVisible(false);
+        EXPECT_NE(pixel(), shown) << "place " << i + 1 << ": its badge is drawn under something";
+        badge->setVisible(true);
+    }
 }
 
 TEST_F(Boards, AReplyForABoardNoLongerShownIsDropped) {

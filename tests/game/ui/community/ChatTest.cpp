@@ -256,7 +256,7 @@ TEST_F(ChatFixture, ReceivedLinesShowTheirSenderTextAndAge) {
     EXPECT_TRUE(g.tc.logged("chat: a sender of sex 5 has no icon"));
     // Coloured lines: code 7 blue, 0 red, one run.
     EXPECT_EQ(lines(log)[lines(log).size() - 2], "Herald: All hail");
-    EXPECT_EQ(text(runs(2), 0)->getColor(), (engine::Color3B{0, 0, 255}));
+    EXPECT_EQ(text(runs(2), 0)->getColor(), (engine::Color3B{0, 191, 255})) << "light blue on the dark page";
     EXPECT_EQ(text(runs(1), 0)->getColor(), (engine::Color3B{255, 0, 0}));
     EXPECT_EQ(chat().recentUids, (std::vector<std::string>{"7", "7", "9", "8", "0", "7"}));
     EXPECT_TRUE(chat().clubChatRTS->richtextlist.empty());

@@ -75,6 +75,8 @@ TEST(AccountDialog, TypedLoginIsRememberedAndARefusalKeepsTheBoxesAndStoresNothi
     tc.server().reply("loginAccount", json::array({1, json::array({1, "100002", "key-2"})}));
     toLogin(tc, withServers());
     tc.advance(0.1);
+    EXPECT_TRUE(floatingTexts(tc).empty()) << "nothing typed yet, nothing to ask for";
+    tc.tap("btn_login");
     EXPECT_EQ(floatingTexts(tc), std::vector<std::string>{"Enter username and password."});
     EXPECT_TRUE(tc.server().received("loginAccount").empty());
 

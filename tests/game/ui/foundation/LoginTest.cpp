@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+#include "engine/ui/TouchDispatcher.h"
 #include "src/Config.h"
 #include "src/Platform.h"
 #include "src/Platform/PlatformLocal.h"
@@ -18,6 +19,7 @@
 #include "src/UI/Map.h"
 #include "src/User.h"
 #include "tests/game/logic/LogicTestUtil.h"
+#include "tests/support/Legibility.h"
 
 using namespace logictest;
 
@@ -278,6 +280,31 @@ TEST(LoginScreen, NoticeIsShownOnlyForTheRunNotation) {
         ASSERT_TRUE(notice && notice->isShown());
         EXPECT_EQ(tc.text("lbl_title").value_or(""), "Notice");
     }
+}
+
+TEST(LoginScreen, TheNoticeLeftOverTheLoginButtonAfterTheSignInShowsThatItTakesTheTaps) {
+    TestClient tc;
+    tc.store().setStringForKey("login_name", "alice");
+    tc.engine().credentials().put("local", "password", "s3cret");
+    tc.server().reply("loginAccount", json::array({1, json::array({1, "100001", "key-1"})}));
+    tc.server().replyQuery("serverlistdetail", details());
+    json cfg = config();
+    cfg["news"] = "{RTE(\"Welcome.\")}";
+    toLogin(tc, cfg);
+    tc.advance(0.1);
+    auto* notice = tc.client().dialogManager().findDialog("InfoDialog");
+    ASSERT_TRUE(notice && notice->isShown());
+    ASSERT_FALSE(tc.client().dialogManager().findDialog("LoginAccount")->isShown()) << "signed in";
+
+    // The notice came first and stays over the login button, as a dimmed layer.
+    auto button = tc.find("login_button");
+    engine::Size s = button->getContentSize();
+    auto target = engine::ui::TouchDispatcher::findTarget(*tc.engine().director().getRunningScene(),
+                                                         button->convertToWorldSpace({s.width / 2, s.height / 2}));
+    bool underNotice = false;
+    for (const engine::Node* n = target.get(); n; n = n->getParent()) underNotice = underNotice || n == notice->root().get();
+    EXPECT_TRUE(underNotice);
+    EXPECT_EQ(testing_support::unreachableWidgets(tc, *notice->root(), "Notice"), std::vector<std::string>{});
 }
 
 TEST(LoginScreen, ChangeAccountAndLoginNeedAServer) {

@@ -47,11 +47,7 @@ struct VoiceChat : ::testing::Test {
         tc.voice().send(std::move(e));
         tc.frame();
     }
-    std::vector<std::string> toasts() {
-        std::vector<std::string> out;
-        for (const auto& t : tc.client().messageManager().messageList()) out.push_back(plainText(t));
-        return out;
-    }
+    std::vector<std::string> toasts() { return floatingTexts(tc); }
     game::Gotye& gotye() { return tc.client().gotye(); }
 
     TestClient tc;

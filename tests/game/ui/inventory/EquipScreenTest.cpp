@@ -3,6 +3,7 @@
 // and the stat toasts, and what a slot opens.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/Dialog/BagSelect.h"
 #include "src/UI/Dialog/EquipDetail.h"
@@ -12,6 +13,7 @@
 #include "src/UI/EquipUI.h"
 #include "src/UI/MainBtn.h"
 #include "tests/game/challenge/ChallengeTestUtil.h"
+#include "tests/support/Legibility.h"
 
 namespace {
 
@@ -278,14 +280,7 @@ TEST(EquipScreenLook, TheScreenAndTheDetailInBothWindows) {
         for (int i = 0; i < 4; ++i) g.tc.frame();
         const std::string size = std::to_string(static_cast<int>(win.width)) + "x" +
                                  std::to_string(static_cast<int>(win.height));
-        auto shot = [&](const std::string& name) {
-            auto scene = g.tc.engine().director().getRunningScene();
-            auto image = engine::render::renderToImage(
-                scene.get(), win, [&](const std::string& n) { return g.tc.engine().files().fullPathForFilename(n); },
-                g.tc.engine().fonts());
-            auto out = std::filesystem::path(::testing::TempDir()) / (name + "-" + size + ".png");
-            EXPECT_EQ(engine::render::writePng(out, image), "") << out;
-        };
+        auto shot = [&](const std::string& name) { testing_support::shot(g.tc, name + "-" + size); };
         shot("equip-screen");
         g.tc.tap("equip_1");
         for (int i = 0; i < 4; ++i) g.tc.frame();

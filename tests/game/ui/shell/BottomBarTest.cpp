@@ -21,6 +21,7 @@
 #include "src/User.h"
 #include "tests/support/Fixtures.h"
 
+using testing_support::floatingTexts;
 using testing_support::InGame;
 using testing_support::plainText;
 using json = nlohmann::json;
@@ -37,11 +38,7 @@ struct BottomBar : ::testing::Test {
     InGame g;
     game::GameUI& game() { return g.client().gameUI(); }
     game::MainBtn& bar() { return *game().mainBtn(); }
-    std::vector<std::string> messages() {
-        std::vector<std::string> out;
-        for (const auto& m : g.client().messageManager().messageList()) out.push_back(plainText(m));
-        return out;
-    }
+    std::vector<std::string> messages() { return floatingTexts(g.tc); }
 };
 
 TEST_F(BottomBar, ButtonsSwitchScreensBehindTheirLevelGates) {
@@ -159,6 +156,51 @@ TEST_F(BottomBar, BadgesShowFullBagsAndNewGearUntilTheirButtonIsTapped) {
     EXPECT_EQ(bar().newEquipNum, 5);
     g.tc.tap("btn_bag");
     EXPECT_EQ(bar().newEquipNum, 0);
+}
+
+// Every mark the bar can carry at once, badges and guide markers, stands apart
+// from the others, and the badges from the button titles, so that each reads
+// on its own.
+TEST_F(BottomBar, ItsMarksStandApartFromEachOtherAndFromTheTitles) {
+    g.client().bagUI().bagNum = 100;
+    game().onLoadUinfo(json{{"uid", 42}, {"bag", 100}, {"ulv", 20}});
+    bar().setNewEquip(1);
+    bar().setNewPartnerEquip(1);
+    for (const char* topic : {"main", "melt", "skillupgradeBag", "skill", "partner", "battle"})
+        bar().setGuideIcon(topic);
+
+    auto worldBox = [](const engine::Node& n, engine::Vec2 centre, engine::Size size) {
+        engine::Vec2 c = n.convertToWorldSpace(centre);
+        return engine::Rect(c.x - size.width / 2, c.y - size.height / 2, size.width, size.height);
+    };
+    struct Mark {
+        std::string name;
+        engine::Rect box;
+        bool badge;
+    };
+    std::vector<Mark> marks;
+    std::vector<std::pair<std::string, engine::Rect>> titles;
+    for (const char* name : {"btn_main", "btn_equip", "btn_bag", "btn_skill", "btn_hire", "btn_battle"}) {
+        auto button = std::dynamic_pointer_cast<engine::ui::Button>(g.tc.find(name));
+        ASSERT_TRUE(button) << name;
+        const engine::Size size = button->getContentSize();
+        titles.emplace_back(name, worldBox(*button, {size.width / 2, size.height / 2}, button->getTitleRenderSize()));
+        for (const auto& child : button->getChildren()) {
+            if (!child->isVisible()) continue;
+            const engine::Size own = child->getContentSize();
+            const bool badge = !child->getName().empty();
+            marks.push_back({std::string(name) + "/" + (badge ? child->getName() : "marker"),
+                             worldBox(*child, {own.width / 2, own.height / 2}, own), badge});
+        }
+    }
+    ASSERT_EQ(marks.size(), 9u) << "three badges and a marker on every button";
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        for (std::size_t j = i + 1; j < marks.size(); ++j)
+            EXPECT_FALSE(marks[i].box.intersects(marks[j].box)) << marks[i].name << " and " << marks[j].name;
+        if (!marks[i].badge) continue;
+        for (const auto& [title, box] : titles)
+            EXPECT_FALSE(marks[i].box.intersects(box)) << marks[i].name << " over the title of " << title;
+    }
 }
 
 // The bag tells the bar when storing fills it or removing frees it, with no

@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/render/Png.h"
-#include "engine/render/Screenshot.h"
 #include "engine/ui/Text.h"
 #include "src/Main.h"
 #include "src/UI/BagUI.h"
@@ -29,6 +26,7 @@
 #include "src/UI/SkillUI.h"
 #include "src/User.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/Legibility.h"
 
 using namespace testing_support;
 using json = nlohmann::json;
@@ -282,10 +280,7 @@ TEST_F(Entry, ALevel80PlayerWithoutAClassIsAskedForOne) {
         EXPECT_EQ(t.server().received("getUserSeniorTask1").size(), c.reply.is_null() ? 0u : 1u);
         auto* senior = t.client().dialogManager().findDialog<game::Senior>();
         EXPECT_EQ(senior && senior->isShown(), c.dialog);
-        bool shown = false;
-        for (const auto& m : t.client().messageManager().messageList())
-            shown = shown || (c.message && plainText(m) == c.message);
-        EXPECT_EQ(shown, c.message != nullptr);
+        EXPECT_EQ(floatingTexts(t), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
 }
 
@@ -368,22 +363,13 @@ TEST_F(Entry, HeroesLoadOnLevelChangesAndMarkersSitOncePerButton) {
     EXPECT_EQ(count(skills.ui.widget("btn_master")), 0);
 }
 
-// The loading view mid-entry and the main page after it, as PNGs to look at.
-TEST_F(Entry, TheLoadingViewAndTheMainPageRender) {
-    auto shot = [this](const char* name) {
-        auto scene = tc.engine().director().getRunningScene();
-        auto image = engine::render::renderToImage(
-            scene.get(), {640, 960}, [&](const std::string& n) { return tc.engine().files().fullPathForFilename(n); },
-            tc.engine().fonts());
-        auto out = std::filesystem::path(::testing::TempDir()) / name;
-        EXPECT_EQ(engine::render::writePng(out, image), "");
-        RecordProperty(name, out.string());
-        return image;
-    };
+// The loading view mid-entry and the main page after it, legible, as PNGs to look at.
+TEST_F(Entry, TheLoadingViewAndTheMainPageRenderLegibly) {
     tc.server().hold("getEquip");
     game().doEnterGame();
     tc.frame();
-    auto loading = shot("game-loading.png");
+    shot(tc, "game-loading");
+    auto loading = window(tc);
     // The bar's left end is drawn at 30 %, its far end is not.
     auto alpha = [&](int x, int y) {
         return loading.pixels[(static_cast<std::size_t>(y) * loading.width + x) * 4 + 3];
@@ -393,11 +379,11 @@ TEST_F(Entry, TheLoadingViewAndTheMainPageRender) {
     tc.advance(0.6);
     tc.client().dialogManager().closeAllDialog();
     tc.frame();
-    shot("game-main.png");
+    shot(tc, "game-main");
     game().switchTo("bagUI");
     tc.client().dialogManager().showDialog<game::ActivityList>(std::string("act"));
     tc.frame();
-    shot("game-bag-board.png");
+    shot(tc, "game-bag-board");
 }
 
 }  // namespace

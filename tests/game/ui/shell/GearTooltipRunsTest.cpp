@@ -150,9 +150,9 @@ TEST_F(TooltipRuns, TheSuitListsWornPiecesAndReachedBonusesInRed) {
         {"MassacreBoots\n", 18, off},
         {"MassacreLeggings        ", 18, off},
         {"MassacreChest\n", 18, off},
-        {"3-piece：" + UICommon::suitBonus(4, 3) + "\n", 20, on},
-        {"5-piece：" + UICommon::suitBonus(4, 5) + "\n", 20, off},
-        {"8-piece：" + UICommon::suitBonus(4, 8) + "\n", 20, off},
+        {"3-piece：" + UICommon::suitBonus(tc.client().configData(), 4, 3) + "\n", 20, on},
+        {"5-piece：" + UICommon::suitBonus(tc.client().configData(), 4, 5) + "\n", 20, off},
+        {"8-piece：" + UICommon::suitBonus(tc.client().configData(), 4, 8) + "\n", 20, off},
     };
     EXPECT_EQ(tooltip(belt, {.showSuit = 1}).suit(), expected);
     EXPECT_EQ(tooltip(belt).suit(), Runs{}) << "only when asked";

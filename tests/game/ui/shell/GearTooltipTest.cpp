@@ -1,17 +1,15 @@
 // The gear tooltip and the suit count, read as the player reads them and
-// rendered to a picture.
+// rendered to a legible picture.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "engine/render/Png.h"
-#include "engine/render/Screenshot.h"
 #include "engine/ui/Layout.h"
 #include "src/ConfigData.h"
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/Legibility.h"
 
 using namespace testing_support;
 
@@ -129,12 +127,32 @@ TEST_F(Tooltip, AnotherPlayersSuitNamesTheirClassPiecesAndBonuses) {
     EXPECT_TRUE(has(t, "JudgmentBelt")) << t;
     EXPECT_TRUE(has(t, "Judgment Suit(5/8):\n"));
     EXPECT_TRUE(has(t, "JudgmentBelt        JudgmentRing\n"));
-    EXPECT_TRUE(has(t, "3-piece：" + game::UICommon::suitBonus(5, 3)));
+    EXPECT_TRUE(has(t, "3-piece：" + game::UICommon::suitBonus(g_.tc.client().configData(), 5, 3)));
     EXPECT_FALSE(has(t, "Massacre"));
 
     EXPECT_EQ(game::UICommon::getEquipSuits(theirs, 2).num, 5);
     std::map<long long, game::GearRecord> mine{{1, belt}, {2, sword()}};
     EXPECT_EQ(game::UICommon::getEquipSuits(mine, 1).num, 1);
+}
+
+TEST_F(Tooltip, EverySetBonusNamesASkillOfItsClassAsTheStaticTablesNameIt) {
+    auto& cfg = g_.tc.client().configData();
+    auto& skills = cfg.cfg_skill;
+    for (long long cls = 4; cls <= 9; ++cls) {
+        // A class's skills are its job's and its own.
+        const long long job = (cls - 2) / 2;
+        for (int pieces : {3, 5, 8}) {
+            const std::string bonus = game::UICommon::suitBonus(cfg, cls, pieces);
+            bool named = false;
+            for (const auto& [sid, row] : skills)
+                named = named || ((sid / 100 == job || sid / 100 == cls) && bonus.starts_with(row.sname + " "));
+            EXPECT_TRUE(named) << "class " << cls << ", " << pieces << " pieces: " << bonus;
+        }
+    }
+    skills[104].sname = "Storm";
+    EXPECT_EQ(game::UICommon::suitBonus(cfg, 4, 3), "Storm strikes one more enemy.");
+    skills.erase(104);
+    EXPECT_EQ(game::UICommon::suitBonus(cfg, 4, 3), "Unknown Skill strikes one more enemy.");
 }
 
 TEST_F(Tooltip, SplitGemsListTheFourAttributesWithTheirGemsAndRenders) {
@@ -162,13 +180,7 @@ TEST_F(Tooltip, SplitGemsListTheFourAttributesWithTheirGemsAndRenders) {
     scene->addChild(ground);
     panel->setPosition(10, 10);
     ground->addChild(panel);
-    auto& files = g_.tc.engine().files();
-    auto image = engine::render::renderToImage(
-        scene.get(), {440, 920}, [&](const std::string& n) { return files.fullPathForFilename(n); },
-        g_.tc.engine().fonts());
-    auto out = std::filesystem::path(::testing::TempDir()) / "gear-tooltip.png";
-    EXPECT_EQ(engine::render::writePng(out, image), "");
-    RecordProperty("tooltip", out.string());
+    shot(g_.tc, "gear-tooltip", *scene, {440, 920});
 }
 
 }  // namespace

@@ -48,11 +48,7 @@ struct MainPage : ::testing::Test {
         engine::Size s = w->getContentSize();
         g.tc.tapAt(w->convertToWorldSpace({s.width / 2, s.height / 2}));
     }
-    std::vector<std::string> messages() {
-        std::vector<std::string> out;
-        for (const auto& m : g.client().messageManager().messageList()) out.push_back(plainText(m));
-        return out;
-    }
+    std::vector<std::string> messages() { return floatingTexts(g.tc); }
     std::size_t sent(const std::string& func) { return g.tc.server().received(func).size(); }
     std::string label(const std::string& name) { return page().ui.label(name)->getString(); }
     json buff(const std::string& name, double endts, const std::string& imgs = "res/buff/1.png") {
@@ -208,9 +204,7 @@ TEST(MainPageGates, RefuseWithTheirMessageAndSendNothing) {
         } else {
             ASSERT_EQ(received.size() - before, 0u) << received.back().func;
         }
-        std::vector<std::string> shown;
-        for (const auto& m : fresh.client().messageManager().messageList()) shown.push_back(plainText(m));
-        EXPECT_EQ(shown, c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
+        EXPECT_EQ(floatingTexts(fresh.tc), c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
         EXPECT_EQ(game.getCurUIName(), c.screen ? c.screen : "mainUI");
     }
 }

@@ -27,12 +27,6 @@ using namespace testing_support;
 
 namespace {
 
-std::vector<std::string> toasts(TestClient& tc) {
-    std::vector<std::string> out;
-    for (const auto& t : tc.client().messageManager().messageList()) out.push_back(plainText(t));
-    return out;
-}
-
 struct Settings : ::testing::Test {
     Settings() {
         auto& store = g.tc.store();
@@ -276,7 +270,7 @@ TEST_F(Tickets, AQuestionOf420BytesIsSentAndLongerOrEmptyOnesAreRefused) {
     g.tc.tap("btn_cmt");
     write(std::string(421, 'q'));
     g.tc.tap("btn_cmt");
-    EXPECT_EQ(toasts(g.tc), (std::vector<std::string>{"Please enter your question and then submit.",
+    EXPECT_EQ(floatingTexts(g.tc), (std::vector<std::string>{"Please enter your question and then submit.",
                                                       "You have insert too many letters."}));
     EXPECT_TRUE(g.tc.server().received("submitIssue").empty());
 

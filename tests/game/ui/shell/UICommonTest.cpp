@@ -9,7 +9,6 @@
 #include <set>
 
 #include "engine/render/Png.h"
-#include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -18,6 +17,7 @@
 #include "src/Platform.h"
 #include "src/UI/UICommon.h"
 #include "tests/game/logic/DisplayTestUtil.h"
+#include "tests/support/Legibility.h"
 
 using namespace logictest;
 using engine::ui::ImageView;
@@ -483,12 +483,7 @@ TEST(UICommonRender, TilesAndTextOnAPanel) {
     panel->addChild(centre);
     t.ui.createRichText3(centre, {game::RTE(UICommon::timeFormatNumber(90061), 30, UICommon::Red)});
 
-    auto image = engine::render::renderToImage(
-        scene.get(), {640, 520}, [&](const std::string& n) { return t.tc.engine().files().fullPathForFilename(n); },
-        t.tc.engine().fonts());
-    fs::path out = fs::path(::testing::TempDir()) / "uicommon-tiles.png";
-    ASSERT_EQ(engine::render::writePng(out, image), "");
-    RecordProperty("screenshot", out.string());
+    auto image = testing_support::drawScene(t.tc, "uicommon-tiles", *scene, {640, 520});
 
     auto at = [&](int x, int y) {  // top-left origin
         const std::uint8_t* p = image.pixels.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;

@@ -129,11 +129,7 @@ TEST_F(Kit, TheReplyGuardRunsOnSuccessAndShowsTheServersTextOtherwise) {
     };
     auto& d = dm().showDialog<KitDialog>();
     auto& messages = tc.client().messageManager();
-    auto shown = [&messages] {
-        std::vector<std::string> texts;
-        for (const auto& m : messages.messageList()) texts.push_back(testing_support::plainText(m));
-        return texts;
-    };
+    auto shown = [this] { return testing_support::floatingTexts(tc); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.dump());
         d.replies.clear();
