@@ -22,6 +22,17 @@ std::size_t count(const json& list);
 // Field of an object, or null.
 const json& field(const json& object, std::string_view key);
 
+// The records of a list reply: every element that is an object, read by
+// `Record::from`, in list order; anything but a list gives none.
+template <class Record>
+std::vector<Record> recordsFrom(const json& list) {
+    std::vector<Record> out;
+    if (!list.is_array() && !list.is_object()) return out;
+    for (std::size_t i = 1, n = count(list); i <= n; ++i)
+        if (at(list, i).is_object()) out.push_back(Record::from(at(list, i)));
+    return out;
+}
+
 // A number from a number, a numeric text or a truth value; anything else gives 0.
 double jnum(const json& v);
 // The number a numeric text holds (blanks around it and a leading '+' allowed); other text gives 0.

@@ -31,11 +31,7 @@ ArenaEntryRecord ArenaEntryRecord::from(const json& v) {
 }
 
 std::vector<ArenaEntryRecord> ArenaEntryRecord::listFrom(const json& list) {
-    std::vector<ArenaEntryRecord> out;
-    if (!list.is_array() && !list.is_object()) return out;
-    for (std::size_t i = 1, n = count(list); i <= n; ++i)
-        if (at(list, i).is_object()) out.push_back(from(at(list, i)));
-    return out;
+    return recordsFrom<ArenaEntryRecord>(list);
 }
 
 std::string arenaRewardText(const std::map<long long, ItemRow>& cfg_item, const std::vector<RewardEntry>& awards,

@@ -6,19 +6,6 @@
 
 namespace game {
 
-namespace {
-
-template <class Row>
-std::vector<Row> rowsOf(const json& list) {
-    std::vector<Row> out;
-    if (!list.is_array() && !list.is_object()) return out;
-    for (std::size_t i = 1, n = count(list); i <= n; ++i)
-        if (at(list, i).is_object()) out.push_back(Row::from(at(list, i)));
-    return out;
-}
-
-}  // namespace
-
 long long ClubRecord::cskillOf(int line) const {
     return line >= 1 && line <= static_cast<int>(cskill.size()) ? cskill[static_cast<std::size_t>(line - 1)] : 0;
 }
@@ -72,7 +59,7 @@ ClubListRow ClubListRow::from(const json& v) {
     return r;
 }
 
-std::vector<ClubListRow> ClubListRow::listFrom(const json& list) { return rowsOf<ClubListRow>(list); }
+std::vector<ClubListRow> ClubListRow::listFrom(const json& list) { return recordsFrom<ClubListRow>(list); }
 
 ClubRankRow ClubRankRow::from(const json& v) {
     ClubRankRow r;
@@ -83,6 +70,6 @@ ClubRankRow ClubRankRow::from(const json& v) {
     return r;
 }
 
-std::vector<ClubRankRow> ClubRankRow::listFrom(const json& list) { return rowsOf<ClubRankRow>(list); }
+std::vector<ClubRankRow> ClubRankRow::listFrom(const json& list) { return recordsFrom<ClubRankRow>(list); }
 
 }  // namespace game

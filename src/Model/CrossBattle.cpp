@@ -66,9 +66,7 @@ CbFightEntry CbFightEntry::from(const json& v) {
 }
 
 std::vector<CbFightEntry> CbFightEntry::newestFirst(const json& list) {
-    std::vector<CbFightEntry> out;
-    for (std::size_t i = 1, n = count(list); i <= n; ++i)
-        if (at(list, i).is_object()) out.push_back(from(at(list, i)));
+    std::vector<CbFightEntry> out = recordsFrom<CbFightEntry>(list);
     std::stable_sort(out.begin(), out.end(), [](const CbFightEntry& a, const CbFightEntry& b) { return a.ts > b.ts; });
     return out;
 }
@@ -85,9 +83,7 @@ CbTopRow CbTopRow::from(const json& v) {
 }
 
 std::vector<CbTopRow> CbTopRow::highestFirst(const json& list) {
-    std::vector<CbTopRow> out;
-    for (std::size_t i = 1, n = count(list); i <= n; ++i)
-        if (at(list, i).is_object()) out.push_back(from(at(list, i)));
+    std::vector<CbTopRow> out = recordsFrom<CbTopRow>(list);
     std::stable_sort(out.begin(), out.end(), [](const CbTopRow& a, const CbTopRow& b) { return a.rank > b.rank; });
     return out;
 }

@@ -15,13 +15,7 @@ PlayerSummary PlayerSummary::from(const json& v) {
     return r;
 }
 
-std::vector<PlayerSummary> PlayerSummary::listFrom(const json& list) {
-    std::vector<PlayerSummary> out;
-    if (!list.is_array() && !list.is_object()) return out;
-    for (std::size_t i = 1, n = count(list); i <= n; ++i)
-        if (at(list, i).is_object()) out.push_back(from(at(list, i)));
-    return out;
-}
+std::vector<PlayerSummary> PlayerSummary::listFrom(const json& list) { return recordsFrom<PlayerSummary>(list); }
 
 PvpDetailRecord PvpDetailRecord::from(const json& v) {
     PvpDetailRecord r;

@@ -38,13 +38,7 @@ RankRowRecord RankRowRecord::from(const json& v) {
     return r;
 }
 
-std::vector<RankRowRecord> RankRowRecord::listFrom(const json& list) {
-    std::vector<RankRowRecord> out;
-    if (!list.is_array() && !list.is_object()) return out;
-    for (std::size_t i = 1, n = count(list); i <= n; ++i)
-        if (at(list, i).is_object()) out.push_back(from(at(list, i)));
-    return out;
-}
+std::vector<RankRowRecord> RankRowRecord::listFrom(const json& list) { return recordsFrom<RankRowRecord>(list); }
 
 const RankBoard* rankBoard(int kind) { return kind >= 1 && kind <= kRankBoards ? &kBoards[kind - 1] : nullptr; }
 

@@ -85,9 +85,7 @@ TEST(ChatWireEndToEnd, TheClientAndTheStandInSpeakTheSameProtocol) {
     fs::create_directories(dir);
     std::optional<Process> server;
     ASSERT_FALSE(startLocalServer(server, dir, LOCALSERVER_EXE).empty()) << readFile(dir / "server.log");
-    const std::string ports = readFile(dir / "ports");
-    const auto at = ports.find("chat=");
-    const std::string address = "127.0.0.1:" + ports.substr(at + 5, ports.find('\n', at) - at - 5);
+    const std::string address = chatAddress(dir);
 
     TestClientOptions options;
     options.settings.chatProtocolConstant =

@@ -78,6 +78,15 @@ private:
     std::optional<int> status_;
 };
 
+// A port the stand-in wrote to its port file ("http" or "chat"), or "".
+inline std::string portOf(const fs::path& dir, const std::string& name) {
+    const std::string ports = readFile(dir / "ports");
+    const auto at = ports.find(name + "=");
+    if (at == std::string::npos) return "";
+    const auto from = at + name.size() + 1;
+    return ports.substr(from, ports.find('\n', at) - from);
+}
+
 // Starts the stand-in server on free ports; the HTTP port once it listens, or "" when it did not start.
 inline std::string startLocalServer(std::optional<Process>& server, const fs::path& dir, const std::string& exe) {
     server.emplace(
@@ -86,10 +95,10 @@ inline std::string startLocalServer(std::optional<Process>& server, const fs::pa
         dir / "server.log");
     if (!server->started()) return "";
     for (int i = 0; i < 250 && !fs::exists(dir / "ports") && server->running(); ++i) std::this_thread::sleep_for(20ms);
-    std::string ports = readFile(dir / "ports");
-    auto at = ports.find("http=");
-    if (at == std::string::npos) return "";
-    return ports.substr(at + 5, ports.find('\n', at) - at - 5);
+    return portOf(dir, "http");
 }
+
+// The address of the stand-in's chat server that startLocalServer started in `dir`.
+inline std::string chatAddress(const fs::path& dir) { return "127.0.0.1:" + portOf(dir, "chat"); }
 
 }  // namespace e2e
