@@ -22,7 +22,9 @@
 #include "src/UI/CrossBattleUI.h"
 #include "src/UI/Dialog/AbyssRank.h"
 #include "src/UI/Dialog/ActivityList.h"
+#include "src/UI/Dialog/BagFilter.h"
 #include "src/UI/Dialog/BagSelect.h"
+#include "src/UI/Dialog/BagSellMul.h"
 #include "src/UI/Dialog/BattleSet.h"
 #include "src/UI/Dialog/BossFall.h"
 #include "src/UI/Dialog/Buff.h"
@@ -250,6 +252,8 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<EquipChuancheng>(),
         dialog<PowerEle>(),
         dialog<BagSelect>(),
+        dialog<BagFilter>(),
+        dialog<BagSellMul>(),
 
         // --- Heroes, skills and profiles: heroes, skills and runes, advanced
         // classes, titles, player cards and other players' profiles.
