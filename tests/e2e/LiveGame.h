@@ -1,25 +1,28 @@
 #pragma once
-// The whole client in the test's process with the real backends (curl,
-// SQLite, the real clock) against the stand-in server as a process on
-// loopback, driven by touches as a player would; the fixture of the
-// end-to-end tests that play the game.
+// A whole client in the test's process with the real backends (curl, SQLite,
+// the real clock) against the stand-in server run as a process on loopback,
+// driven by touches as a player would.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "src/Client.h"
 #include "src/Main.h"
+#include "src/Session.h"
 #include "src/Settings.h"
+#include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/LoginUI.h"
 #include "src/User.h"
@@ -28,18 +31,15 @@
 
 namespace e2e {
 
+using json = nlohmann::json;
+
 class LiveGame : public ::testing::Test {
 protected:
-    using json = nlohmann::json;
-
     void SetUp() override {
 #if !defined(LOCALSERVER_EXE)
         GTEST_SKIP() << "built without the local server";
 #else
-        dir_ = fs::path(::testing::TempDir()) /
-               ("e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "-" +
-                std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = freshDir(std::string("e2e-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_ / "writable");
         port_ = startLocalServer(server_, dir_, LOCALSERVER_EXE);
         ASSERT_FALSE(port_.empty()) << readFile(dir_ / "server.log");
@@ -169,6 +169,16 @@ protected:
             EXPECT_EQ(r[0]["uid"], uid) << func;
         }
         for (const auto& l : log_) EXPECT_EQ(l.find("any-password"), std::string::npos) << l;
+    }
+
+    // Signs a one-character account in and waits out the loading screen, with
+    // the entry's dialogs closed: the game as the player first sees it.
+    void enter(const std::string& account, long long uid) {
+        start(account);
+        pressLogin();
+        expectSignedIn(uid);
+        ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
+        client_->dialogManager().closeAllDialog();
     }
 
     fs::path dir_;

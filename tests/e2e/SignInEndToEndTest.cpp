@@ -1,8 +1,6 @@
-// The whole client in this process with the real backends (curl, SQLite, the
-// real clock) against the stand-in server as a process on loopback, driven
-// by touches as a player would: from the login screen to a signed-in player
-// with the server clock taken, through each kind of account, and into the
-// game's fights and out again.
+// From the login screen to a signed-in player with the server clock taken,
+// through each kind of account, and into the game's screens and fights and
+// out again, as a player drives them.
 
 #include <gtest/gtest.h>
 
@@ -43,8 +41,6 @@
 #include "src/UI/SkyTower.h"
 #include "src/User.h"
 #include "tests/e2e/LiveGame.h"
-#include "tests/e2e/Process.h"
-#include "tests/e2e/Scene.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -220,11 +216,7 @@ TEST_F(SignInEndToEnd, ATowerFightQueuedFromTheTowerScreenIsFoughtAndReplayed) {
 // cancels, writes a ticket, and taps a gem pack, which the local channel
 // cannot pay.
 TEST_F(SignInEndToEnd, FromTheMainPageAPlayerReadsABoardSetsSoundWritesATicketAndTapsAPack) {
-    start("solo");
-    pressLogin();
-    expectSignedIn(100001);
-    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
-    client_->dialogManager().closeAllDialog();
+    enter("solo", 100001);
 
     tap("btn_rank");
     auto* ranking = client_->gameUI().findScreen<game::RankingUI>();
@@ -277,11 +269,7 @@ TEST_F(SignInEndToEnd, FromTheMainPageAPlayerReadsABoardSetsSoundWritesATicketAn
 // From the bottom bar's equipment button a worn gear's detail takes it off:
 // the server receives the slot emptied, and the gear lies in the bag again.
 TEST_F(SignInEndToEnd, AWornGearIsTakenOffFromItsDetail) {
-    start("solo");
-    pressLogin();
-    expectSignedIn(100001);
-    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
-    client_->dialogManager().closeAllDialog();
+    enter("solo", 100001);
     const long long inBag = client_->bagUI().bagNum;
 
     tap("btn_equip");
@@ -302,11 +290,7 @@ TEST_F(SignInEndToEnd, AWornGearIsTakenOffFromItsDetail) {
 // Sable's belt slot is empty: its picker lists the unworn belts, refuses the one
 // far above her level and wears the other, which leaves the bag.
 TEST_F(SignInEndToEnd, AGearIsWornIntoAnEmptySlotThroughThePicker) {
-    start("veteran");
-    pressLogin();
-    expectSignedIn(400001);
-    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
-    client_->dialogManager().closeAllDialog();
+    enter("veteran", 400001);
     ASSERT_EQ(client_->user().userEquip[6], 0);
     const long long inBag = client_->bagUI().bagNum;
 
@@ -353,11 +337,7 @@ TEST_F(SignInEndToEnd, AGearIsWornIntoAnEmptySlotThroughThePicker) {
 // A player of level 50 opens the heroes from the bottom bar, picks the hero of
 // the second slot and sends it to battle.
 TEST_F(SignInEndToEnd, FromTheBottomBarAPlayerSendsAHeroToBattle) {
-    start("veteran");
-    pressLogin();
-    expectSignedIn(400001);
-    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
-    client_->dialogManager().closeAllDialog();
+    enter("veteran", 400001);
 
     tap("btn_hire");
     ASSERT_EQ(client_->gameUI().getCurUIName(), "partnerUI");
@@ -436,11 +416,7 @@ private:
 };
 
 TEST_F(SignInEndToEnd, TheChatPanelSaysALineHearsAnotherPlayerAndABroadcastAndSurvivesADrop) {
-    start("solo");
-    pressLogin();
-    expectSignedIn(100001);
-    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
-    client_->dialogManager().closeAllDialog();
+    enter("solo", 100001);
     client_->gameUI().switchTo<game::BattleUI>();
     tap("btn_chat");
     auto& chat = *client_->battleUI().chatUI;
