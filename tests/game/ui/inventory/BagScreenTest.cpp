@@ -33,6 +33,7 @@ struct BagScreen : challengetest::ChallengeFixture {
     BagUI& bag() { return c().bagUI(); }
     // The bottom bar's way in.
     void open() {
+        c().gameUI().switchTo("mainUI");
         g.tc.tap("btn_bag");
         settle();
     }
@@ -134,7 +135,7 @@ TEST_F(BagScreen, TheBottomBarResetsTheFilterAndKeepsTheTab) {
 
 TEST_F(BagScreen, SaleByColourSkipsGearTheServerKeeps) {
     addGear(7001, {{"lock", 1}});
-    addGear(7002, {});
+    addGear(7002, json::object());
     addGear(7003, {{"uplv", 2}});
     open();
     g.tc.tap("btn_sellmul");
