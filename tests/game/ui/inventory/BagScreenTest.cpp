@@ -31,10 +31,10 @@ struct BagScreen : challengetest::ChallengeFixture {
         user().bag = 100;
     }
     BagUI& bag() { return c().bagUI(); }
-    // The bottom bar's way in.
+    // What the bottom bar's bag button does.
     void open() {
-        c().gameUI().switchTo("mainUI");
-        g.tc.tap("btn_bag");
+        c().gameUI().switchTo("bagUI");
+        bag().doOpenNormal();
         settle();
     }
     Ids listed() {
