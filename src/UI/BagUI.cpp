@@ -45,6 +45,7 @@ constexpr const char* kRuneGuide = "skillupgradeBag";
 constexpr const char* kMeltGuide = "melt";
 constexpr const char* kTabOn = "res/ui/button/btn_105.png";
 constexpr const char* kTabOff = "res/ui/button/btn_106.png";
+constexpr engine::Color3B kTabOnTitle{60, 40, 20};
 constexpr int kPerRow = 5;
 // Marks the gear tiles in the grid, which outlive a rebuild.
 constexpr int kGearTileTag = 4101;
@@ -345,7 +346,11 @@ void BagUI::showTab(int tab) {
     setNeedRefresh();
     if (!hasTree()) return;
     for (const auto& w : gearOnly_) UICommon::setVisible(w, tab == kGearTab);
-    for (int i = kGearTab; i <= kBuffsTab; ++i) tabs_[i]->loadTextureNormal(i == tab ? kTabOn : kTabOff);
+    for (int i = kGearTab; i <= kBuffsTab; ++i) {
+        tabs_[i]->loadTextureNormal(i == tab ? kTabOn : kTabOff);
+        // The chosen tab's light image takes the dark title.
+        tabs_[i]->setTitleColor(i == tab ? kTabOnTitle : UICommon::White);
+    }
     // One marker stands for both the item guide and the rune guide; no guide is shown.
     if (tab == kItemsTab || tab == kRunesTab) removeGuideIcon("item");
     if (tab == kBuffsTab && timeNeedRefresh) {

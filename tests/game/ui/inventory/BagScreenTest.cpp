@@ -76,11 +76,11 @@ TEST_F(BagScreen, EachTabListsItsEntriesInOrder) {
     g.tc.tap("btn_buff");
     settle();
     ASSERT_EQ(listed(), (Ids{71, 71}));
-    EXPECT_NE(bag().itemList[0].timed->endts, bag().itemList[1].timed->endts);
+    EXPECT_NE(bag().itemList[0].timed->count, bag().itemList[1].timed->count) << "two entries, not one";
     EXPECT_EQ(sent("getBagBuff"), 0u) << "the list is fresh";
     shot("bag_buffs");
 
-    g.tc.tap("btn_equip");
+    bag().showTab(BagUI::kGearTab);  // the bottom bar has a btn_equip of its own
     settle();
     EXPECT_TRUE(visible("btn_sellmul"));
     shot("bag_gear");
@@ -127,7 +127,7 @@ TEST_F(BagScreen, TheBottomBarResetsTheFilterAndKeepsTheTab) {
     open();
     EXPECT_EQ(bag().mode, BagUI::kItemsTab);
     EXPECT_EQ(bag().filterName, "All");
-    g.tc.tap("btn_equip");
+    bag().showTab(BagUI::kGearTab);  // the bottom bar has a btn_equip of its own
     settle();
     EXPECT_EQ(listed().size(), 9u);
     EXPECT_EQ(text("lbl_filtername"), "All");
@@ -142,7 +142,7 @@ TEST_F(BagScreen, SaleByColourSkipsGearTheServerKeeps) {
     settle();
     // 9010 and the three new whites: the count includes what the sale skips.
     EXPECT_EQ(text("lbl_star_0"), "White*4");
-    g.tc.server().reply("sellEquipByStar", json::array({1, json::array({1, 300, 6, 2})}));
+    g.tc.server().replyOnly("sellEquipByStar", json::array({1, json::array({1, 300, 6, 2})}));
     const double gold = user().ucoin;
     g.tc.tap("btn_star_0");
     settle();
@@ -158,7 +158,7 @@ TEST_F(BagScreen, SaleByColourSkipsGearTheServerKeeps) {
     EXPECT_EQ(text("bag_capacity"), "10/100");
     EXPECT_EQ(lastMessage(), "Sold2Obtained300Gold 6Essence");
 
-    g.tc.server().reply("sellEquipByStar", json::array({1, json::array({0, "Nothing to sell."})}));
+    g.tc.server().replyOnly("sellEquipByStar", json::array({1, json::array({0, "Nothing to sell."})}));
     bag().doDoSellMulti(1);
     settle();
     EXPECT_EQ(lastMessage(), "Nothing to sell.");
@@ -192,7 +192,7 @@ TEST_F(BagScreen, SlotsAreBoughtBehindTheAlert) {
         c().alertManager().closeAlert();
     }
     user().bag = 100;
-    g.tc.server().reply("buyBag", json::array({1, json::array({1, {{"bag", 110}}})}));
+    g.tc.server().replyOnly("buyBag", json::array({1, json::array({1, {{"bag", 110}}})}));
     g.tc.tap("btn_buycap");
     settle();
     g.tc.tap("btn_yes");
@@ -201,7 +201,7 @@ TEST_F(BagScreen, SlotsAreBoughtBehindTheAlert) {
     EXPECT_EQ(text("bag_capacity"), "9/110");
     EXPECT_GE(sent("getUinfo"), 1u);
 
-    g.tc.server().reply("buyBag", json::array({1, json::array({0, "Not enough gems."})}));
+    g.tc.server().replyOnly("buyBag", json::array({1, json::array({0, "Not enough gems."})}));
     g.tc.tap("btn_buycap");
     settle();
     g.tc.tap("btn_yes");
@@ -215,7 +215,7 @@ TEST_F(BagScreen, TheTimedListIsFetchedWhenStale) {
     g.tc.tap("btn_item");
     settle();
     const Ids items = listed();
-    g.tc.server().reply("getBagBuff", json::array({1, json::array({0, "Try again later."})}));
+    g.tc.server().replyOnly("getBagBuff", json::array({1, json::array({0, "Try again later."})}));
     g.tc.tap("btn_buff");
     settle();
     EXPECT_EQ(lastMessage(), "Try again later.");
