@@ -222,7 +222,7 @@ TEST_F(BagScreen, TheTimedListIsFetchedWhenStale) {
     EXPECT_EQ(listed(), items) << "a refusal leaves the grid";
     EXPECT_TRUE(bag().timeNeedRefresh);
 
-    g.tc.server().reply(
+    g.tc.server().replyOnly(
         "getBagBuff",
         json::array(
             {1,
