@@ -62,6 +62,8 @@
 #include "src/UI/Dialog/EquipXilian.h"
 #include "src/UI/Dialog/Friend.h"
 #include "src/UI/Dialog/GemEmbed.h"
+#include "src/UI/Dialog/GemSelect.h"
+#include "src/UI/Dialog/GemUp.h"
 #include "src/UI/Dialog/Gift.h"
 #include "src/UI/Dialog/Guide.h"
 #include "src/UI/Dialog/HelpDialog.h"
@@ -251,6 +253,8 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<EquipDetail>(),
         dialog<EquipQianghua>(),
         dialog<GemEmbed>(),
+        dialog<GemSelect>(),
+        dialog<GemUp>(),
         dialog<EquipXilian>(),
         dialog<EquipEnchant>(),
         dialog<EquipMelt>(),
@@ -260,6 +264,7 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<BagSelect>(),
         dialog<BagFilter>(),
         dialog<BagSellMul>(),
+        dialog<ItemSelect>(),
 
         // --- Heroes, skills and profiles: heroes, skills and runes, advanced
         // classes, titles, player cards and other players' profiles.

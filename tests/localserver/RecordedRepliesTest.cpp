@@ -22,6 +22,7 @@
 #include "src/Model/Club.h"
 #include "src/Model/CrossBattle.h"
 #include "src/Model/Gear.h"
+#include "src/Model/Gem.h"
 #include "src/Model/Guide.h"
 #include "src/Model/OfflineReport.h"
 #include "src/Model/Partner.h"
@@ -206,6 +207,25 @@ const std::map<std::string, Check>& checks() {
              EXPECT_EQ(jint(field(at(p, 2), "bag")), jint(field(me.record, "bag")) + 10);
          }},
         {"upEquip", [](const json& p, const Me&) { EXPECT_GT(game::GearRecord::from(at(p, 2)).uplv, 0); }},
+        {"openSock",
+         [](const json& p, const Me&) {
+             EXPECT_GT(jint(at(p, 2)), 0) << "[2] the sockets drilled";
+             for (std::size_t i = 1; i <= game::count(at(p, 3)); ++i)
+                 EXPECT_LT(game::RewardEntry::from(at(at(p, 3), i)).count, 0) << "a cost";
+         }},
+        {"onGem",
+         [](const json& p, const Me&) { EXPECT_TRUE(game::socketAt(game::GearRecord::from(at(p, 2)), 2).gem); }},
+        {"offGem", [](const json& p, const Me&) { EXPECT_GT(game::GearRecord::from(at(p, 2)).eid, 0); }},
+        {"upGemnew",
+         [](const json& p, const Me&) {
+             if (jint(at(p, 2)) == 1)
+                 EXPECT_TRUE(game::isJewel(jint(at(p, 3))));
+             else
+                 EXPECT_EQ(jint(at(p, 2)), 2) << "a failure, [3] the fortune points";
+         }},
+        {"upGemnew1",
+         [](const json& p, const Me&) { EXPECT_GT(game::count(at(p, 2)) * game::count(at(p, 3)), 0u); }},
+        {"downGem", [](const json& p, const Me&) { EXPECT_GT(game::count(at(p, 2)), 0u); }},
         {"getGuideInfo", [](const json& p, const Me&) { ASSERT_TRUE(at(p, 2).is_object()); }},
         {"pve", fight},
         {"pvb", fight},

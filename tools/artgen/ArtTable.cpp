@@ -301,6 +301,12 @@ std::vector<ArtRow> build() {
             std::string icon = fmt::format("res/item/{}.png", type * 100 + level);
             r.push_back({icon, 64, 64, Theme::Icon, Item, {}, fmt::format("{}{}", gemMarks[type - 1], level)});
         }
+    // The socket dialog's marks of an open empty socket and of one not drilled
+    // yet, and the gem upgrade's fortune bar.
+    r.push_back({"res/ui/images/img_gem_open.png", 60, 60, Theme::Icon, Item, {}, "+"});
+    r.push_back({"res/ui/images/img_gem_nosock.png", 60, 60, Theme::Icon, Gear, {}, "X"});
+    r.push_back({"res/ui/images/img_luck_track.png", 420, 30, Theme::ProgressTrack, 0, {}, ""});
+    r.push_back({"res/ui/images/img_luck_bar.png", 420, 30, Theme::ProgressFill, 1, {}, ""});
     // The guilds: the emblem of a guild in the list, the dark line of the
     // ranking (its first three lines are gold, magenta and light blue).
     r.push_back({"res/ui/images/img_club_icon.png", 76, 76, Theme::Icon, Building, {}, "\u2691"});
