@@ -66,6 +66,7 @@
 #include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/Dialog/InfoDialogBattleOffline.h"
 #include "src/UI/Dialog/InfoDialogDelay.h"
+#include "src/UI/Dialog/ItemDetail.h"
 #include "src/UI/Dialog/LoginAccount.h"
 #include "src/UI/Dialog/LoginGift.h"
 #include "src/UI/Dialog/Mail.h"
@@ -236,7 +237,7 @@ const std::vector<ViewEntry>& registeredViews() {
 
         // --- Inventory and equipment: the bag and its screen, the equipment
         // screen, item details and pickers, every gear operation.
-        // Records: Gear (with Props).
+        // Records: Gear (with Props), ItemUse, SecretShopRecord.
         // Tests: tests/game/logic (the bag model), tests/game/ui/inventory.
         mainScreen(&Client::bagUI),
         mainScreen(&Client::equipUI),
@@ -250,6 +251,7 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<EquipChuancheng>(),
         dialog<PowerEle>(),
         dialog<BagSelect>(),
+        dialog<ItemDetail>(),
 
         // --- Heroes, skills and profiles: heroes, skills and runes, advanced
         // classes, titles, player cards and other players' profiles.
