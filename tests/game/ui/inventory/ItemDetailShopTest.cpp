@@ -171,7 +171,7 @@ TEST_F(ItemShop, ASecretRecordIsBoughtOnceForAParentWithOrWithoutLabels) {
     EXPECT_FALSE(d.ui.image("icon_cost")->isVisible());
     EXPECT_TRUE(visible("btn_buy"));
 
-    answer("buyEquipNew", json::array({json::array({json{{"itemid", 12}, {"count", 2}}}), recorded("getUinfo")[1][2]}));
+    answer("buyEquipNew", json::array({1, json::array({json{{"itemid", 12}, {"count", 2}}}), recorded("getUinfo")[1][2]}));
     buy();
     ASSERT_EQ(sent("buyEquipNew"), 1u);
     EXPECT_EQ(g.tc.server().received("buyEquipNew")[0].param, json::array({2, 7}));
