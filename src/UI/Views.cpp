@@ -73,6 +73,7 @@
 #include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/Dialog/InfoDialogBattleOffline.h"
 #include "src/UI/Dialog/InfoDialogDelay.h"
+#include "src/UI/Dialog/ItemDetail.h"
 #include "src/UI/Dialog/LoginAccount.h"
 #include "src/UI/Dialog/LoginGift.h"
 #include "src/UI/Dialog/Mail.h"
@@ -246,7 +247,7 @@ const std::vector<ViewEntry>& registeredViews() {
 
         // --- Inventory and equipment: the bag and its screen, the equipment
         // screen, item details and pickers, every gear operation.
-        // Records: Gear (with Props).
+        // Records: Gear (with Props), ItemUse, SecretShopRecord.
         // Tests: tests/game/logic (the bag model), tests/game/ui/inventory.
         mainScreen(&Client::bagUI),
         mainScreen(&Client::equipUI),
@@ -265,6 +266,7 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<BagFilter>(),
         dialog<BagSellMul>(),
         dialog<ItemSelect>(),
+        dialog<ItemDetail>(),
 
         // --- Heroes, skills and profiles: heroes, skills and runes, advanced
         // classes, titles, player cards and other players' profiles.

@@ -307,6 +307,12 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_gem_nosock.png", 60, 60, Theme::Icon, Gear, {}, "X"});
     r.push_back({"res/ui/images/img_luck_track.png", 420, 30, Theme::ProgressTrack, 0, {}, ""});
     r.push_back({"res/ui/images/img_luck_bar.png", 420, 30, Theme::ProgressFill, 1, {}, ""});
+    // The item popup: the discount badges (8, 5 and 1 tenths) and the gold and gem price icons.
+    const std::pair<int, const char*> badges[] = {{208, "-20%"}, {209, "-50%"}, {210, "-90%"}};
+    for (const auto& [n, mark] : badges)
+        r.push_back({fmt::format("res/ui/images/img_{}.png", n), 52, 52, Theme::Icon, Currency, {}, mark});
+    r.push_back({"res/ui/icon/icon_01.png", 36, 36, Theme::Icon, Currency, {}, "G"});
+    r.push_back({"res/ui/icon/icon_02.png", 36, 36, Theme::Icon, Currency, {}, "\u25C6"});
     // The guilds: the emblem of a guild in the list, the dark line of the
     // ranking (its first three lines are gold, magenta and light blue).
     r.push_back({"res/ui/images/img_club_icon.png", 76, 76, Theme::Icon, Building, {}, "\u2691"});
