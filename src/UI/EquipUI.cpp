@@ -361,7 +361,7 @@ void EquipUI::openPicker(long long slot, const GearRecord* worn) {
 void EquipUI::tapClassPanel() {
     const User& user = client_.user();
     if (user.senior != 0) {
-        client_.dialogManager().showDialog<SeniorMission>(2, json());
+        client_.dialogManager().showDialog<SeniorMission>(SeniorMission::kMedal);
         return;
     }
     if (checkGuideIcon(kSeniorGuide)) {
@@ -372,7 +372,8 @@ void EquipUI::tapClassPanel() {
     send("getUserSeniorTask1", json::array(), [this](const json& payload) {
         if (refused(payload, {1, 2})) return;
         if (jint(at(payload, 1)) == 1)
-            client_.dialogManager().showDialog<SeniorMission>(1, at(payload, 2));
+            client_.dialogManager().showDialog<SeniorMission>(SeniorMission::kQuests,
+                                                              SeniorTaskRecord::from(at(payload, 2)));
         else
             client_.dialogManager().showDialog<Senior>();
     });

@@ -95,7 +95,11 @@
 #include "src/UI/Dialog/PvpEntry.h"
 #include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/Dialog/Senior.h"
+#include "src/UI/Dialog/SeniorChange.h"
 #include "src/UI/Dialog/SeniorMission.h"
+#include "src/UI/Dialog/SeniorSkillSelect.h"
+#include "src/UI/Dialog/SeniorSkillUpgrade.h"
+#include "src/UI/Dialog/SkillPvp.h"
 #include "src/UI/Dialog/SkillSelect.h"
 #include "src/UI/Dialog/SkillUpgrade.h"
 #include "src/UI/Dialog/SoundInfo.h"
@@ -284,9 +288,15 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<PartnerDetail>(),
         mainScreen<SkillUI>(),
         dialog<SkillSelect>(),
+        dialog<SkillPvp>(),
         dialog<SkillUpgrade>(),
         dialog<Senior>(),
         dialog<SeniorMission>(),
+        dialog<SeniorSkillSelect>(),
+        dialog<SeniorSkillUpgrade>(),
+        dialog<SeniorChangeSkillSelect>(),
+        dialog<SeniorChange>(),
+        dialog<SeniorChangeResult>(),
         dialog<PlayerDetail>(),
         dialog<PlayerInfo>(),
         dialog<PvpDetail>(),

@@ -29,6 +29,7 @@
 #include "src/Model/PlayerCard.h"
 #include "src/Model/RankRow.h"
 #include "src/Model/RunNotation.h"
+#include "src/Model/Senior.h"
 #include "src/Model/Server.h"
 #include "src/Model/Skill.h"
 #include "src/Model/Tower.h"
@@ -181,8 +182,10 @@ const std::map<std::string, Check>& checks() {
          [](const json& p, const Me&) {
              ASSERT_TRUE(at(p, 2).is_object());
              game::EquipInfoRecord::from(at(p, 2));
-             for (const char* mode : {"skill", "pvpskill", "cvcskill", "bossskill", "seniorskill"})
+             for (const char* mode : {"skill", "pvpskill", "cvcskill", "bossskill"})
                  EXPECT_EQ(game::splitText(jstr(field(at(p, 2), mode)), ',').size(), 4u) << mode << ": four slots";
+             // One learned class skill per medal star, up to five.
+             EXPECT_LE(game::splitText(jstr(field(at(p, 2), "seniorskill")), ',').size(), 5u);
          }},
         {"setEquip",
          [](const json& p, const Me& me) {
@@ -227,6 +230,25 @@ const std::map<std::string, Check>& checks() {
          [](const json& p, const Me&) { EXPECT_GT(game::count(at(p, 2)) * game::count(at(p, 3)), 0u); }},
         {"downGem", [](const json& p, const Me&) { EXPECT_GT(game::count(at(p, 2)), 0u); }},
         {"getGuideInfo", [](const json& p, const Me&) { ASSERT_TRUE(at(p, 2).is_object()); }},
+        {"setSeniorTask",
+         [](const json& p, const Me&) { EXPECT_TRUE(game::seniorClass(game::SeniorTaskRecord::from(at(p, 2)).senior)); }},
+        {"getSeniorTask",
+         [](const json& p, const Me&) {
+             auto claim = game::SeniorClaimReply::from(p);
+             EXPECT_TRUE(game::seniorClass(claim.senior));
+             EXPECT_FALSE(claim.rewards.empty());
+         }},
+        {"resetSeniorTask", nullptr},
+        {"getUserSeniorSkill",
+         [](const json& p, const Me&) { EXPECT_EQ(game::seniorSkillIds(at(p, 2)).size(), 5u) << "five class skills"; }},
+        {"upgradeSeniorStar",
+         [](const json& p, const Me& me) {
+             EXPECT_EQ(game::SeniorStarReply::from(p).star, jint(field(me.record, "seniorstar")) + 1);
+         }},
+        {"upgradeSeniorSkill",
+         [](const json& p, const Me&) { EXPECT_FALSE(game::SeniorMasteryReply::from(p).lists[0].empty()); }},
+        {"changeUserSenior",
+         [](const json& p, const Me&) { EXPECT_TRUE(game::seniorClass(game::SeniorChangeReply::from(p).senior)); }},
         {"pve", fight},
         {"pvb", fight},
         {"pvt", fight},

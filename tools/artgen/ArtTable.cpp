@@ -149,6 +149,15 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_387.png", 36, 36, Theme::Icon, Gear, {}, "\u2606"});
     r.push_back({"res/ui/images/img_388.png", 36, 36, Theme::Icon, Currency, {}, "\u2605"});
     r.push_back({"res/effects/senior.png", 120, 120, Theme::QualityFrame, 4, {}, ""});
+    // The advanced class's dialogs: the two rows of the class choice, the
+    // medal's stars (unlit, lit) and the banners of the star-up choice and
+    // of the class change's skill pick.
+    r.push_back({"res/ui/images/img_364.jpg", 560, 220, Theme::Banner, 2, {}, ""});
+    r.push_back({"res/ui/images/img_365.jpg", 560, 220, Theme::Banner, 5, {}, ""});
+    r.push_back({"res/ui/images/img_376.png", 40, 40, Theme::Icon, Gear, {}, "\u2606"});
+    r.push_back({"res/ui/images/img_377.png", 40, 40, Theme::Icon, Currency, {}, "\u2605"});
+    r.push_back({"res/ui/images/img_378.jpg", 540, 110, Theme::Banner, 3, {}, ""});
+    r.push_back({"res/ui/images/img_418.jpg", 540, 110, Theme::Banner, 4, {}, ""});
     // The battle screen: the fight area's backdrop, fighter panels (player side,
     // monster side), their bars and marks, the fight pictures by kind, the
     // outcome stamps, the countdown's pulse and badges, its buttons and the
@@ -279,8 +288,26 @@ std::vector<ArtRow> build() {
         for (int n = 1; n <= 6; ++n)
             r.push_back({fmt::format("res/skill/{}.png", job * 100 + n), 72, 72, Theme::Icon, Skill, {},
                          std::to_string(n)});
-    for (int sid : {401, 402, 501, 601, 701, 801, 901})
-        r.push_back({fmt::format("res/skill/{}.png", sid), 72, 72, Theme::Icon, Buff, {}, std::to_string(sid / 100)});
+    for (int cls = 4; cls <= 9; ++cls)
+        for (int n = 1; n <= 5; ++n)
+            r.push_back({fmt::format("res/skill/{}.png", cls * 100 + n), 72, 72, Theme::Icon, Buff, {},
+                         fmt::format("{}-{}", cls, n)});
+    // Skill mastery: the runes by class and grade (res/skill/1<class>0<grade>)
+    // and the rune piece, the draw's headers and name plate, the fusion's
+    // empty slot and turning sun, the grade buttons (chosen, not chosen).
+    const char* runeJobs[] = {"W", "H", "M"};
+    for (int job = 1; job <= 3; ++job)
+        for (int grade = 1; grade <= 5; ++grade)
+            r.push_back({fmt::format("res/skill/1{}0{}.png", job, grade), 100, 100, Theme::Icon, Skill, {},
+                         fmt::format("{}{}", runeJobs[job - 1], grade)});
+    r.push_back({"res/skill/1001.png", 100, 100, Theme::Icon, Item, {}, "Pcs"});
+    r.push_back({"res/ui/images/img_315.png", 300, 60, Theme::Banner, 1, {}, ""});
+    r.push_back({"res/ui/images/img_316.png", 300, 60, Theme::Banner, 2, {}, ""});
+    r.push_back({"res/ui/images/img_309.png", 150, 40, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_321.png", 100, 100, Theme::QualityFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_322.png", 220, 220, Theme::Shine, 0, {}, ""});
+    r.push_back({"res/ui/button/btn_151.png", 100, 56, Theme::Tab, 1, {}, ""});
+    r.push_back({"res/ui/button/btn_186.png", 100, 56, Theme::Tab, 0, {}, ""});
     r.push_back({"res/ui/images/img_skill_row.png", 580, 86, Theme::DarkFrame, 0, {}, ""});
     r.push_back({"res/ui/images/img_72.png", 44, 44, Theme::QualityFrame, 4, {}, ""});
     button(r, "res/ui/button/btn_117", 64, 56, kGreen);
