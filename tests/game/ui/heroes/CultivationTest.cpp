@@ -10,6 +10,7 @@
 #include "src/UI/GameUI.h"
 #include "src/UI/MessageManager.h"
 #include "tests/game/ui/heroes/HeroDialogsFixture.h"
+#include "tests/support/Legibility.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ TEST_F(Cultivation, ABatchStoppedEarlyReplaysOffersAndContinuesUncharged) {
     EXPECT_TRUE(enabled("btn_cancel"));
     EXPECT_TRUE(g.tc.visible("lbl_1_new_1"));
     EXPECT_FALSE(enabled("btn_close")) << "the batch is not finished";
+    testing_support::shot(g.tc, "cultivation-offer");
 
     // Accept: the offer becomes the accepted bonus, then the rest of the batch.
     g.tc.server().replyOnly("comfirmPartner", json::array({1, json::array({1})}));

@@ -7,6 +7,7 @@
 #include "src/Model/HeroSkillLocks.h"
 #include "src/UI/Dialog/PartnerSkill.h"
 #include "tests/game/ui/heroes/HeroDialogsFixture.h"
+#include "tests/support/Legibility.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TEST_F(HeroSkills, RowsLocksAndPrice) {
     EXPECT_FALSE(box(0)->isSelected());
     EXPECT_TRUE(box(1)->isSelected()) << "slot 2 of this hero's key";
     EXPECT_EQ(text("lbl_number"), "Refresh: 40 Gems");
+    testing_support::shot(g.tc, "hero-skills");
     tapWidget(box(0));
     EXPECT_EQ(text("lbl_number"), "Refresh: 60 Gems");
 

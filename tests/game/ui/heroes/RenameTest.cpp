@@ -11,6 +11,7 @@
 #include "src/UI/UICommon.h"
 #include "tests/game/logic/LogicTestUtil.h"
 #include "tests/game/ui/heroes/HeroDialogsFixture.h"
+#include "tests/support/Legibility.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TEST_F(Rename, AHeroRenameRenamesTheHeroSent) {
     tap("btn_yes");
     EXPECT_EQ(text("Label_19"), "Are you sure to rename your hero Aldric[Warrior] into ?");
     EXPECT_FALSE(dialogs.findDialog<game::HintPartnerChangeName>()->ui.label("Label_21")->isVisible());
+    testing_support::shot(g.tc, "hero-rename-confirmation");
     // Back to the input and on again.
     tap("btn_cancel");
     EXPECT_TRUE(dialogs.findDialog<game::PartnerChangeName>()->isShown());

@@ -10,6 +10,7 @@
 #include "src/UI/Dialog/PartnerEnforceBatch.h"
 #include "src/UI/Dialog/PartnerSelectTrain.h"
 #include "tests/game/ui/heroes/HeroDialogsFixture.h"
+#include "tests/support/Legibility.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ TEST_F(Special, LockedGrowthsCostGemsAndAreNotCompared) {
     EXPECT_FLOAT_EQ(green->getContentSize().width, 280);
     EXPECT_TRUE(train().ui.image("Image_red_endurance")->isVisible());
     EXPECT_EQ(text("lb_1"), "The 1 cultivation");
+    testing_support::shot(g.tc, "special-cultivation-offer");
     EXPECT_TRUE(enabled("btn_accept"));
     EXPECT_TRUE(enabled("btn_close"));
 
