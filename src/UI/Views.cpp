@@ -28,6 +28,7 @@
 #include "src/UI/Dialog/Buff.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChatRecent.h"
+#include "src/UI/Dialog/ChengHaoManage.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/ClubBoss.h"
 #include "src/UI/Dialog/ClubBuild.h"
@@ -266,6 +267,8 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<SeniorMission>(),
         dialog<PlayerDetail>(),
         dialog<PlayerInfo>(),
+        dialog<PlayerInfoChangeSig>(),
+        dialog<ChengHaoManage>(),
         dialog<PvpDetail>(),
 
         // --- Community: chat, friends, mail, guilds, guild wars, team battles
