@@ -405,6 +405,17 @@ void UICommon::loadExternalTextureNormal(const std::shared_ptr<engine::ui::Butto
     if (textureExists(path)) button->loadTextureNormal(path);
 }
 
+void UICommon::addTileIcon(const std::shared_ptr<engine::ui::ImageView>& tile) {
+    if (tile->getChildByName("item")) return;
+    auto icon = engine::ui::ImageView::create("res/ui/icon/icon_18.png");
+    icon->setName("item");
+    icon->ignoreContentAdaptWithSize(false);
+    const engine::Size size = tile->getContentSize();
+    icon->setContentSize({size.width * 0.8f, size.height * 0.8f});
+    icon->setPosition(size.width / 2, size.height / 2);
+    tile->addChild(icon);
+}
+
 void UICommon::setVisible(const std::shared_ptr<engine::ui::Widget>& widget, bool flag) {
     if (!widget) return;
     widget->setVisible(flag);

@@ -31,6 +31,7 @@
 #include "src/UI/Dialog/ChangeName.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChatRecent.h"
+#include "src/UI/Dialog/ChengHaoManage.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/ClubBoss.h"
 #include "src/UI/Dialog/ClubBuild.h"
@@ -299,6 +300,8 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<SeniorChangeResult>(),
         dialog<PlayerDetail>(),
         dialog<PlayerInfo>(),
+        dialog<PlayerInfoChangeSig>(),
+        dialog<ChengHaoManage>(),
         dialog<PvpDetail>(),
 
         // --- Community: chat, friends, mail, guilds, guild wars, team battles

@@ -413,11 +413,19 @@ const std::map<std::string, Check>& checks() {
          }},
         {"getPvpDetail",
          [](const json& p, const Me& me) {
-             auto card = game::PvpDetailRecord::from(at(p, 2));
-             EXPECT_GT(card.uid, 0);
+             auto profile = game::PvpProfileRecord::from(p);
+             const auto& card = profile.uinfo;
+             // The uid asked for comes back, so that the profile knows the answer is its own.
+             EXPECT_FALSE(field(at(p, 2), "uid").is_null());
+             // A profile with gear props lists its worn gear, one per slot.
+             EXPECT_EQ(profile.uequip.ep.empty(), profile.uequips.empty()) << card.uname;
              // Only the caller's own card (for a uid it does not list) may be of a player yet unnamed.
              EXPECT_TRUE(!card.uname.empty() || me.name().empty());
          }},
+        {"getAllChenghao", [](const json& p, const Me&) { EXPECT_FALSE(game::ownedTitleIds(at(p, 2)).empty()); }},
+        {"setChenghao", nullptr},
+        {"getUserSig", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_string()); }},
+        {"setUserSig", nullptr},
         {"getMyIssuesInfo", [](const json& p, const Me&) { objects(at(p, 2), "issid"); }},
         {"getGiftInfoNew", [](const json& p, const Me&) { objects(at(p, 2), "id"); }},
         {"getPartner",

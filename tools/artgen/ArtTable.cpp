@@ -87,6 +87,10 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_08.png", 64, 64, Theme::Icon, Skill, {}, "War"});
     r.push_back({"res/ui/images/img_07.png", 64, 64, Theme::Icon, Skill, {}, "Hunt"});
     r.push_back({"res/ui/images/img_09.png", 64, 64, Theme::Icon, Skill, {}, "Mage"});
+    // The job names as pictures, beside a profile's job icon (text_04 Hunter, 05 Warrior, 06 Mage).
+    r.push_back({"res/ui/icon/text_04.png", 90, 32, Theme::Icon, Skill, {}, "Hunter"});
+    r.push_back({"res/ui/icon/text_05.png", 90, 32, Theme::Icon, Skill, {}, "Warrior"});
+    r.push_back({"res/ui/icon/text_06.png", 90, 32, Theme::Icon, Skill, {}, "Mage"});
     const char* classes[] = {"Bers", "Pal", "Beast", "Rang", "Arc", "Conj"};
     for (int c = 0; c < 6; ++c)
         r.push_back({fmt::format("res/ui/images/img_{}.png", 380 + c), 64, 64, Theme::Icon, Buff, {}, classes[c]});
