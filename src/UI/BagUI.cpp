@@ -7,6 +7,7 @@
 #include "src/Json.h"
 #include "src/Log.h"
 #include "src/UI/Dialog/BagSelect.h"
+#include "src/UI/Dialog/EquipRonglian.h"
 #include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MainBtn.h"
@@ -87,7 +88,9 @@ void BagUI::addItem(long long itemid, double count) {
             game.addUserExp(count);
             return;
         case kSmeltPoints:
-            return;  // never stored; the smelting view fetches its own
+            // Never stored: the smelting dialog fetches its own.
+            EquipRonglian::markStale(client_);
+            return;
         default:
             break;
     }

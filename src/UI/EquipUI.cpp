@@ -74,19 +74,6 @@ const ClassLook* classLook(long long senior, long long job) {
     return nullptr;
 }
 
-// A slot tile draws its gear through the icon it holds under the name "item";
-// the ten tiles of one layout cannot all name theirs, so each gets it here.
-void addIcon(const std::shared_ptr<engine::ui::ImageView>& tile) {
-    if (tile->getChildByName("item")) return;
-    auto icon = engine::ui::ImageView::create("res/ui/icon/icon_18.png");
-    icon->setName("item");
-    icon->ignoreContentAdaptWithSize(false);
-    const engine::Size size = tile->getContentSize();
-    icon->setContentSize({size.width * 0.8f, size.height * 0.8f});
-    icon->setPosition(size.width / 2, size.height / 2);
-    tile->addChild(icon);
-}
-
 long long guideValue(const User& user, const char* id) {
     auto it = user.guide.find(id);
     return it == user.guide.end() ? 0 : it->second;
@@ -99,7 +86,7 @@ EquipUI::EquipUI(Client& client) : Screen(client, kName, kLayout) {}
 void EquipUI::onCreate() {
     for (const auto& [slot, name] : client_.configData().cfg_equip_etype) {
         auto tile = ui.image(fmt::format("equip_{}", slot));
-        addIcon(tile);
+        UICommon::addTileIcon(tile);
         slots_[slot] = tile;
         onClick(tile, [this, slot = static_cast<long long>(slot)] { tapSlot(slot); });
     }
