@@ -26,6 +26,7 @@
 #include "src/UI/Dialog/BattleSet.h"
 #include "src/UI/Dialog/BossFall.h"
 #include "src/UI/Dialog/Buff.h"
+#include "src/UI/Dialog/ChangeName.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChatRecent.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
@@ -66,6 +67,8 @@
 #include "src/UI/Dialog/Gift.h"
 #include "src/UI/Dialog/Guide.h"
 #include "src/UI/Dialog/HelpDialog.h"
+#include "src/UI/Dialog/HintChangeName.h"
+#include "src/UI/Dialog/HintPartnerChangeName.h"
 #include "src/UI/Dialog/HonorShop.h"
 #include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/Dialog/InfoDialogBattleOffline.h"
@@ -78,7 +81,10 @@
 #include "src/UI/Dialog/MoreDetail.h"
 #include "src/UI/Dialog/PartnerChangeName.h"
 #include "src/UI/Dialog/PartnerDetail.h"
+#include "src/UI/Dialog/PartnerEnforce.h"
+#include "src/UI/Dialog/PartnerEnforceBatch.h"
 #include "src/UI/Dialog/PartnerEntryEnforce.h"
+#include "src/UI/Dialog/PartnerSelectTrain.h"
 #include "src/UI/Dialog/PartnerSkill.h"
 #include "src/UI/Dialog/PlayerDetail.h"
 #include "src/UI/Dialog/PlayerInfo.h"
@@ -264,7 +270,13 @@ const std::vector<ViewEntry>& registeredViews() {
         // Tests: tests/game/ui/heroes.
         mainScreen<PartnerUI>(),
         dialog<PartnerChangeName>(),
+        dialog<HintPartnerChangeName>(),
+        dialog<ChangeName>(),
+        dialog<HintChangeName>(),
         dialog<PartnerEntryEnforce>(),
+        dialog<PartnerEnforce>(),
+        dialog<PartnerEnforceBatch>(),
+        dialog<PartnerSelectTrain>(),
         dialog<PartnerSkill>(),
         dialog<PartnerDetail>(),
         mainScreen<SkillUI>(),

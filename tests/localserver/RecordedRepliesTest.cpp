@@ -13,6 +13,7 @@
 #include <set>
 
 #include "src/Json.h"
+#include "src/Model/Cultivation.h"
 #include "src/Model/Abyss.h"
 #include "src/Model/Account.h"
 #include "src/Model/ArenaEntry.h"
@@ -413,6 +414,14 @@ const std::map<std::string, Check>& checks() {
          }},
         {"setPartnerEquip",
          [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_string()) << "the hero's gear props"; }},
+        {"upPartner", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_string()) << "the bonus on offer"; }},
+        {"upPartnerTen",
+         [](const json& p, const Me&) { EXPECT_FALSE(game::CultivationBatch::from(p).results.empty()); }},
+        {"skillzhuanjingTen",
+         [](const json& p, const Me&) { EXPECT_FALSE(game::GrowthBatch::from(p).results.empty()); }},
+        {"getoldzhuanjing", [](const json& p, const Me&) { EXPECT_EQ(game::count(at(p, 2)), 5u); }},
+        {"getPartnerskill", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_string()) << "the new skills"; }},
+        {"getRenameTsLeft", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_number()) << "the cooldown"; }},
         {"getServiceInfo", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_object()); }},
         {"getMyPktime", [](const json& p, const Me&) { EXPECT_TRUE(field(at(p, 2), "pkleft").is_number()); }},
         {"getGiftActivity3", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_object()); }},
@@ -433,6 +442,10 @@ const std::map<std::string, Check>& checks() {
         {"matchcb", nullptr},
         {"setAutoSell", nullptr},
         {"setPartner", nullptr},
+        {"comfirmPartner", nullptr},
+        {"comfirmzhuanjing", nullptr},
+        {"changeUname", nullptr},
+        {"changePname", nullptr},
         {"submitIssue", nullptr},
         {"useItem", nullptr},
         {"setUinfo", nullptr},

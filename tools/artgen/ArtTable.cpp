@@ -209,6 +209,13 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_header_gem.png", 36, 36, Theme::Icon, Item, {}, "\u25c6"});
     r.push_back({"res/ui/images/img_check_box.png", 40, 40, Theme::CheckBox, 0, {}, ""});
     r.push_back({"res/ui/images/img_check_cross.png", 40, 40, Theme::CheckCross, 0, {}, ""});
+    // Special cultivation: a growth's groove, its bar in the two styles (above
+    // 60 % of the cap or not) and the marks of a rise and a fall behind it.
+    r.push_back({"res/ui/images/img_growth_track.png", 336, 42, Theme::ProgressTrack, 0, {}, ""});
+    r.push_back({"res/ui/images/img_growth_bar.png", 336, 42, Theme::ProgressFill, 0, {}, ""});
+    r.push_back({"res/ui/images/img_growth_bar_1.png", 336, 42, Theme::Button, 0, kBlue, ""});
+    r.push_back({"res/ui/images/img_growth_up.png", 336, 42, Theme::Button, 0, {150, 230, 120}, ""});
+    r.push_back({"res/ui/images/img_growth_down.png", 336, 42, Theme::Button, 0, {220, 90, 80}, ""});
     // The leaderboards: a banner per board, the badges of the first three places.
     for (int kind = 1; kind <= 7; ++kind)
         r.push_back({fmt::format("res/ui/images/img_{}.jpg", 262 + kind), 570, 100, Theme::Banner, kind, {}, ""});
