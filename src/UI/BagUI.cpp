@@ -18,6 +18,7 @@
 #include "src/UI/Dialog/BagSellMul.h"
 #include "src/UI/Dialog/EquipDetail.h"
 #include "src/UI/DialogManager.h"
+#include "src/UI/Dialog/EquipRonglian.h"
 #include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MainBtn.h"
@@ -142,7 +143,9 @@ void BagUI::addItem(long long itemid, double count) {
             game.addUserExp(count);
             return;
         case kSmeltPoints:
-            return;  // never stored; the smelting view fetches its own
+            // Never stored: the smelting dialog fetches its own.
+            EquipRonglian::markStale(client_);
+            return;
         default:
             break;
     }

@@ -109,6 +109,17 @@ std::optional<engine::Color3B> UICommon::colorNamed(std::string_view name) {
 
 // --- tiles
 
+void UICommon::addTileIcon(const std::shared_ptr<ImageView>& tile) {
+    if (tile->getChildByName("item")) return;
+    auto icon = ImageView::create("res/ui/icon/icon_18.png");
+    icon->setName("item");
+    icon->ignoreContentAdaptWithSize(false);
+    const engine::Size size = tile->getContentSize();
+    icon->setContentSize({size.width * 0.8f, size.height * 0.8f});
+    icon->setPosition(size.width / 2, size.height / 2);
+    tile->addChild(icon);
+}
+
 void UICommon::setEquipImg(const std::shared_ptr<ImageView>& tile, const GearRecord* gear, bool emptyAlt,
                            std::string_view mode) {
     auto icon = iconOf(tile);
@@ -403,17 +414,6 @@ void UICommon::loadExternalTexture(const std::shared_ptr<ImageView>& image, cons
 void UICommon::loadExternalTextureNormal(const std::shared_ptr<engine::ui::Button>& button, const std::string& path) {
     if (!button) throw ScriptError("texture load into a missing button");
     if (textureExists(path)) button->loadTextureNormal(path);
-}
-
-void UICommon::addTileIcon(const std::shared_ptr<engine::ui::ImageView>& tile) {
-    if (tile->getChildByName("item")) return;
-    auto icon = engine::ui::ImageView::create("res/ui/icon/icon_18.png");
-    icon->setName("item");
-    icon->ignoreContentAdaptWithSize(false);
-    const engine::Size size = tile->getContentSize();
-    icon->setContentSize({size.width * 0.8f, size.height * 0.8f});
-    icon->setPosition(size.width / 2, size.height / 2);
-    tile->addChild(icon);
 }
 
 void UICommon::setVisible(const std::shared_ptr<engine::ui::Widget>& widget, bool flag) {

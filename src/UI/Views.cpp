@@ -59,6 +59,10 @@
 #include "src/UI/Dialog/EquipEnchant.h"
 #include "src/UI/Dialog/EquipMelt.h"
 #include "src/UI/Dialog/EquipQianghua.h"
+#include "src/UI/Dialog/EquipRonglian.h"
+#include "src/UI/Dialog/EquipRonglianDazao.h"
+#include "src/UI/Dialog/EquipSuit.h"
+#include "src/UI/Dialog/EquipTeshuDazao.h"
 #include "src/UI/Dialog/EquipTunshi.h"
 #include "src/UI/Dialog/EquipXilian.h"
 #include "src/UI/Dialog/Friend.h"
@@ -252,7 +256,7 @@ const std::vector<ViewEntry>& registeredViews() {
 
         // --- Inventory and equipment: the bag and its screen, the equipment
         // screen, item details and pickers, every gear operation.
-        // Records: Gear (with Props), ItemUse, SecretShopRecord.
+        // Records: Gear (with Props), ItemUse, SecretShopRecord, ForgeInfo.
         // Tests: tests/game/logic (the bag model), tests/game/ui/inventory.
         mainScreen(&Client::bagUI),
         mainScreen(&Client::equipUI),
@@ -272,6 +276,10 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<BagSellMul>(),
         dialog<ItemSelect>(),
         dialog<ItemDetail>(),
+        dialog<EquipRonglian>(),
+        dialog<EquipRonglianDazao>(),
+        dialog<EquipTeshuDazao>(),
+        dialog<EquipSuit>(),
 
         // --- Heroes, skills and profiles: heroes, skills and runes, advanced
         // classes, titles, player cards and other players' profiles.

@@ -20,6 +20,7 @@
 #include "src/Model/BattleLog.h"
 #include "src/Model/Buff.h"
 #include "src/Model/Club.h"
+#include "src/Model/ForgeInfo.h"
 #include "src/Model/CrossBattle.h"
 #include "src/Model/Gear.h"
 #include "src/Model/Gem.h"
@@ -117,6 +118,22 @@ void rankRows(const json& p, const Me&) {
 }
 
 // The server's record of the player: the caller's own.
+// A forge info: the server's clock, and a gear or an item on every tab.
+void forgeInfo(const json& p, const Me&) {
+    const auto f = game::ForgeInfo::from(at(p, 2));
+    EXPECT_GT(f.forgets, 0) << "[2] forgets, the server clock";
+    EXPECT_TRUE(f.isItem() ? f.item > 0 : f.equip && f.equip->ceid > 0) << "the normal offer";
+    EXPECT_TRUE(f.equip2 && f.equip2->ceid > 0) << "the orange offer";
+    EXPECT_TRUE(f.equip3 && f.equip3->advp > 0) << "the artifact offer";
+}
+
+// A forge: the new forge info and what it made.
+void forged(const json& p, const Me& me) {
+    forgeInfo(p, me);
+    const auto made = game::ForgeOffer::from(at(p, 3));
+    EXPECT_TRUE(made.isItem() ? made.item > 0 : made.equip && made.equip->ceid > 0) << "[3] the result";
+}
+
 void uinfo(const json& rec, const Me& me) {
     ASSERT_TRUE(rec.is_object()) << rec.dump().substr(0, 200);
     EXPECT_EQ(jint(field(rec, "uid")), jint(field(me.record, "uid")));
@@ -199,6 +216,18 @@ const std::map<std::string, Check>& checks() {
          }},
         {"sellEquip", [](const json& p, const Me&) { EXPECT_GT(game::GearSaleRecord::from(p).gold, 0); }},
         {"sellEquipByStar", [](const json& p, const Me&) { EXPECT_GT(game::StarSaleRecord::from(p).sold, 0); }},
+        {"getForgeInfonew", forgeInfo},
+        {"resetForgenew", forgeInfo},
+        {"resetForgenew2", forgeInfo},
+        {"dazaoForgeEquip", forged},
+        {"dazaoForgeEquip2", forged},
+        {"delEquipnew",
+         [](const json& p, const Me&) {
+             EXPECT_GT(jint(at(p, 2)), 0) << "[2] the smelt points";
+             for (std::size_t i = 1; i <= game::count(at(p, 3)); ++i)
+                 EXPECT_GT(game::GearRecord::from(at(at(at(p, 3), i), 2)).ceid, 0) << "[3] bonus gear " << i;
+             for (const auto& item : game::recordsFrom<game::RewardEntry>(at(p, 5))) EXPECT_GT(item.itemid, 0);
+         }},
         {"getBagBuff",
          [](const json& p, const Me&) {
              auto timed = game::timedItemsFrom(p);
