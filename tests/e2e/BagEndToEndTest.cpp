@@ -3,6 +3,7 @@
 // detail leaves the store and brings its gold, and a gear found through the
 // filter is enhanced one step.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +40,8 @@ TEST_F(BagEndToEnd, APlayerSellsAGearAndEnhancesAnother) {
 
     tap("btn_bag");
     ASSERT_EQ(client_->gameUI().getCurUIName(), "bagUI");
-    EXPECT_EQ(shown("bag_capacity"), "9/100");
+    const long long unworn = bag.bagNum;
+    EXPECT_EQ(shown("bag_capacity"), fmt::format("{}/100", unworn));
     EXPECT_EQ(shown("lbl_filtername"), "All");
 
     // The tile in front is the last of the order: the plain white belt.
@@ -54,8 +56,8 @@ TEST_F(BagEndToEnd, APlayerSellsAGearAndEnhancesAnother) {
     ASSERT_EQ(sold.size(), 1u);
     EXPECT_EQ(sold[0]["param"], json::array({9010}));
     EXPECT_EQ(user.ucoin, gold + 1200);
-    EXPECT_EQ(bag.bagNum, 8);
-    EXPECT_EQ(shown("bag_capacity"), "8/100");
+    EXPECT_EQ(bag.bagNum, unworn - 1);
+    EXPECT_EQ(shown("bag_capacity"), fmt::format("{}/100", unworn - 1));
 
     // The helmets: one, enhanced a step from its detail.
     tap("btn_filter");

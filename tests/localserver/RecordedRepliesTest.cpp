@@ -25,6 +25,7 @@
 #include "src/Model/Gear.h"
 #include "src/Model/Gem.h"
 #include "src/Model/Guide.h"
+#include "src/Model/ItemUse.h"
 #include "src/Model/OfflineReport.h"
 #include "src/Model/Partner.h"
 #include "src/Model/PlayerCard.h"
@@ -497,6 +498,19 @@ const std::map<std::string, Check>& checks() {
         {"changeUname", nullptr},
         {"changePname", nullptr},
         {"submitIssue", nullptr},
+        {"useItems", [](const json& p, const Me&) { EXPECT_GT(game::MedalPotionReply::from(p).used, 0); }},
+        {"openGem",
+         [](const json& p, const Me&) {
+             for (long long id : game::openedJewels(p)) EXPECT_TRUE(game::isJewel(id)) << id;
+         }},
+        {"upgradeSkill",
+         [](const json& p, const Me&) {
+             const auto r = game::RuneUseReply::from(p);
+             EXPECT_FALSE(r.userSkill.empty());
+             EXPECT_FALSE(r.userBossSkill.empty()) << "a list of ids reads as the texts do";
+         }},
+        {"useActItem", [](const json& p, const Me&) { EXPECT_FALSE(game::rewardEntries(at(p, 2)).empty()); }},
+        {"useBuff", nullptr},
         {"useItem", nullptr},
         {"setUinfo", nullptr},
     };
