@@ -383,13 +383,28 @@ SheetFigures heroSheet(Client& client, const PartnerRecord& hero) {
 
 RichElements attributePage(Client& client, const SheetFigures& f) { return Page(client, f).build(); }
 
-std::shared_ptr<engine::ui::RichText> showAttributePage(Client& client, engine::ui::ScrollView& view,
-                                                        const SheetFigures& f) {
-    auto report = newInfoReport(view);
-    for (const auto& run : attributePage(client, f)) report->pushBackElement(run);
-    fitInfoReport(view, *report);
-    view.jumpToTop();
-    return report;
+void AttributeSheetDialog::onCreate() {
+    scv_attr_ = ui.scrollView("scv_attr");
+    // The page's bright colours read on a dark ground.
+    darkenPage(*scv_attr_);
+    onClick("btn_close", [this] { close(); });
+}
+
+void AttributeSheetDialog::showPage(const SheetFigures& f) {
+    advEquip = f.artifacts;
+    advpAll.clear();
+    for (const auto& [prop, total] : advEquip) advpAll.insert(prop);
+    report = newInfoReport(*scv_attr_);
+    for (const auto& run : attributePage(client_, f)) report->pushBackElement(run);
+    fitInfoReport(*scv_attr_, *report);
+    scv_attr_->jumpToTop();
+}
+
+void AttributeSheetDialog::clearPage() {
+    advEquip.clear();
+    advpAll.clear();
+    scv_attr_->removeAllChildren();
+    report.reset();
 }
 
 }  // namespace game

@@ -3,14 +3,18 @@
 // hero's: every attribute with what it yields, the combat percentages against
 // enemies of the sheet's level, and the artifact, element, enchanting and
 // medal lines. The figures are computed apart from the page, by whose sheet
-// it is, and read nothing but the records they are given.
+// it is, and read nothing but the records they are given; both sheets'
+// dialogs show the page through one base.
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/Functions.h"
+#include "src/UI/Dialog.h"
 
 namespace engine::ui {
 class RichText;
@@ -52,8 +56,29 @@ SheetFigures heroSheet(Client& client, const PartnerRecord& hero);
 
 // The page's runs, in order.
 RichElements attributePage(Client& client, const SheetFigures& f);
-// Replaces what the view shows with the page, hanging from the top, scrolled to the top.
-std::shared_ptr<engine::ui::RichText> showAttributePage(Client& client, engine::ui::ScrollView& view,
-                                                        const SheetFigures& f);
+
+// The dialogs that show the page (the player's sheet, the hero's): one
+// layout, the page in its scroll view `scv_attr`, a close button. Read-only;
+// they send nothing.
+class AttributeSheetDialog : public Dialog {
+public:
+    static constexpr std::string_view kLayout = "res/ui/player-detail.json";
+
+    // Of the page now shown: artifact prop -> total, the artifact props, the page.
+    std::map<int, double> advEquip;
+    std::set<int> advpAll;
+    std::shared_ptr<engine::ui::RichText> report;
+
+protected:
+    AttributeSheetDialog(Client& client, std::string_view name) : Dialog(client, name, kLayout) {}
+    // Replaces the page with these figures', hanging from the top, scrolled to the top.
+    void showPage(const SheetFigures& f);
+    // An empty page.
+    void clearPage();
+
+private:
+    void onCreate() override;
+    std::shared_ptr<engine::ui::ScrollView> scv_attr_;
+};
 
 }  // namespace game
