@@ -31,8 +31,10 @@
 #include "src/Model/PlayerCard.h"
 #include "src/Model/RankRow.h"
 #include "src/Model/RunNotation.h"
+#include "src/Model/SecretShopRecord.h"
 #include "src/Model/Senior.h"
 #include "src/Model/Server.h"
+#include "src/Model/ShopGoods.h"
 #include "src/Model/Skill.h"
 #include "src/Model/Tower.h"
 #include "tools/localserver/LocalServer.h"
@@ -140,6 +142,25 @@ void uinfo(const json& rec, const Me& me) {
     EXPECT_EQ(jint(field(rec, "uid")), jint(field(me.record, "uid")));
     EXPECT_EQ(jstr(field(rec, "uname")), me.name());
     EXPECT_EQ(jint(field(rec, "ulv")), me.lv());
+}
+
+// The daily shop: goods ids that decode into offers with a tile.
+void shopGoods(const json& p, const Me&) {
+    const auto r = game::ShopReply::from(at(p, 2));
+    ASSERT_FALSE(r.goods.empty());
+    std::size_t drawn = 0;
+    for (long long id : r.goods) drawn += game::decodeGoods(id).r != 0 ? 1 : 0;
+    EXPECT_GT(drawn, 0u);
+}
+
+// The secret shop: records of items with a cost kind.
+void secretShop(const json& p, const Me&) {
+    const auto records = game::recordsFrom<game::SecretShopRecord>(at(p, 2));
+    ASSERT_FALSE(records.empty());
+    for (const auto& r : records) {
+        EXPECT_GT(r.itemid, 0) << r.index;
+        EXPECT_FALSE(game::costTypeName(r.ctype).empty()) << r.index;
+    }
 }
 
 // A list of objects, each with the given field present.
@@ -259,6 +280,28 @@ const std::map<std::string, Check>& checks() {
         {"upGemnew1",
          [](const json& p, const Me&) { EXPECT_GT(game::count(at(p, 2)) * game::count(at(p, 3)), 0u); }},
         {"downGem", [](const json& p, const Me&) { EXPECT_GT(game::count(at(p, 2)), 0u); }},
+        {"getShopnew1", shopGoods},
+        {"resetShop1", shopGoods},
+        {"getShopSM", secretShop},
+        {"resetShopSM", secretShop},
+        {"buyEquip",
+         [](const json& p, const Me& me) {
+             if (jint(at(p, 1)) == 1) {
+                 EXPECT_GT(game::GearRecord::from(at(p, 2)).ceid, 0) << "[2] the gear bought";
+                 uinfo(at(p, 3), me);
+                 return;
+             }
+             ASSERT_EQ(jint(at(p, 1)), 2);
+             const auto b = game::BoughtEntry::from(at(p, 2));
+             EXPECT_GT(b.entry.itemid == 6 ? b.entry.gear.ceid : b.entry.itemid, 0);
+             EXPECT_GT(b.price, 0);
+             EXPECT_TRUE(b.buytype == 1 || b.buytype == 2);
+         }},
+        {"buyEquipNew",
+         [](const json& p, const Me& me) {
+             EXPECT_FALSE(game::rewardEntries(at(p, 2)).empty());
+             uinfo(at(p, 3), me);
+         }},
         {"getGuideInfo", [](const json& p, const Me&) { ASSERT_TRUE(at(p, 2).is_object()); }},
         {"setSeniorTask",
          [](const json& p, const Me&) { EXPECT_TRUE(game::seniorClass(game::SeniorTaskRecord::from(at(p, 2)).senior)); }},

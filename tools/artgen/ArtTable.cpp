@@ -358,6 +358,14 @@ std::vector<ArtRow> build() {
         r.push_back({fmt::format("res/ui/images/img_{}.png", n), 52, 52, Theme::Icon, Currency, {}, mark});
     r.push_back({"res/ui/icon/icon_01.png", 36, 36, Theme::Icon, Currency, {}, "G"});
     r.push_back({"res/ui/icon/icon_02.png", 36, 36, Theme::Icon, Currency, {}, "\u25C6"});
+    // The shop: the money strip, the two tabs' banners, the tiles (plain and
+    // VIP) and the VIP mark.
+    r.push_back({"res/ui/images/img_shop_header.png", 560, 56, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_shop_daily.png", 560, 44, Theme::Banner, 1, {}, ""});
+    r.push_back({"res/ui/images/img_shop_secret.png", 560, 44, Theme::Banner, 3, {}, ""});
+    r.push_back({"res/ui/images/img_shop_tile.png", 180, 220, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_207.png", 180, 220, Theme::DarkFrame, 1, {}, ""});
+    r.push_back({"res/ui/images/img_shop_vip.png", 52, 30, Theme::Icon, Currency, {}, "VIP"});
     // The guilds: the emblem of a guild in the list, the dark line of the
     // ranking (its first three lines are gold, magenta and light blue).
     r.push_back({"res/ui/images/img_club_icon.png", 76, 76, Theme::Icon, Building, {}, "\u2691"});

@@ -337,6 +337,8 @@ RgbaImage paint(const ArtRow& row, engine::ui::FontCache& fonts) {
             break;
         case Theme::DarkFrame:
             dialogFrame(p, w, h, 0, true);
+            // Variant 1: a violet tint, for a ground that marks a special offer.
+            if (row.variant == 1) p.fill(box(8, w, h, 18), {110, 40, 150}, 0.25f);
             break;
         case Theme::ListRow:
             if (row.variant == 1) {
