@@ -36,7 +36,7 @@ long long discountPrice(const GoodsCode& code, const ConfigData& cfg) {
     if (code.gear()) {
         if (!code.gems && code.grade == 3) {
             const EquipRow* row = findRow(cfg.cfg_equip, code.x);
-            return tenthsOf((row ? row->lv : 0) * 3000, code.tenths);
+            return row ? tenthsOf(row->lv * 3000, code.tenths) : catchAll(code);
         }
         if (code.gems)
             if (auto it = kGearGems.find(code.grade); it != kGearGems.end()) return tenthsOf(it->second, code.tenths);

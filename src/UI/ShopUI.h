@@ -74,7 +74,6 @@ private:
     void setItemInfo(UiDelegate& tile, const ShopOffer& offer);
     void setItemInfo2(UiDelegate& tile, const std::shared_ptr<SecretShopRecord>& record);
     void onBought(long long id, const nlohmann::json& payload);
-    void onSecretBought(const std::shared_ptr<SecretShopRecord>& record, const nlohmann::json& payload);
     void onRefreshed(int tab, const nlohmann::json& payload);
     void openOffer(const ShopOffer& offer);
 

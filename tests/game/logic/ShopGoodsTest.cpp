@@ -123,8 +123,9 @@ TEST_F(ShopGoods, APriceTheTablesLackIsOneAndLogged) {
         411 * 10000 + 523,      // discount: an item code without a list price
         24005LL * 10000 + 125,  // plain: grade-5 gems
         12006LL * 10000 + 214,  // plain: grade-4 gear in gold
+        9999LL * 10000 + 213,   // discount: gear in gold of a template the tables lack
     };
-    const bool discount[] = {true, true, false, false};
+    const bool discount[] = {true, true, false, false, true};
     for (std::size_t i = 0; i < std::size(ids); ++i) {
         SCOPED_TRACE(ids[i]);
         EXPECT_EQ(offer(ids[i], discount[i]).price, 1);
