@@ -31,6 +31,7 @@
 #include "src/Model/PlayerCard.h"
 #include "src/Model/RankRow.h"
 #include "src/Model/RunNotation.h"
+#include "src/Model/Rune.h"
 #include "src/Model/SecretShopRecord.h"
 #include "src/Model/Senior.h"
 #include "src/Model/Server.h"
@@ -167,6 +168,15 @@ void secretShop(const json& p, const Me&) {
 void objects(const json& list, const char* key) {
     ASSERT_TRUE(list.is_array()) << list.dump().substr(0, 200);
     for (const auto& o : list) EXPECT_FALSE(game::absent(field(o, key))) << key << " in " << o.dump();
+}
+
+// Runes, as many as a draw brings.
+void runes(const std::vector<game::ItemGain>& entries, std::size_t n) {
+    ASSERT_EQ(entries.size(), n);
+    for (const auto& e : entries) {
+        EXPECT_TRUE(e.itemid >= 1000 && game::runeGrade(e.itemid) >= 1) << e.itemid;
+        EXPECT_EQ(e.count, 1);
+    }
 }
 
 using Check = std::function<void(const json& payload, const Me& me)>;
@@ -430,6 +440,31 @@ const std::map<std::string, Check>& checks() {
              auto buffs = game::buffListFrom(at(p, 2));
              ASSERT_TRUE(buffs);
              for (const auto& b : *buffs) EXPECT_GT(b.endts, 0) << b.name;
+         }},
+        {"getFuwenInfo", [](const json& p, const Me&) { EXPECT_GT(game::FuwenInfo::from(p).pieces, 0); }},
+        {"buyFuwenOnce", [](const json& p, const Me&) { runes(game::RuneEntries::from(p).entries, 1); }},
+        {"buyFuwenTen", [](const json& p, const Me&) { runes(game::RuneEntries::from(p).entries, 11); }},
+        {"getFuwenByLevel",
+         [](const json& p, const Me&) {
+             const auto held = game::RunesOfGrade::from(p).runes;
+             EXPECT_LE(held.size(), 5u);
+             for (long long id : held) EXPECT_EQ(game::runeGrade(id), game::runeGrade(held.front())) << id;
+         }},
+        {"upgradeFuwen1",
+         [](const json& p, const Me&) {
+             const auto r = game::FusionReply::from(p);
+             ASSERT_FALSE(r.rewards.empty());
+             if (r.result == 1)
+                 runes({r.rewards.front()}, 1);
+             else
+                 EXPECT_EQ(r.rewards.front().itemid, game::kRunePiece) << "not fused: pieces";
+         }},
+        {"exchangeFuwen",
+         [](const json& p, const Me&) {
+             const auto r = game::RuneEntries::from(p);
+             EXPECT_TRUE(std::any_of(r.entries.begin(), r.entries.end(),
+                                     [](const game::ItemGain& e) { return e.itemid == game::kRunePiece && e.count > 0; }))
+                 << "the pieces spent";
          }},
         {"getUserAllSkill",
          [](const json& p, const Me& me) {
