@@ -81,6 +81,12 @@ GearSaleRecord GearSaleRecord::from(const json& payload) {
     return {jnum(at(payload, 2)), jnum(at(payload, 3)), jnum(at(payload, 4))};
 }
 
+StarSaleRecord StarSaleRecord::from(const json& payload) {
+    return {jnum(at(payload, 2)), jnum(at(payload, 3)), jint(at(payload, 4))};
+}
+
+std::vector<TimedItemRecord> timedItemsFrom(const json& payload) { return recordsFrom<TimedItemRecord>(at(payload, 2)); }
+
 EquipInfoRecord EquipInfoRecord::from(const json& v) {
     EquipInfoRecord e;
     e.ep = jstr(field(v, "ep"));

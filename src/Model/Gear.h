@@ -102,6 +102,18 @@ struct GearSaleRecord {
     static GearSaleRecord from(const nlohmann::json& payload);
 };
 
+// The payload of a sale by colour (`sellEquipByStar`).
+struct StarSaleRecord {
+    double gold = 0;     // [2]
+    double essence = 0;  // [3]
+    long long sold = 0;  // [4] the number of gear sold
+
+    static StarSaleRecord from(const nlohmann::json& payload);
+};
+
+// The payload of a refreshed timed list (`getBagBuff`): [2] the entries.
+std::vector<TimedItemRecord> timedItemsFrom(const nlohmann::json& payload);
+
 // [2] of the `getEquip` payload: what the worn gear, skills, elements and
 // research come to.
 struct EquipInfoRecord {

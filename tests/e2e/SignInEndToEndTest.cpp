@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -25,6 +27,7 @@
 #include "src/UI/BagUI.h"
 #include "src/UI/BattleUI.h"
 #include "src/UI/Chat.h"
+#include "src/UI/Dialog/BagSelect.h"
 #include "src/UI/Dialog/CustomerQuestion.h"
 #include "src/UI/Dialog/EquipDetail.h"
 #include "src/UI/Dialog/Guide.h"
@@ -440,6 +443,57 @@ TEST_F(SignInEndToEnd, AWornGearIsTakenOffFromItsDetail) {
     EXPECT_EQ(sent[0]["param"], json::array({0, 3}));
     EXPECT_EQ(client_->user().userEquips.at(9002).euser, 0);
     EXPECT_EQ(client_->bagUI().bagNum, inBag + 1);
+}
+
+// Sable's belt slot is empty: its picker lists the unworn belts, refuses the one
+// far above her level and wears the other, which leaves the bag.
+TEST_F(SignInEndToEnd, AGearIsWornIntoAnEmptySlotThroughThePicker) {
+    start("veteran");
+    pressLogin();
+    expectSignedIn(400001);
+    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
+    client_->dialogManager().closeAllDialog();
+    ASSERT_EQ(client_->user().userEquip[6], 0);
+    const long long inBag = client_->bagUI().bagNum;
+
+    tap("btn_equip");
+    tap("equip_6");
+    auto* picker = client_->dialogManager().findDialog<game::BagSelect>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->equipsList.size(), 2u);
+    // The row's own wear button, found in the listed row of that gear.
+    auto wearButton = [&](long long eid) -> engine::NodePtr {
+        const auto& list = picker->equipsList;
+        auto at = std::find(list.begin(), list.end(), eid);
+        if (at == list.end()) return nullptr;
+        auto row = picker->ui.listView("equip_list")->getItems().at(static_cast<size_t>(at - list.begin()));
+        engine::NodePtr found;
+        std::function<void(const engine::NodePtr&)> walk = [&](const engine::NodePtr& n) {
+            for (const auto& c : n->getChildren()) {
+                if (!found && c->getName() == "btn_sell") found = c;
+                walk(c);
+            }
+        };
+        walk(row);
+        return found;
+    };
+
+    auto tooHigh = wearButton(9015);  // a level 120 belt
+    ASSERT_NE(tooHigh, nullptr);
+    tapAt(tooHigh);
+    EXPECT_TRUE(received("setEquip").empty());
+    EXPECT_TRUE(picker->isShown()) << "a refusal keeps the picker";
+
+    auto belt = wearButton(9010);
+    ASSERT_NE(belt, nullptr);
+    tapAt(belt);
+    ASSERT_TRUE(runUntil([&] { return client_->user().userEquip[6] == 9010; })) << logText();
+    auto sent = received("setEquip");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["param"], json::array({9010, 6}));
+    EXPECT_EQ(client_->user().userEquips.at(9010).euser, 1);
+    EXPECT_EQ(client_->bagUI().bagNum, inBag - 1);
+    EXPECT_FALSE(picker->isShown());
 }
 
 // A player of level 50 opens the heroes from the bottom bar, picks the hero of

@@ -203,6 +203,18 @@ const std::map<std::string, Check>& checks() {
              EXPECT_TRUE(at(p, 3) == 0 || at(p, 3) == 1) << "[3] the lock";
          }},
         {"sellEquip", [](const json& p, const Me&) { EXPECT_GT(game::GearSaleRecord::from(p).gold, 0); }},
+        {"sellEquipByStar", [](const json& p, const Me&) { EXPECT_GT(game::StarSaleRecord::from(p).sold, 0); }},
+        {"getBagBuff",
+         [](const json& p, const Me&) {
+             auto timed = game::timedItemsFrom(p);
+             ASSERT_EQ(timed.size(), 2u) << "two end times of one item";
+             EXPECT_EQ(timed[0].itemid, timed[1].itemid);
+             EXPECT_NE(timed[0].endts, timed[1].endts);
+         }},
+        {"buyBag", [](const json& p, const Me& me) {
+             EXPECT_EQ(jint(field(at(p, 2), "bag")), jint(field(me.record, "bag")) + 10);
+         }},
+        {"upEquip", [](const json& p, const Me&) { EXPECT_GT(game::GearRecord::from(at(p, 2)).uplv, 0); }},
         {"getGuideInfo", [](const json& p, const Me&) { ASSERT_TRUE(at(p, 2).is_object()); }},
         {"pve", fight},
         {"pvb", fight},
