@@ -118,6 +118,14 @@ bool absent(const json& v) {
     return false;
 }
 
+std::vector<long long> positiveIds(const json& list) {
+    std::vector<long long> out;
+    if (!list.is_array() && !list.is_object()) return out;
+    for (std::size_t i = 1, n = count(list); i <= n; ++i)
+        if (long long id = jint(at(list, i)); id > 0) out.push_back(id);
+    return out;
+}
+
 std::vector<std::string> splitText(std::string_view text, char sep) {
     std::vector<std::string> out;
     if (text.empty()) return out;

@@ -57,6 +57,9 @@ json numberParam(double v);
 // with up to 14 significant digits.
 std::string numText(double v);
 
+// The whole numbers above 0 of a list, in order; anything but a list gives none.
+std::vector<long long> positiveIds(const json& list);
+
 // The pieces of a text between separators ("a,,b" gives "a", "", "b"); "" gives none.
 std::vector<std::string> splitText(std::string_view text, char sep);
 

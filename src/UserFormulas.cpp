@@ -8,6 +8,7 @@
 #include "src/Client.h"
 #include "src/ConfigData.h"
 #include "src/Json.h"
+#include "src/Model/Bonus.h"
 #include "src/User.h"
 
 namespace game {
@@ -85,105 +86,23 @@ void User::onEquipProps(const std::string& pairs) {
 }
 
 void User::onEleProps(const std::map<long long, long long>& levels) {
-    // Element -> the props its level sets.
-    static constexpr struct {
-        long long element;
-        int props[2];
-        int count;
-    } kElements[] = {{1, {10, 11}, 2}, {2, {5, 0}, 1}, {3, {34, 0}, 1}, {4, {39, 0}, 1}};
-    userEleProps.clear();
-    for (const auto& e : kElements) {
-        auto it = levels.find(e.element);
-        long long key = e.element * 10000 + (it == levels.end() ? 0 : it->second);
-        for (int i = 0; i < e.count; ++i) userEleProps[e.props[i]] = getSvalue(key, e.props[i]);
-    }
+    userEleProps = elementBonus(client_.configData(), levels);
 }
 
-double User::getSvalue(long long key, int prop) const {
-    if (key % 10000 == 0) return 0;
-    const ElementRow* row = findRow(client_.configData().cfg_element, key);
-    if (!row) return 0;
-    double value = 0;
-    for (const auto& pair : splitText(row->svalue, ',')) {
-        auto parts = splitText(pair, '|');
-        if (parts.size() >= 2 && jint(json(parts[0])) == prop) value = jnum(json(parts[1]));
-    }
-    return value;
-}
+double User::getSvalue(long long key, int prop) const { return elementSvalue(client_.configData(), key, prop); }
 
-void User::onSkillProps(const std::vector<long long>& skills) {
-    // Passive skills by the first three digits of their id: the prop they
-    // raise and where its value sits in the buff row.
-    static constexpr struct {
-        int prefix;
-        int prop;
-        std::size_t position;
-    } kPassives[] = {{103, 48, 2}, {110, 13, 1}, {208, 14, 2}, {210, 38, 1}, {305, 40, 2}, {310, 37, 2}, {403, 14, 2},
-                     {505, 39, 1}, {603, 48, 2}, {605, 38, 2}, {901, 21, 2}, {904, 48, 2}, {905, 13, 1}};
-    const auto& cfg = client_.configData();
-    userSkillProps.clear();
-    for (long long id : skills) {
-        std::string digits = std::to_string(id);
-        if (digits.size() < 3) continue;
-        int prefix = std::stoi(digits.substr(0, 3));
-        for (const auto& p : kPassives) {
-            if (p.prefix != prefix) continue;
-            const SkillRow* skill = findRow(cfg.cfg_skill, id);
-            const BuffRow* buff = skill ? findRow(cfg.cfg_buff, skill->buffid) : nullptr;
-            userSkillProps[p.prop] =
-                skill && buff ? static_cast<double>(getBuffValueBySid(skill->sid, *buff, p.position)) : 0;
-            break;
-        }
-    }
-}
+void User::onSkillProps(const std::vector<long long>& skills) { userSkillProps = skillBonus(client_.configData(), skills); }
 
 long long User::getBuffValueBySid(long long sid, const BuffRow& buff, std::size_t position) {
-    const std::string* text = nullptr;
-    if (sid < 1000) {
-        text = &buff.bvalue;
-    } else {
-        const std::string* grades[] = {&buff.bvalue1, &buff.bvalue2, &buff.bvalue3, &buff.bvalue4, &buff.bvalue5};
-        long long g = sid % 10;
-        if (g < 1 || g > 5) return 0;
-        text = grades[g - 1];
-    }
-    auto values = splitText(*text, ',');
-    if (position < 1 || position > values.size()) return 0;
-    return whole(jnum(json(values[position - 1])));
+    return buffValueBySid(sid, buff, position);
 }
-
-namespace {
-
-// "prop|value" -> (prop, value); (0, 0) when malformed.
-std::pair<int, double> propAndValue(const std::string& text) {
-    auto parts = splitText(text, '|');
-    if (parts.size() < 2) return {0, 0};
-    long long id = jint(json(parts[0]));
-    if (id < INT32_MIN || id > INT32_MAX) return {0, 0};
-    return {static_cast<int>(id), jnum(json(parts[1]))};
-}
-
-}  // namespace
 
 void User::onSeniorProps(const std::vector<long long>& skills) {
-    userSeniorProps.clear();
-    for (long long id : skills) {
-        const SkillRow* skill = findRow(client_.configData().cfg_skill, id);
-        if (!skill) continue;
-        auto [prop, value] = propAndValue(skill->seniorvalue);
-        double v = static_cast<double>(whole(value));
-        userSeniorProps[prop] = seniorstar == 5 ? v * 2 : v;
-    }
+    userSeniorProps = seniorBonus(client_.configData(), skills, seniorstar == 5);
 }
 
 void User::onManorProps(const std::map<long long, long long>& research) {
-    userManorProps.clear();
-    for (const auto& [id, level] : research) {
-        const ResearchRow* row = findRow(client_.configData().cfg_research, id);
-        if (!row) continue;
-        auto [prop, value] = propAndValue(row->value);
-        userManorProps[prop] = static_cast<double>(whole(value) * level);
-    }
+    userManorProps = manorBonus(client_.configData(), research);
 }
 
 double User::offsetByClubSkill(int n, const std::optional<ClubRecord>& myclub) const {

@@ -49,6 +49,20 @@ GearRecord GearRecord::from(const json& v) {
     return g;
 }
 
+bool bagOrder(const GearRecord& a, const GearRecord& b) {
+    auto key = [](const GearRecord& g) {
+        return std::tuple(g.advp != 0, !g.gemstr.empty(), g.uplv, g.star, g.ceid, g.score);
+    };
+    return key(a) > key(b);
+}
+
+int bagTabOf(long long itemid) {
+    if (itemid == 3 || itemid == 4 || itemid == 10) return 1;
+    if (itemid >= 11 && itemid <= 999 && !(itemid >= 51 && itemid <= 54)) return 1;
+    if (itemid == 9 || itemid >= 1000) return 2;
+    return 0;
+}
+
 TimedItemRecord TimedItemRecord::from(const json& v) {
     TimedItemRecord t;
     t.itemid = jint(field(v, "itemid"));
@@ -85,7 +99,9 @@ StarSaleRecord StarSaleRecord::from(const json& payload) {
     return {jnum(at(payload, 2)), jnum(at(payload, 3)), jint(at(payload, 4))};
 }
 
-std::vector<TimedItemRecord> timedItemsFrom(const json& payload) { return recordsFrom<TimedItemRecord>(at(payload, 2)); }
+std::vector<TimedItemRecord> timedItemsFrom(const json& payload) {
+    return recordsFrom<TimedItemRecord>(at(payload, 2));
+}
 
 EquipInfoRecord EquipInfoRecord::from(const json& v) {
     EquipInfoRecord e;

@@ -61,6 +61,15 @@ struct GearRecord {
 // The same version of a gear record: every field the server sent is equal.
 inline bool sameRecord(const GearRecord& a, const GearRecord& b) { return a.serverFields() == b.serverFields(); }
 
+// The bag's gear order: artifacts first, then socketed gear, then the higher
+// enhancement, grade, template id and score; true when a comes before b.
+bool bagOrder(const GearRecord& a, const GearRecord& b);
+
+// The bag tab an item id shows on (1 items, 2 runes) or 0 for none: essence,
+// artifact pieces, dust and 11 to 999 but the element shards on the items
+// tab; rune pieces and runes (from 1000) on the runes tab.
+int bagTabOf(long long itemid);
+
 // Items that vanish at a set time; identified by (itemid, endts).
 struct TimedItemRecord {
     long long itemid = 0;

@@ -17,6 +17,7 @@ int skillGrade(long long sid) {
 
 std::vector<long long> skillIds(const json& v) {
     std::vector<long long> out;
+    if (v.is_array() || v.is_object()) return positiveIds(v);
     for (const auto& piece : splitText(jstr(v), ',')) {
         long long id = jint(json(piece));
         if (id > 0) out.push_back(id);

@@ -14,7 +14,8 @@ long long skillBase(long long sid);
 // Its grade: the fourth digit, 0 for a base skill.
 int skillGrade(long long sid);
 
-// The ids above 0 of a comma-separated list (text or a single number), in order.
+// The ids above 0 of a comma-separated list (text or a single number) or of a
+// list of ids, in order.
 std::vector<long long> skillIds(const nlohmann::json& v);
 // The ids joined by "," without blanks, as a list goes to the server; "" for none.
 std::string joinSkillIds(const std::vector<long long>& ids);

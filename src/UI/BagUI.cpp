@@ -1,17 +1,32 @@
 #include "src/UI/BagUI.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "src/Client.h"
 #include "src/ConfigData.h"
 #include "src/Json.h"
 #include "src/Log.h"
+#include "src/UI/AlertManager.h"
+#include "src/UI/Dialog/BagFilter.h"
 #include "src/UI/Dialog/BagSelect.h"
+#include "src/UI/Dialog/BagSellMul.h"
+#include "src/UI/Dialog/EquipDetail.h"
+#include "src/UI/DialogManager.h"
+#include "src/UI/Dialog/EquipRonglian.h"
 #include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MainBtn.h"
+#include "src/UI/MainUI.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/PartnerUI.h"
+#include "src/UI/UICommon.h"
+#include "src/UI/Views.h"
 #include "src/User.h"
 
 namespace game {
@@ -29,16 +44,57 @@ constexpr long long kRuneType = 3;
 constexpr long long kTimedType = 4;
 constexpr const char* kRuneGuide = "skillupgradeBag";
 constexpr const char* kMeltGuide = "melt";
+constexpr const char* kTabOn = "res/ui/button/btn_105.png";
+constexpr const char* kTabOff = "res/ui/button/btn_106.png";
+constexpr engine::Color3B kTabOnTitle{60, 40, 20};
+constexpr int kPerRow = 5;
+// Marks the gear tiles in the grid, which outlive a rebuild.
+constexpr int kGearTileTag = 4101;
+// Slots are bought 10 at a time up to this capacity.
+constexpr long long kMaxBag = 200;
 
 }  // namespace
 
 BagUI::BagUI(Client& client) : Screen(client, kName, kLayout) {}
 
 void BagUI::onCreate() {
-    for (const char* tab : {"btn_equip", "btn_item", "btn_fuwen", "btn_buff"}) ui.button(tab);
+    tabs_.clear();
+    for (const char* tab : {"btn_equip", "btn_item", "btn_fuwen", "btn_buff"}) tabs_.push_back(ui.button(tab));
+    for (int tab = kGearTab; tab <= kBuffsTab; ++tab) onClick(tabs_[tab], [this, tab] { showTab(tab); });
     auto items = ui.widget("btn_item");
     guideMarkers.bind({{"item", items}, {"skillupgradeBag", items}});
-    ui.widget("bag_capacity");
+    grid_ = ui.scrollView("scv_equipList");
+    capacity_ = ui.label("bag_capacity");
+    capacityBack_ = ui.widget("bag_capacity_back");
+    filterLabel_ = ui.label("lbl_filtername");
+    gearOnly_ = {ui.widget("btn_ronglian"), ui.widget("btn_filter"), ui.widget("btn_sellmul"), filterLabel_};
+    onClick("btn_filter", [this] { client_.dialogManager().showDialog<BagFilter>(); });
+    onClick("btn_sellmul", [this] { client_.dialogManager().showDialog<BagSellMul>(); });
+    onClick("btn_ronglian", [this] { smelt(); });
+    onClick("btn_buycap", [this] { buyCap(); });
+    // Each stay in the game starts on all unworn gear.
+    mode = kGearTab;
+    filterFunc = allUnworn;
+    filterName = "All";
+    filterLabel_->setString(filterName);
+    showTab(mode);
+}
+
+void BagUI::onReleaseTree() {
+    tiles_.clear();
+    placed_.clear();
+    grid_.reset();
+    capacity_.reset();
+    filterLabel_.reset();
+    capacityBack_.reset();
+    tabs_.clear();
+    gearOnly_.clear();
+}
+
+void BagUI::onCheckRows() {
+    UiDelegate tile = loadRow(kTileLayout);
+    setItemInfo(tile, GearRecord{});
+    itemTile(kEssence, 1, [] {});
 }
 
 void BagUI::getBag() {
@@ -87,7 +143,9 @@ void BagUI::addItem(long long itemid, double count) {
             game.addUserExp(count);
             return;
         case kSmeltPoints:
-            return;  // never stored; the smelting view fetches its own
+            // Never stored: the smelting dialog fetches its own.
+            EquipRonglian::markStale(client_);
+            return;
         default:
             break;
     }
@@ -209,6 +267,10 @@ void BagUI::removeEquipFromBag(long long eid) {
     if (it == equips.end()) return;
     bool inBag = !User::isEquiped(it->second);
     equips.erase(it);
+    if (auto tile = tiles_.find(eid); tile != tiles_.end()) {
+        tile->second.root->removeFromParent(true);
+        tiles_.erase(tile);
+    }
     BagSelect::dropRow(client_, eid);
     if (!inBag) return;
     bagNum = std::max(0LL, bagNum - 1);
@@ -268,8 +330,261 @@ void BagUI::doSellEquip(const GearRecord& gear) {
             client_.gameUI().addUserJinghua(sale.essence);
             addItem(kDust, sale.dust);
             setNeedRefresh();
+            refreshUI();
         },
         json::array({gear.eid}));
+}
+
+// --- the screen
+
+bool BagUI::allUnworn(const GearRecord& gear) { return !User::isEquiped(gear); }
+
+bool BagUI::soldByColour(const GearRecord& g, long long star) {
+    return g.star == star && !User::isEquiped(g) && !User::isAdvEquip(g) && !User::isUpLv(g) && !User::isGemEquip(g) &&
+           !User::isLocked(g) && !User::isEnchanted(g);
+}
+
+void BagUI::showTab(int tab) {
+    mode = tab;
+    setNeedRefresh();
+    if (!hasTree()) return;
+    for (const auto& w : gearOnly_) UICommon::setVisible(w, tab == kGearTab);
+    for (int i = kGearTab; i <= kBuffsTab; ++i) {
+        tabs_[i]->loadTextureNormal(i == tab ? kTabOn : kTabOff);
+        // The chosen tab's light image takes the dark title.
+        tabs_[i]->setTitleColor(i == tab ? kTabOnTitle : UICommon::White);
+    }
+    // One marker stands for both the item guide and the rune guide; no guide is shown.
+    if (tab == kItemsTab || tab == kRunesTab) removeGuideIcon("item");
+    if (tab == kBuffsTab && timeNeedRefresh) {
+        send("getBagBuff", json::array(), [this](const json& reply) {
+            // A refusal leaves the grid as it was.
+            if (refused(reply)) return;
+            auto& timed = client_.user().userTimeItems;
+            timed = timedItemsFrom(reply);
+            timeNeedRefresh = false;
+            refreshUI();
+        });
+        return;
+    }
+    refreshUI();
+}
+
+void BagUI::setFilter(Filter filter, std::string name) {
+    filterFunc = std::move(filter);
+    filterName = std::move(name);
+    if (filterLabel_) filterLabel_->setString(filterName);
+    setNeedRefresh();
+    refreshUI();
+}
+
+void BagUI::doOpenNormal() { setFilter(allUnworn, "All"); }
+
+void BagUI::doOpenNormalWithTypeFilter(long long etype) {
+    const auto& names = client_.configData().cfg_equip_etype;
+    auto it = names.find(static_cast<int>(etype));
+    setFilter([etype](const GearRecord& g) { return allUnworn(g) && g.etype == etype; },
+              it == names.end() ? std::string() : it->second);
+}
+
+void BagUI::doOpenNormalWithStarFilter(long long star) {
+    setFilter([star](const GearRecord& g) { return allUnworn(g) && g.star == star; }, User::starToText(star));
+}
+
+void BagUI::doOpenNormalWithMain() {
+    setFilter([](const GearRecord& g) { return allUnworn(g) && User::isAdvEquip(g); }, "Artifact");
+}
+
+void BagUI::refreshUI(bool keepPos) {
+    // Kept marked until there is a grid to rebuild.
+    if (!needRefresh || !hasTree()) return;
+    needRefresh = false;
+    std::vector<engine::NodePtr> tiles = mode == kGearTab    ? gearTiles()
+                                         : mode == kBuffsTab ? timedTiles()
+                                                             : itemTiles();
+    UICommon::setVisible(capacityBack_, mode == kGearTab);
+    place(tiles, keepPos);
+}
+
+std::vector<engine::NodePtr> BagUI::gearTiles() {
+    const auto& stored = client_.user().userEquips;
+    std::vector<const GearRecord*> listed;
+    for (const auto& [eid, g] : stored)
+        if (!filterFunc || filterFunc(g)) listed.push_back(&g);
+    std::sort(listed.begin(), listed.end(), [](const GearRecord* a, const GearRecord* b) { return bagOrder(*a, *b); });
+    itemList.clear();
+    std::vector<engine::NodePtr> tiles;
+    tiles.reserve(listed.size());
+    for (const GearRecord* g : listed) {
+        itemList.push_back({.eid = g->eid, .itemid = 0, .timed = std::nullopt});
+        tiles.push_back(tileFor(*g).root);
+    }
+    // The count follows all unworn gear, whatever the filter shows.
+    bagNum = countUnworn();
+    showCapacity(listed.size(), client_.user().bag);
+    if (MainBtn* bar = client_.gameUI().mainBtn()) bar->checkMaxBag();
+    return tiles;
+}
+
+std::vector<engine::NodePtr> BagUI::itemTiles() {
+    const int tab = mode == kRunesTab ? 2 : 1;
+    // Essence counts the player record's share too, so it may show with no entry of its own.
+    std::set<long long> ids{kEssence};
+    for (const auto& [id, n] : client_.user().userItems) ids.insert(id);
+    itemList.clear();
+    std::vector<engine::NodePtr> tiles;
+    for (long long id : ids) {
+        if (bagTabOf(id) != tab) continue;
+        const long long n = getItemCount(id);
+        if (n <= 0) continue;
+        itemList.push_back({.eid = 0, .itemid = id, .timed = std::nullopt});
+        tiles.push_back(itemTile(id, static_cast<double>(n), [this, id] { openItemDetail(id, std::nullopt); }));
+    }
+    return tiles;
+}
+
+std::vector<engine::NodePtr> BagUI::timedTiles() {
+    std::vector<TimedItemRecord> timed;
+    for (const auto& t : client_.user().userTimeItems)
+        if (t.count > 0) timed.push_back(t);
+    std::stable_sort(timed.begin(), timed.end(),
+                     [](const TimedItemRecord& a, const TimedItemRecord& b) { return a.itemid < b.itemid; });
+    itemList.clear();
+    std::vector<engine::NodePtr> tiles;
+    for (const auto& t : timed) {
+        itemList.push_back({.eid = 0, .itemid = t.itemid, .timed = t});
+        tiles.push_back(itemTile(t.itemid, static_cast<double>(t.count), [this, t] { openItemDetail(t.itemid, t); }));
+    }
+    return tiles;
+}
+
+void BagUI::setItemInfo(const UiDelegate& tile, const GearRecord& gear) {
+    UiDelegate t = tile;
+    auto img = t.image("item_img");
+    client_.uiCommon().setEquipImg(img, &gear);
+    onClick(img, [this, eid = gear.eid] { openGear(eid); });
+}
+
+BagUI::GearTile& BagUI::tileFor(const GearRecord& gear) {
+    auto it = tiles_.find(gear.eid);
+    if (it != tiles_.end() && sameRecord(it->second.gear, gear)) return it->second;
+    if (it != tiles_.end()) it->second.root->removeFromParent(true);
+    GearTile tile{gear, loadRow(kTileLayout), nullptr};
+    setItemInfo(tile.ui, gear);
+    tile.root = tile.ui.rootWidget();
+    tile.root->setTag(kGearTileTag);
+    return tiles_.insert_or_assign(gear.eid, std::move(tile)).first->second;
+}
+
+engine::NodePtr BagUI::itemTile(long long itemid, double count, std::function<void()> open) {
+    UiDelegate tile = loadRow(kTileLayout);
+    auto img = tile.image("item_img");
+    client_.uiCommon().setItemImg(img, itemid, count);
+    onClick(img, std::move(open));
+    return tile.rootWidget();
+}
+
+void BagUI::place(const std::vector<engine::NodePtr>& tiles, bool keepPos) {
+    const engine::Size view = grid_->getContentSize();
+    const float cellW = view.width / kPerRow;
+    const float cellH = tiles.empty() ? cellW : std::max(cellW, tiles.front()->getContentSize().height);
+    const auto rows = static_cast<float>((tiles.size() + kPerRow - 1) / kPerRow);
+    const float height = std::max(view.height, rows * cellH);
+    const engine::Vec2 offset = grid_->getInnerContainerPosition();
+    const float oldHeight = grid_->getInnerContainerSize().height;
+    if (tiles != placed_) {
+        // Gear tiles are kept (detached without clean-up); item tiles go for good.
+        for (const auto& node : placed_) node->removeFromParent(node->getTag() != kGearTileTag);
+        for (const auto& node : tiles) grid_->addChild(node);
+        placed_ = tiles;
+    }
+    grid_->setInnerContainerSize({view.width, height});
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        tiles[i]->setAnchorPoint({0.5f, 0.5f});
+        tiles[i]->setPosition(cellW * (static_cast<float>(i % kPerRow) + 0.5f),
+                              height - cellH * (static_cast<float>(i / kPerRow) + 0.5f));
+    }
+    if (!keepPos) {
+        grid_->jumpToTop();
+    } else {
+        // The same distance from the top as before.
+        grid_->setInnerContainerPosition({offset.x, offset.y - (height - oldHeight)});
+    }
+}
+
+void BagUI::showCapacity(std::size_t listed, long long capacity) {
+    capacity_->setString(fmt::format("{}/{}", listed, capacity));
+}
+
+void BagUI::openGear(long long eid) {
+    const auto& stored = client_.user().userEquips;
+    auto it = stored.find(eid);
+    if (it == stored.end()) return;
+    auto& detail = client_.dialogManager().showDialog<EquipDetail>(it->second);
+    detail.doSetEquipLock = [this](const GearRecord& gear) {
+        updateEquip(gear, false);
+        setNeedRefresh();
+        refreshUI(true);
+    };
+}
+
+void BagUI::openItemDetail(long long itemid, const std::optional<TimedItemRecord>& timed) {
+    // The item popup comes with its own rules; until then it is opened by name.
+    constexpr std::string_view kItemDetail = "ItemDetail";
+    if (const ViewEntry* entry = findView(kItemDetail); entry && entry->kind == ViewKind::Dialog) {
+        client_.dialogManager().showDialog(kItemDetail);
+        return;
+    }
+    cclog("bag: the item popup is not in this build (item %d%s)", itemid, timed ? ", timed" : "");
+}
+
+void BagUI::smelt() {
+    if (auto* heroes = client_.gameUI().findScreen<PartnerUI>()) heroes->getPartnerList();
+    if (MainUI* page = client_.gameUI().mainUI())
+        page->openSmelting();
+    else
+        cclog("bag: no main page to open smelting from");
+}
+
+void BagUI::buyCap() {
+    const long long left = std::max(0LL, static_cast<long long>(std::floor((kMaxBag - client_.user().bag) / 10.0)));
+    client_.alertManager().yesno(
+        "Buy Bag Slots",
+        {RTE(fmt::sprintf("Spend 100 Gems to add 10 bag slots. You can buy %d times.", left), 25, UICommon::White)},
+        [this] {
+            sendOk("buyBag", json::array(), [this](const json& reply) {
+                client_.gameUI().loadUinfo();
+                showCapacity(placed_.size(), jint(field(at(reply, 2), "bag")));
+            });
+        });
+}
+
+void BagUI::doDoSellMulti(long long star) {
+    client_.sendCommand(
+        "sellEquipByStar",
+        [this, star](const json& payload) {
+            if (jint(at(payload, 1)) != 1) {
+                client_.messageManager().show(jstr(at(payload, 2)));
+                return;
+            }
+            const StarSaleRecord sale = StarSaleRecord::from(payload);
+            std::string text =
+                "Sold" + numText(static_cast<double>(sale.sold)) + "Obtained" + numText(sale.gold) + "Gold";
+            if (sale.essence > 0) text += " " + numText(sale.essence) + "Essence";
+            client_.messageManager().show(text);
+            client_.gameUI().addUserCoin(sale.gold);
+            client_.gameUI().addUserJinghua(sale.essence);
+            std::vector<long long> gone;
+            for (const auto& [eid, g] : client_.user().userEquips)
+                if (soldByColour(g, star)) gone.push_back(eid);
+            for (long long eid : gone) removeEquipFromBag(eid);
+            // What the store still holds, rather than the count less what the server says it sold.
+            bagNum = countUnworn();
+            setNeedRefresh();
+            refreshUI();
+            if (MainBtn* bar = client_.gameUI().mainBtn()) bar->checkMaxBag();
+        },
+        json::array({star}));
 }
 
 void BagUI::betterGearTip(const GearRecord& gear) {

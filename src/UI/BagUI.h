@@ -7,11 +7,24 @@
 // userEquips, userEquip, userPartnerEquip, userTimeItems), so it outlives
 // the screen's tree; the tabs, grid and filters come with the bag screen's rules.
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "src/Model/Gear.h"
 #include "src/UI/Screen.h"
+
+namespace engine::ui {
+class Button;
+class Layout;
+class ScrollView;
+class Text;
+class Widget;
+}  // namespace engine::ui
 
 namespace game {
 
@@ -19,7 +32,17 @@ class BagUI : public Screen {
 public:
     static constexpr std::string_view kName = "bagUI";
     static constexpr std::string_view kLayout = "res/ui/bag.json";
-    static constexpr bool kNoShow = true;  // a show fills nothing
+    static constexpr std::string_view kTileLayout = "res/ui/bag-item.json";
+    static constexpr bool kNoShow = true;  // the bottom bar calls doOpenNormal after switching here
+
+    enum Tab { kGearTab = 0, kItemsTab = 1, kRunesTab = 2, kBuffsTab = 3 };
+    using Filter = std::function<bool(const GearRecord&)>;
+    // One entry of the grid: a gear (eid), an item (itemid) or a timed entry.
+    struct Entry {
+        long long eid = 0;
+        long long itemid = 0;
+        std::optional<TimedItemRecord> timed;
+    };
 
     explicit BagUI(Client& client);
 
@@ -29,6 +52,12 @@ public:
     int meltEquip = 0;
     bool needRefresh = false;
     bool timeNeedRefresh = false;
+
+    // --- the screen: its tab, filter and grid last until the player leaves the game
+    int mode = kGearTab;
+    Filter filterFunc = allUnworn;
+    std::string filterName = "All";
+    std::vector<Entry> itemList;
 
     // Sends getBag and fills the store from the reply.
     void getBag();
@@ -57,6 +86,20 @@ public:
 
     // Sells one gear (`sellEquip`); the gear detail calls it.
     void doSellEquip(const GearRecord& gear);
+    // Sells every plain unworn gear of that grade (`sellEquipByStar`).
+    void doDoSellMulti(long long star);
+
+    // Rebuilds the current tab when it is marked; costs nothing otherwise.
+    void refreshUI(bool keepPos = false);
+    // Gear filters: each marks the list and redraws.
+    void doOpenNormal();
+    void doOpenNormalWithTypeFilter(long long etype);
+    void doOpenNormalWithStarFilter(long long star);
+    void doOpenNormalWithMain();
+    // A tab button's tap.
+    void showTab(int tab);
+    // The first filter: every gear nobody wears.
+    static bool allUnworn(const GearRecord& gear);
 
     void addBagNum(long long n) { bagNum += n; }
     void delBagNum(long long n) { bagNum -= n; }
@@ -78,7 +121,36 @@ public:
     bool checkGuideIcon(std::string_view id) { return guideMarkers.has(id); }
 
 private:
+    // A gear's bag tile, kept while that version of the record is stored.
+    struct GearTile {
+        GearRecord gear;
+        UiDelegate ui;
+        std::shared_ptr<engine::ui::Widget> root;
+    };
+
     void onCreate() override;
+    void onReleaseTree() override;
+    void onCheckRows() override;
+
+    void setFilter(Filter filter, std::string name);
+    // The grid's contents for each tab; the gear tab also counts the bag.
+    std::vector<engine::NodePtr> gearTiles();
+    std::vector<engine::NodePtr> itemTiles();
+    std::vector<engine::NodePtr> timedTiles();
+    // Draws a gear's tile and wires its tap to the gear detail.
+    void setItemInfo(const UiDelegate& tile, const GearRecord& gear);
+    GearTile& tileFor(const GearRecord& gear);
+    // A fresh item tile whose tap opens the item popup.
+    engine::NodePtr itemTile(long long itemid, double count, std::function<void()> open);
+    // Puts the tiles into the grid, five a row, in order.
+    void place(const std::vector<engine::NodePtr>& tiles, bool keepPos);
+    void showCapacity(std::size_t listed, long long capacity);
+    void openGear(long long eid);
+    void openItemDetail(long long itemid, const std::optional<TimedItemRecord>& timed);
+    void smelt();
+    void buyCap();
+    // Gear that the sale by colour of that grade takes.
+    static bool soldByColour(const GearRecord& gear, long long star);
     // A rune gained or spent: the rune guide's marker on the bar's bag button
     // comes off and the guide shows.
     void runeGuide();
@@ -88,6 +160,16 @@ private:
     // The player's half: marks the slot when the gear fits the player and
     // beats the worn one (or the slot is empty); true when it did.
     bool playerGearTip(const GearRecord& gear);
+
+    std::unordered_map<long long, GearTile> tiles_;
+    // What the grid holds, in order; item and timed tiles are not kept past a rebuild.
+    std::vector<engine::NodePtr> placed_;
+    std::shared_ptr<engine::ui::ScrollView> grid_;
+    std::shared_ptr<engine::ui::Text> capacity_, filterLabel_;
+    std::shared_ptr<engine::ui::Widget> capacityBack_;
+    std::vector<std::shared_ptr<engine::ui::Button>> tabs_;
+    // Shown only on the gear tab.
+    std::vector<std::shared_ptr<engine::ui::Widget>> gearOnly_;
 };
 
 }  // namespace game

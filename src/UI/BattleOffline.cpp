@@ -49,8 +49,8 @@ void BattleOffline::show(bool quick, const json& record, const json& chests, con
         client_.user().refreshSaleInfo();
     }
     RichElements runs = reportRuns(quick, r, found);
-    // The bag screen rebuilds a list marked stale when it is next shown.
     client_.bagUI().setNeedRefresh();
+    client_.bagUI().refreshUI();
     if (!absent(text)) runs.push_back(label(jstr(text)));
     bool looted = false;
     for (double n : r.dropequip) looted = looted || n > 0;

@@ -9,6 +9,7 @@
 #include "src/ConfigData.h"
 #include "src/Json.h"
 #include "src/Log.h"
+#include "src/Model/Bonus.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/Dialog/BagSelect.h"
 #include "src/UI/Dialog/EquipDetail.h"
@@ -74,19 +75,6 @@ const ClassLook* classLook(long long senior, long long job) {
     return nullptr;
 }
 
-// A slot tile draws its gear through the icon it holds under the name "item";
-// the ten tiles of one layout cannot all name theirs, so each gets it here.
-void addIcon(const std::shared_ptr<engine::ui::ImageView>& tile) {
-    if (tile->getChildByName("item")) return;
-    auto icon = engine::ui::ImageView::create("res/ui/icon/icon_18.png");
-    icon->setName("item");
-    icon->ignoreContentAdaptWithSize(false);
-    const engine::Size size = tile->getContentSize();
-    icon->setContentSize({size.width * 0.8f, size.height * 0.8f});
-    icon->setPosition(size.width / 2, size.height / 2);
-    tile->addChild(icon);
-}
-
 long long guideValue(const User& user, const char* id) {
     auto it = user.guide.find(id);
     return it == user.guide.end() ? 0 : it->second;
@@ -99,7 +87,7 @@ EquipUI::EquipUI(Client& client) : Screen(client, kName, kLayout) {}
 void EquipUI::onCreate() {
     for (const auto& [slot, name] : client_.configData().cfg_equip_etype) {
         auto tile = ui.image(fmt::format("equip_{}", slot));
-        addIcon(tile);
+        UICommon::addTileIcon(tile);
         slots_[slot] = tile;
         onClick(tile, [this, slot = static_cast<long long>(slot)] { tapSlot(slot); });
     }
@@ -163,15 +151,11 @@ void EquipUI::onEquip(const json& payload) {
 
 double EquipUI::total(int prop) const {
     const auto& u = client_.user();
-    double raw = propValue(u.userProps, prop) + propValue(u.userEquipProps, prop) + propValue(u.userEleProps, prop) +
-                 propValue(u.userSkillProps, prop) + propValue(u.userSeniorProps, prop) +
-                 propValue(u.userManorProps, prop);
-    auto booster = basearr().find(prop);
-    if (booster == basearr().end()) return raw;
-    int q = booster->second;
-    double pct = propValue(u.userEquipProps, q) + propValue(u.userEleProps, q) + propValue(u.userManorProps, q) +
-                 propValue(u.userSeniorProps, q) + propValue(u.userSkillProps, q);
-    return static_cast<double>(whole(raw * (1 + pct / 10000)));
+    const StatTables tables{
+        {&u.userProps, &u.userEquipProps, &u.userEleProps, &u.userSkillProps, &u.userSeniorProps, &u.userManorProps},
+        {&u.userEquipProps, &u.userEleProps, &u.userSkillProps, &u.userSeniorProps, &u.userManorProps},
+        &basearr()};
+    return tables.effective(prop);
 }
 
 void EquipUI::computeTotals() {
@@ -361,7 +345,7 @@ void EquipUI::openPicker(long long slot, const GearRecord* worn) {
 void EquipUI::tapClassPanel() {
     const User& user = client_.user();
     if (user.senior != 0) {
-        client_.dialogManager().showDialog<SeniorMission>(2, json());
+        client_.dialogManager().showDialog<SeniorMission>(SeniorMission::kMedal);
         return;
     }
     if (checkGuideIcon(kSeniorGuide)) {
@@ -372,7 +356,8 @@ void EquipUI::tapClassPanel() {
     send("getUserSeniorTask1", json::array(), [this](const json& payload) {
         if (refused(payload, {1, 2})) return;
         if (jint(at(payload, 1)) == 1)
-            client_.dialogManager().showDialog<SeniorMission>(1, at(payload, 2));
+            client_.dialogManager().showDialog<SeniorMission>(SeniorMission::kQuests,
+                                                              SeniorTaskRecord::from(at(payload, 2)));
         else
             client_.dialogManager().showDialog<Senior>();
     });

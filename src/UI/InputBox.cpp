@@ -7,7 +7,7 @@ namespace game {
 
 std::shared_ptr<engine::ui::EditBox> addInputBox(const std::shared_ptr<engine::ui::Widget>& panel,
                                                  const InputBoxStyle& style) {
-    auto box = engine::ui::EditBox::create(panel->getContentSize());
+    auto box = engine::ui::EditBox::create(panel->getContentSize(), style.background);
     box->setName(style.name);
     box->setAnchorPoint({0, 0});
     box->setPosition(0, 0);

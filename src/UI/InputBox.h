@@ -22,6 +22,8 @@ struct InputBoxStyle {
     // The keyboard's behaviour; `password` masks the text instead.
     engine::ui::EditBoxInputFlag flag = engine::ui::EditBoxInputFlag::Sensitive;
     bool password = false;
+    // A nine-slice image stretched behind the box; "" none.
+    std::string background;
 };
 
 // Makes the box as large as the panel and adds it there.

@@ -56,8 +56,8 @@ void MainBtn::onCreate() {
     });
     onClick("btn_bag", [this, &game] {
         game.switchTo("bagUI");
-        // The bag opens on its gear list with the filter reset once the bag screen has one.
-        cclog("bottom bar: the bag's gear list opens");
+        // All unworn gear again; the tab last chosen stays.
+        client_.bagUI().doOpenNormal();
         newEquipNum = 0;
     });
     onClick("btn_skill", [this, &game] {

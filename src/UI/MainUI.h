@@ -66,6 +66,9 @@ public:
 
     static constexpr int kBuffSlots = 6;
 
+    // The smelting dialog, and the guide its marker on this page leads to.
+    void openSmelting();
+
 private:
     void onCreate() override;
     void bindControls();
@@ -74,7 +77,6 @@ private:
     // A power gate: true when it holds, else its refusal shown.
     bool gate(bool holds, const std::string& refusal);
     void openManor();
-    void openSmelting();
     void tapBuffRow();
     void onBuffs(const nlohmann::json& payload);
     bool buffRequestInFlight() const;

@@ -45,6 +45,8 @@ bool PartnerUI::open(Client& client) {
     return true;
 }
 
+PartnerUI* PartnerUI::roster(Client& client) { return client.gameUI().findScreen<PartnerUI>(); }
+
 void PartnerUI::onCreate() {
     lastULv.reset();
     guideMarkers.bind({{"uppartner", ui.button("btn_enforce")}});
@@ -164,15 +166,17 @@ const GearRecord* PartnerUI::partnerEquip(long long partnerid, long long etype) 
     return it == user.userEquips.end() ? nullptr : &it->second;
 }
 
-void PartnerUI::refreshView(const std::optional<std::string>& newName) {
+void PartnerUI::renamePartner(long long partnerid, const std::string& name) {
+    if (PartnerRecord* hero = findPartner(partnerid)) hero->name = name;
+    client_.user().ug -= 100;
+    refreshView();
+}
+
+void PartnerUI::refreshView() {
     PartnerRecord* hero = curPartner();
     if (!hero || !hasTree()) return;
     auto& user = client_.user();
     auto& common = client_.uiCommon();
-    if (newName) {
-        hero->name = *newName;
-        user.ug -= 100;
-    }
     for (std::size_t n = 1; n <= lvlimit.size(); ++n) {
         const bool chosen = n <= partnerlist.size() && partnerlist[n - 1].partnerid == hero->partnerid;
         ui.image(fmt::format("img_hero_{}", n))

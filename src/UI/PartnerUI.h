@@ -42,14 +42,19 @@ public:
     // The heroes button's way in: from level 15 switches here; below it
     // "Unlocks at Lv.15" and false.
     static bool open(Client& client);
+    // The run's roster, for the hero dialogs; null before it was first made.
+    static PartnerUI* roster(Client& client);
 
     // Fetches the heroes when the player's level changed since the last fetch made here.
     void onShow();
     // Sends getPartner; the reply rebuilds the list, the selection and the screen.
     void getPartnerList();
-    // Redraws the selected hero; a new name (after a rename was accepted)
-    // goes on the selected hero first, and the rename's 100 gems come off.
-    void refreshView(const std::optional<std::string>& newName = std::nullopt);
+    // Redraws the selected hero.
+    void refreshView();
+    // After a rename was accepted: the hero of that id takes the name, the
+    // rename's 100 gems come off (the header is not redrawn here), and the
+    // roster redraws.
+    void renamePartner(long long partnerid, const std::string& name);
     void onHeadBtnClick(long long partnerid);
     // Sends the selected hero to battle, or to rest when it battles.
     void setPartner();

@@ -1,5 +1,7 @@
 #include "src/UI/Refusal.h"
 
+#include <fmt/printf.h>
+
 #include <algorithm>
 
 #include "src/Client.h"
@@ -12,6 +14,12 @@ namespace game {
 bool refused(Client& client, const nlohmann::json& reply, std::initializer_list<long long> accepted) {
     if (std::ranges::find(accepted, jint(at(reply, 1))) != accepted.end()) return false;
     client.messageManager().show(jstr(at(reply, 2)));
+    return true;
+}
+
+bool refused(Client& client, const nlohmann::json& reply, const char* format) {
+    if (jint(at(reply, 1)) == 1) return false;
+    client.messageManager().show(fmt::sprintf(format, jstr(at(reply, 2))));
     return true;
 }
 

@@ -25,7 +25,10 @@ void bookRewards(Client& client, const Rewards& r) {
         bag.addItem(chest.boxitem, chest.boxcount);
         opened = true;
     }
-    if (r.essence != 0 || !r.gear.empty() || !r.items.empty() || opened) bag.setNeedRefresh();
+    if (r.essence != 0 || !r.gear.empty() || !r.items.empty() || opened) {
+        bag.setNeedRefresh();
+        bag.refreshUI();
+    }
 }
 
 std::vector<GearRecord> keptGear(const std::vector<DropEntry>& drops) {

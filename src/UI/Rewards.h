@@ -30,8 +30,8 @@ struct Rewards {
     std::vector<ChestEntry> chests{};
 };
 
-// Books the rewards in the order of the fields above, and marks the bag for
-// rebuilding when anything went into it.
+// Books the rewards in the order of the fields above, and marks and redraws
+// the bag when anything went into it.
 void bookRewards(Client& client, const Rewards& rewards);
 
 // The gear of the drops that go into the bag (kind 1); sold drops bring nothing.

@@ -180,39 +180,47 @@ void SkillUI::fillSkillRow(Client& client, UiDelegate& row, const SkillRow& skil
     client.uiCommon().loadExternalTexture(row.image("img_skill"), fmt::format("res/skill/{}.png", skillBase(skill.sid)));
 }
 
-std::shared_ptr<engine::ui::Widget> SkillUI::skillRow(long long sid, std::size_t i) {
-    UiDelegate row = loadRow(kRowLayout);
+bool SkillUI::fillEquippedRow(Client& client, UiDelegate& row, long long sid, std::size_t i) {
     row.checkBox("checkbox")->removeFromParent(true);
-    auto order = row.button("btn_order");
-    const SkillRow* skill = findRow(client_.configData().cfg_skill, sid);
+    const SkillRow* skill = findRow(client.configData().cfg_skill, sid);
     if (!skill) {
         auto title = row.label("txt_name");
         title->setString("No skills equipped");
         title->setTextColor(UICommon::White);
         row.label("txt_info")->setString("N/A");
-        return row.rootWidget();
+        return false;
     }
-    fillSkillRow(client_, row, *skill);
+    fillSkillRow(client, row, *skill);
     row.label("lbm_order")->setString(std::to_string(i));
     row.image("img_lock")->setVisible(false);
-    if (i >= 2) {
-        order->loadTextureNormal(kOrderButton);
-        // The swap waits a moment, so the tap's own row is not redrawn under it.
-        onClick(order, [this, sid] { moveUp_ = after(0.1, [this, sid] { switchSkill(sid, -1); }); });
+    if (i < 2) return false;
+    row.button("btn_order")->loadTextureNormal(kOrderButton);
+    return true;
+}
+
+void SkillUI::fillEmptyRow(UiDelegate& row, int unlockLevel) {
+    if (unlockLevel > 0) {
+        auto info = row.label("txt_info");
+        info->setString(fmt::sprintf("Unlocks at Lv.%d", unlockLevel));
+        info->setTextColor(kLockedSlot);
+        return;
     }
+    row.image("img_lock")->setVisible(false);
+}
+
+std::shared_ptr<engine::ui::Widget> SkillUI::skillRow(long long sid, std::size_t i) {
+    UiDelegate row = loadRow(kRowLayout);
+    // The swap waits a moment, so the tap's own row is not redrawn under it.
+    if (fillEquippedRow(client_, row, sid, i))
+        onClick(row.button("btn_order"), [this, sid] { moveUp_ = after(0.1, [this, sid] { switchSkill(sid, -1); }); });
     return row.rootWidget();
 }
 
 std::shared_ptr<engine::ui::Widget> SkillUI::emptyRow(int unlockLevel) {
     UiDelegate row = loadRow(kEmptyRowLayout);
-    auto info = row.label("txt_info");
-    if (unlockLevel > 0) {
-        info->setString(fmt::sprintf("Unlocks at Lv.%d", unlockLevel));
-        info->setTextColor(kLockedSlot);
-        return row.rootWidget();
-    }
-    row.image("img_lock")->setVisible(false);
-    onClick(info, [this] { client_.dialogManager().showDialog<SkillSelect>(type); });
+    fillEmptyRow(row, unlockLevel);
+    if (unlockLevel == 0)
+        onClick(row.label("txt_info"), [this] { client_.dialogManager().showDialog<SkillSelect>(type); });
     return row.rootWidget();
 }
 

@@ -82,6 +82,13 @@ public:
     // What a skill row shows of every skill, on every skill row of the game:
     // its icon, its name in its grade's colour, its description and "MP Cost: %d".
     static void fillSkillRow(Client& client, UiDelegate& row, const SkillRow& skill);
+    // A row of `kRowLayout` for the equipped skill `sid` at place i (an id
+    // without a skill row says so). True when its order button moves the
+    // skill up (from place 2): the caller binds it.
+    static bool fillEquippedRow(Client& client, UiDelegate& row, long long sid, std::size_t i);
+    // A row of `kEmptyRowLayout`: a slot the level has not opened (unlockLevel
+    // above 0, in its own colour) or one to fill, its lock hidden.
+    static void fillEmptyRow(UiDelegate& row, int unlockLevel);
 
 private:
     void onCreate() override;

@@ -400,7 +400,7 @@ void SkyTower::onSaodangAll(const SweepResult& result, std::vector<RichElements>
     client_.dialogManager().showDialog<InfoDialogDelay>(kSweepTitle, groups, std::function<void()>{}, 0.5,
                                                         std::string("Pass"));
     bag.setNeedRefresh();
-    cclog("sky tower: the bag is marked for a refresh");
+    bag.refreshUI();
     getTowerInfo();
     client_.gameUI().loadUinfo();
 }

@@ -109,6 +109,17 @@ std::optional<engine::Color3B> UICommon::colorNamed(std::string_view name) {
 
 // --- tiles
 
+void UICommon::addTileIcon(const std::shared_ptr<ImageView>& tile) {
+    if (tile->getChildByName("item")) return;
+    auto icon = ImageView::create("res/ui/icon/icon_18.png");
+    icon->setName("item");
+    icon->ignoreContentAdaptWithSize(false);
+    const engine::Size size = tile->getContentSize();
+    icon->setContentSize({size.width * 0.8f, size.height * 0.8f});
+    icon->setPosition(size.width / 2, size.height / 2);
+    tile->addChild(icon);
+}
+
 void UICommon::setEquipImg(const std::shared_ptr<ImageView>& tile, const GearRecord* gear, bool emptyAlt,
                            std::string_view mode) {
     auto icon = iconOf(tile);

@@ -82,6 +82,9 @@ public:
     // empty icon of another player's slot). Mode "tunshi" shows the artifact tier.
     void setEquipImg(const std::shared_ptr<engine::ui::ImageView>& tile, const GearRecord* gear, bool emptyAlt = false,
                      std::string_view mode = "");
+    // Gives a slot tile of a layout the icon "item" that setEquipImg draws
+    // through (tiles of one layout cannot all name theirs); once.
+    static void addTileIcon(const std::shared_ptr<engine::ui::ImageView>& tile);
     // Draws an item tile: item 0 is an empty tile; skill runes take their
     // grade's frame and glow; jewels are named under the tile.
     void setItemImg(const std::shared_ptr<engine::ui::ImageView>& tile, long long itemid, double count,

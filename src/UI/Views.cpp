@@ -22,12 +22,16 @@
 #include "src/UI/CrossBattleUI.h"
 #include "src/UI/Dialog/AbyssRank.h"
 #include "src/UI/Dialog/ActivityList.h"
+#include "src/UI/Dialog/BagFilter.h"
 #include "src/UI/Dialog/BagSelect.h"
+#include "src/UI/Dialog/BagSellMul.h"
 #include "src/UI/Dialog/BattleSet.h"
 #include "src/UI/Dialog/BossFall.h"
 #include "src/UI/Dialog/Buff.h"
+#include "src/UI/Dialog/ChangeName.h"
 #include "src/UI/Dialog/Charge.h"
 #include "src/UI/Dialog/ChatRecent.h"
+#include "src/UI/Dialog/ChengHaoManage.h"
 #include "src/UI/Dialog/ChoseAccounts.h"
 #include "src/UI/Dialog/ClubBoss.h"
 #include "src/UI/Dialog/ClubBuild.h"
@@ -55,18 +59,27 @@
 #include "src/UI/Dialog/EquipEnchant.h"
 #include "src/UI/Dialog/EquipMelt.h"
 #include "src/UI/Dialog/EquipQianghua.h"
+#include "src/UI/Dialog/EquipRonglian.h"
+#include "src/UI/Dialog/EquipRonglianDazao.h"
+#include "src/UI/Dialog/EquipSuit.h"
+#include "src/UI/Dialog/EquipTeshuDazao.h"
 #include "src/UI/Dialog/EquipTunshi.h"
 #include "src/UI/Dialog/EquipXilian.h"
 #include "src/UI/Dialog/EventDialogs.h"
 #include "src/UI/Dialog/Friend.h"
 #include "src/UI/Dialog/GemEmbed.h"
+#include "src/UI/Dialog/GemSelect.h"
+#include "src/UI/Dialog/GemUp.h"
 #include "src/UI/Dialog/Gift.h"
 #include "src/UI/Dialog/Guide.h"
 #include "src/UI/Dialog/HelpDialog.h"
+#include "src/UI/Dialog/HintChangeName.h"
+#include "src/UI/Dialog/HintPartnerChangeName.h"
 #include "src/UI/Dialog/HonorShop.h"
 #include "src/UI/Dialog/InfoDialog.h"
 #include "src/UI/Dialog/InfoDialogBattleOffline.h"
 #include "src/UI/Dialog/InfoDialogDelay.h"
+#include "src/UI/Dialog/ItemDetail.h"
 #include "src/UI/Dialog/LoginAccount.h"
 #include "src/UI/Dialog/LoginGift.h"
 #include "src/UI/Dialog/Mail.h"
@@ -76,7 +89,10 @@
 #include "src/UI/Dialog/MoreDetail.h"
 #include "src/UI/Dialog/PartnerChangeName.h"
 #include "src/UI/Dialog/PartnerDetail.h"
+#include "src/UI/Dialog/PartnerEnforce.h"
+#include "src/UI/Dialog/PartnerEnforceBatch.h"
 #include "src/UI/Dialog/PartnerEntryEnforce.h"
+#include "src/UI/Dialog/PartnerSelectTrain.h"
 #include "src/UI/Dialog/PartnerSkill.h"
 #include "src/UI/Dialog/PlayerDetail.h"
 #include "src/UI/Dialog/PlayerInfo.h"
@@ -86,7 +102,11 @@
 #include "src/UI/Dialog/PvpEntry.h"
 #include "src/UI/Dialog/PvpRank.h"
 #include "src/UI/Dialog/Senior.h"
+#include "src/UI/Dialog/SeniorChange.h"
 #include "src/UI/Dialog/SeniorMission.h"
+#include "src/UI/Dialog/SeniorSkillSelect.h"
+#include "src/UI/Dialog/SeniorSkillUpgrade.h"
+#include "src/UI/Dialog/SkillPvp.h"
 #include "src/UI/Dialog/SkillSelect.h"
 #include "src/UI/Dialog/SkillUpgrade.h"
 #include "src/UI/Dialog/SoundInfo.h"
@@ -238,13 +258,15 @@ const std::vector<ViewEntry>& registeredViews() {
 
         // --- Inventory and equipment: the bag and its screen, the equipment
         // screen, item details and pickers, every gear operation.
-        // Records: Gear (with Props).
+        // Records: Gear (with Props), ItemUse, SecretShopRecord, ForgeInfo.
         // Tests: tests/game/logic (the bag model), tests/game/ui/inventory.
         mainScreen(&Client::bagUI),
         mainScreen(&Client::equipUI),
         dialog<EquipDetail>(),
         dialog<EquipQianghua>(),
         dialog<GemEmbed>(),
+        dialog<GemSelect>(),
+        dialog<GemUp>(),
         dialog<EquipXilian>(),
         dialog<EquipEnchant>(),
         dialog<EquipMelt>(),
@@ -252,22 +274,44 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<EquipChuancheng>(),
         dialog<PowerEle>(),
         dialog<BagSelect>(),
+        dialog<BagFilter>(),
+        dialog<BagSellMul>(),
+        dialog<ItemSelect>(),
+        dialog<ItemDetail>(),
+        dialog<EquipRonglian>(),
+        dialog<EquipRonglianDazao>(),
+        dialog<EquipTeshuDazao>(),
+        dialog<EquipSuit>(),
 
         // --- Heroes, skills and profiles: heroes, skills and runes, advanced
         // classes, titles, player cards and other players' profiles.
         // Tests: tests/game/ui/heroes.
         mainScreen<PartnerUI>(),
         dialog<PartnerChangeName>(),
+        dialog<HintPartnerChangeName>(),
+        dialog<ChangeName>(),
+        dialog<HintChangeName>(),
         dialog<PartnerEntryEnforce>(),
+        dialog<PartnerEnforce>(),
+        dialog<PartnerEnforceBatch>(),
+        dialog<PartnerSelectTrain>(),
         dialog<PartnerSkill>(),
         dialog<PartnerDetail>(),
         mainScreen<SkillUI>(),
         dialog<SkillSelect>(),
+        dialog<SkillPvp>(),
         dialog<SkillUpgrade>(),
         dialog<Senior>(),
         dialog<SeniorMission>(),
+        dialog<SeniorSkillSelect>(),
+        dialog<SeniorSkillUpgrade>(),
+        dialog<SeniorChangeSkillSelect>(),
+        dialog<SeniorChange>(),
+        dialog<SeniorChangeResult>(),
         dialog<PlayerDetail>(),
         dialog<PlayerInfo>(),
+        dialog<PlayerInfoChangeSig>(),
+        dialog<ChengHaoManage>(),
         dialog<PvpDetail>(),
 
         // --- Community: chat, friends, mail, guilds, guild wars, team battles

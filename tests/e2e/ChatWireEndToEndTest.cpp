@@ -80,9 +80,7 @@ TEST(ChatWireEndToEnd, TheClientAndTheStandInSpeakTheSameProtocol) {
 #if !defined(LOCALSERVER_EXE)
     GTEST_SKIP() << "built without the local server";
 #else
-    const fs::path dir = fs::path(::testing::TempDir()) / ("e2e-chat-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = freshDir("e2e-chat");
     std::optional<Process> server;
     ASSERT_FALSE(startLocalServer(server, dir, LOCALSERVER_EXE).empty()) << readFile(dir / "server.log");
     const std::string address = chatAddress(dir);

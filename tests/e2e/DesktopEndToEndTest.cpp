@@ -17,8 +17,7 @@ TEST(DesktopEndToEnd, HeadlessClientFetchesTheServerListAndShowsTheLoginScreen) 
 #if !defined(IDLE_CLIENT_EXE) || !defined(LOCALSERVER_EXE)
     GTEST_SKIP() << "built without the desktop program or the local server";
 #else
-    fs::path dir = fs::path(::testing::TempDir()) / ("e2e-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    fs::path dir = freshDir("e2e");
     fs::create_directories(dir / "writable");
 
     Process server({LOCALSERVER_EXE, "--port", "0", "--chat-port", "0", "--port-file", (dir / "ports").string(),
@@ -92,8 +91,7 @@ TEST(DesktopEndToEnd, DriveScriptsWithABadLineOrAMissingWidgetEndWithAClearError
 #if !defined(IDLE_CLIENT_EXE)
     GTEST_SKIP() << "built without the desktop program";
 #else
-    fs::path dir = fs::path(::testing::TempDir()) / ("e2e-drive-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    fs::path dir = freshDir("e2e-drive");
     fs::create_directories(dir / "writable");
     struct Case {
         const char* script;

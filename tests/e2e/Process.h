@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,14 @@ inline std::string readFile(const fs::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// An empty directory of this run's own under the test temp dir ("<tag>-<pid>").
+inline fs::path freshDir(const std::string& tag) {
+    fs::path dir = fs::path(::testing::TempDir()) / (tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
 }
 
 // A child process with its standard error in a file; killed if still running at the end.

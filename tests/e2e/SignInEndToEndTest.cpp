@@ -1,8 +1,6 @@
-// The whole client in this process with the real backends (curl, SQLite, the
-// real clock) against the stand-in server as a process on loopback, driven
-// by touches as a player would: from the login screen to a signed-in player
-// with the server clock taken, through each kind of account, and into the
-// game's fights and out again.
+// From the login screen to a signed-in player with the server clock taken,
+// through each kind of account, and into the game's screens and fights and
+// out again, as a player drives them.
 
 #include <gtest/gtest.h>
 
@@ -42,8 +40,7 @@
 #include "src/UI/SkillUI.h"
 #include "src/UI/SkyTower.h"
 #include "src/User.h"
-#include "tests/e2e/Process.h"
-#include "tests/e2e/Scene.h"
+#include "tests/e2e/LiveGame.h"
 #include "tests/support/Fixtures.h"
 
 namespace {
@@ -51,154 +48,7 @@ namespace {
 using namespace e2e;
 using json = nlohmann::json;
 
-class SignInEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-#if !defined(LOCALSERVER_EXE)
-        GTEST_SKIP() << "built without the local server";
-#else
-        dir_ = fs::path(::testing::TempDir()) / ("e2e-signin-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "writable");
-        port_ = startLocalServer(server_, dir_, LOCALSERVER_EXE);
-        ASSERT_FALSE(port_.empty()) << readFile(dir_ / "server.log");
-        previousSink_ = engine::setLogSink([this](std::string_view line) { log_.emplace_back(line); });
-#endif
-    }
-
-    void TearDown() override {
-        client_.reset();
-        engine_.reset();
-        if (previousSink_) engine::setLogSink(std::move(previousSink_));
-        if (server_) {
-            server_->terminate();
-            server_->wait(5s);
-        }
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-
-    // A client whose store and credential store remember an account, as after an earlier run.
-    void start(const std::string& account) {
-        engine::EngineServices services;
-        services.clock = std::make_unique<engine::RealClock>();
-        services.store = engine::SqliteKeyValueStore::open(dir_ / "writable" / "store.sqlite");
-        services.http = std::make_unique<engine::CurlHttpClient>();
-        services.audio = std::make_unique<engine::NullAudio>();
-        services.native = std::make_unique<engine::ScriptedNativeBridge>(engine::TargetPlatform::Linux);
-        services.credentials = std::make_unique<engine::MemoryCredentialStore>();
-        services.store->setStringForKey("login_name", account);
-        services.credentials->put("local", "password", "any-password");
-        engine::EngineOptions eo;
-        eo.resourceRoot = IDLE_RESOURCE_ROOT;
-        eo.writableDir = dir_ / "writable";
-        engine_ = std::make_unique<engine::Engine>(std::move(eo), std::move(services));
-        game::Settings s;
-        s.chatProtocolConstant =
-            game::Settings::load(fs::path(IDLE_RESOURCE_ROOT) / "settings.json").chatProtocolConstant;
-        s.serverUrl_dev_dn = s.serverUrl_rel_dn = s.serverUrl_dev_en = s.serverUrl_rel_en = s.serverUrl_rel =
-            "http://127.0.0.1:" + port_ + "/config";
-        client_ = std::make_unique<game::Client>(*engine_, s);
-        game::start(*client_);
-    }
-
-    // Runs frames on the real clock until done() holds; false after the timeout.
-    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-        auto end = std::chrono::steady_clock::now() + timeout;
-        auto last = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(5ms);
-            auto now = std::chrono::steady_clock::now();
-            engine_->tick(std::chrono::duration<float>(now - last).count());
-            last = now;
-        }
-        return true;
-    }
-
-    engine::NodePtr find(const std::string& name) { return e2e::findShown(*engine_, name); }
-
-    void tap(const std::string& name) {
-        ASSERT_TRUE(runUntil([&] { return find(name) != nullptr; })) << "no " << name << "\n" << logText();
-        tapAt(find(name));
-    }
-    // A touch down and up on the middle of the node.
-    void tapAt(const engine::NodePtr& n) {
-        engine::Size s = n->getContentSize();
-        engine::Vec2 p = n->convertToWorldSpace({s.width / 2, s.height / 2});
-        engine_->touches().touchBegan(1, p);
-        engine_->tick(1.0f / 60);
-        engine_->touches().touchEnded(1, p);
-        engine_->tick(1.0f / 60);
-    }
-
-    bool logged(const std::string& fragment) const {
-        for (const auto& l : log_)
-            if (l.find(fragment) != std::string::npos) return true;
-        return false;
-    }
-    std::string logText() const {
-        std::string all;
-        for (const auto& l : log_) all += l + "\n";
-        return all;
-    }
-
-    // The game commands the server received, from its request log.
-    std::vector<json> received() const {
-        std::vector<json> out;
-        std::istringstream lines(readFile(dir_ / "requests.jsonl"));
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty()) out.push_back(json::parse(line));
-        return out;
-    }
-    std::vector<json> received(const std::string& func) const {
-        std::vector<json> out;
-        for (auto& r : received())
-            if (r["func"] == func) out.push_back(r);
-        return out;
-    }
-
-    // Signs in from the login screen's button once the account dialog accepted the remembered account.
-    void pressLogin() {
-        ASSERT_TRUE(runUntil([&] { return logged("login screen entered"); })) << logText();
-        ASSERT_TRUE(runUntil([&] { return !client_->loginUI().loginUid.empty(); })) << logText();
-        // The server's notice is up over the screen.
-        ASSERT_TRUE(find("sv_report"));
-        tap("btn_close");
-        tap("login_button");
-    }
-
-    void expectSignedIn(long long uid) {
-        // The entry waits for the gear only; the bag and the clock arrive when they do.
-        ASSERT_TRUE(runUntil([&] {
-            return client_->gameUI().getCurUIName() == "mainUI" && logged("server clock taken") &&
-                   client_->user().userItems.count(3);
-        })) << logText();
-        auto& user = client_->user();
-        EXPECT_EQ(user.uid, uid);
-        EXPECT_EQ(client_->gameUI().entries, 1);
-        // Device and server share this machine's clock: the offset is the rounding of whole seconds.
-        EXPECT_LE(std::abs(client_->session().timeDiff), 2.0);
-        EXPECT_EQ(client_->session().serverTimeZone, 8);
-        EXPECT_EQ(user.userItems[3], 50) << "the bag is loaded";
-        EXPECT_EQ(engine_->store().getStringForKey("hasLoginRecent"), "1");
-        EXPECT_FALSE(engine_->store().getStringForKey("server_id").empty());
-        for (const char* func : {"login", "getServerTime", "getBag", "getEquip"}) {
-            auto r = received(func);
-            ASSERT_EQ(r.size(), 1u) << func;
-            EXPECT_EQ(r[0]["uid"], uid) << func;
-        }
-        for (const auto& l : log_) EXPECT_EQ(l.find("any-password"), std::string::npos) << l;
-    }
-
-    fs::path dir_;
-    std::string port_;
-    std::optional<Process> server_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<game::Client> client_;
-    std::vector<std::string> log_;
-    engine::LogSink previousSink_;
-};
+class SignInEndToEnd : public LiveGame {};
 
 TEST_F(SignInEndToEnd, AnAccountOfOneCharacterSignsInAndTakesTheServerClock) {
     start("solo");
@@ -366,11 +216,7 @@ TEST_F(SignInEndToEnd, ATowerFightQueuedFromTheTowerScreenIsFoughtAndReplayed) {
 // cancels, writes a ticket, and taps a gem pack, which the local channel
 // cannot pay.
 TEST_F(SignInEndToEnd, FromTheMainPageAPlayerReadsABoardSetsSoundWritesATicketAndTapsAPack) {
-    start("solo");
-    pressLogin();
-    expectSignedIn(100001);
-    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
-    client_->dialogManager().closeAllDialog();
+    enter("solo", 100001);
 
     tap("btn_rank");
     auto* ranking = client_->gameUI().findScreen<game::RankingUI>();
@@ -423,11 +269,7 @@ TEST_F(SignInEndToEnd, FromTheMainPageAPlayerReadsABoardSetsSoundWritesATicketAn
 // From the bottom bar's equipment button a worn gear's detail takes it off:
 // the server receives the slot emptied, and the gear lies in the bag again.
 TEST_F(SignInEndToEnd, AWornGearIsTakenOffFromItsDetail) {
-    start("solo");
-    pressLogin();
-    expectSignedIn(100001);
-    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
-    client_->dialogManager().closeAllDialog();
+    enter("solo", 100001);
     const long long inBag = client_->bagUI().bagNum;
 
     tap("btn_equip");
@@ -448,11 +290,7 @@ TEST_F(SignInEndToEnd, AWornGearIsTakenOffFromItsDetail) {
 // Sable's belt slot is empty: its picker lists the unworn belts, refuses the one
 // far above her level and wears the other, which leaves the bag.
 TEST_F(SignInEndToEnd, AGearIsWornIntoAnEmptySlotThroughThePicker) {
-    start("veteran");
-    pressLogin();
-    expectSignedIn(400001);
-    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
-    client_->dialogManager().closeAllDialog();
+    enter("veteran", 400001);
     ASSERT_EQ(client_->user().userEquip[6], 0);
     const long long inBag = client_->bagUI().bagNum;
 
@@ -499,11 +337,7 @@ TEST_F(SignInEndToEnd, AGearIsWornIntoAnEmptySlotThroughThePicker) {
 // A player of level 50 opens the heroes from the bottom bar, picks the hero of
 // the second slot and sends it to battle.
 TEST_F(SignInEndToEnd, FromTheBottomBarAPlayerSendsAHeroToBattle) {
-    start("veteran");
-    pressLogin();
-    expectSignedIn(400001);
-    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
-    client_->dialogManager().closeAllDialog();
+    enter("veteran", 400001);
 
     tap("btn_hire");
     ASSERT_EQ(client_->gameUI().getCurUIName(), "partnerUI");
@@ -582,11 +416,7 @@ private:
 };
 
 TEST_F(SignInEndToEnd, TheChatPanelSaysALineHearsAnotherPlayerAndABroadcastAndSurvivesADrop) {
-    start("solo");
-    pressLogin();
-    expectSignedIn(100001);
-    ASSERT_TRUE(runUntil([&] { return find("game_loading") == nullptr; })) << logText();
-    client_->dialogManager().closeAllDialog();
+    enter("solo", 100001);
     client_->gameUI().switchTo<game::BattleUI>();
     tap("btn_chat");
     auto& chat = *client_->battleUI().chatUI;

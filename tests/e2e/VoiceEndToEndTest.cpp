@@ -26,9 +26,7 @@ TEST(VoiceEndToEnd, AClipIsRecordedUploadedDownloadedAndPlayed) {
 #if !defined(LOCALSERVER_EXE)
     GTEST_SKIP() << "built without the local server";
 #else
-    const fs::path dir = fs::path(::testing::TempDir()) / ("e2e-voice-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = freshDir("e2e-voice");
     std::optional<Process> server;
     const std::string port = startLocalServer(server, dir, LOCALSERVER_EXE);
     ASSERT_FALSE(port.empty()) << readFile(dir / "server.log");

@@ -13,22 +13,27 @@
 #include <set>
 
 #include "src/Json.h"
+#include "src/Model/Cultivation.h"
 #include "src/Model/Abyss.h"
 #include "src/Model/Account.h"
 #include "src/Model/ArenaEntry.h"
 #include "src/Model/BattleLog.h"
 #include "src/Model/Buff.h"
 #include "src/Model/Club.h"
+#include "src/Model/ForgeInfo.h"
 #include "src/Model/CrossBattle.h"
 #include "src/Model/EventBanner.h"
 #include "src/Model/Gear.h"
+#include "src/Model/Gem.h"
 #include "src/Model/Guide.h"
+#include "src/Model/ItemUse.h"
 #include "src/Model/ManorBuild.h"
 #include "src/Model/OfflineReport.h"
 #include "src/Model/Partner.h"
 #include "src/Model/PlayerCard.h"
 #include "src/Model/RankRow.h"
 #include "src/Model/RunNotation.h"
+#include "src/Model/Senior.h"
 #include "src/Model/Server.h"
 #include "src/Model/Skill.h"
 #include "src/Model/Tower.h"
@@ -116,6 +121,22 @@ void rankRows(const json& p, const Me&) {
 }
 
 // The server's record of the player: the caller's own.
+// A forge info: the server's clock, and a gear or an item on every tab.
+void forgeInfo(const json& p, const Me&) {
+    const auto f = game::ForgeInfo::from(at(p, 2));
+    EXPECT_GT(f.forgets, 0) << "[2] forgets, the server clock";
+    EXPECT_TRUE(f.isItem() ? f.item > 0 : f.equip && f.equip->ceid > 0) << "the normal offer";
+    EXPECT_TRUE(f.equip2 && f.equip2->ceid > 0) << "the orange offer";
+    EXPECT_TRUE(f.equip3 && f.equip3->advp > 0) << "the artifact offer";
+}
+
+// A forge: the new forge info and what it made.
+void forged(const json& p, const Me& me) {
+    forgeInfo(p, me);
+    const auto made = game::ForgeOffer::from(at(p, 3));
+    EXPECT_TRUE(made.isItem() ? made.item > 0 : made.equip && made.equip->ceid > 0) << "[3] the result";
+}
+
 void uinfo(const json& rec, const Me& me) {
     ASSERT_TRUE(rec.is_object()) << rec.dump().substr(0, 200);
     EXPECT_EQ(jint(field(rec, "uid")), jint(field(me.record, "uid")));
@@ -189,8 +210,10 @@ const std::map<std::string, Check>& checks() {
          [](const json& p, const Me&) {
              ASSERT_TRUE(at(p, 2).is_object());
              game::EquipInfoRecord::from(at(p, 2));
-             for (const char* mode : {"skill", "pvpskill", "cvcskill", "bossskill", "seniorskill"})
+             for (const char* mode : {"skill", "pvpskill", "cvcskill", "bossskill"})
                  EXPECT_EQ(game::splitText(jstr(field(at(p, 2), mode)), ',').size(), 4u) << mode << ": four slots";
+             // One learned class skill per medal star, up to five.
+             EXPECT_LE(game::splitText(jstr(field(at(p, 2), "seniorskill")), ',').size(), 5u);
          }},
         {"setEquip",
          [](const json& p, const Me& me) {
@@ -204,6 +227,18 @@ const std::map<std::string, Check>& checks() {
          }},
         {"sellEquip", [](const json& p, const Me&) { EXPECT_GT(game::GearSaleRecord::from(p).gold, 0); }},
         {"sellEquipByStar", [](const json& p, const Me&) { EXPECT_GT(game::StarSaleRecord::from(p).sold, 0); }},
+        {"getForgeInfonew", forgeInfo},
+        {"resetForgenew", forgeInfo},
+        {"resetForgenew2", forgeInfo},
+        {"dazaoForgeEquip", forged},
+        {"dazaoForgeEquip2", forged},
+        {"delEquipnew",
+         [](const json& p, const Me&) {
+             EXPECT_GT(jint(at(p, 2)), 0) << "[2] the smelt points";
+             for (std::size_t i = 1; i <= game::count(at(p, 3)); ++i)
+                 EXPECT_GT(game::GearRecord::from(at(at(at(p, 3), i), 2)).ceid, 0) << "[3] bonus gear " << i;
+             for (const auto& item : game::recordsFrom<game::RewardEntry>(at(p, 5))) EXPECT_GT(item.itemid, 0);
+         }},
         {"getBagBuff",
          [](const json& p, const Me&) {
              auto timed = game::timedItemsFrom(p);
@@ -215,7 +250,45 @@ const std::map<std::string, Check>& checks() {
              EXPECT_EQ(jint(field(at(p, 2), "bag")), jint(field(me.record, "bag")) + 10);
          }},
         {"upEquip", [](const json& p, const Me&) { EXPECT_GT(game::GearRecord::from(at(p, 2)).uplv, 0); }},
+        {"openSock",
+         [](const json& p, const Me&) {
+             EXPECT_GT(jint(at(p, 2)), 0) << "[2] the sockets drilled";
+             for (std::size_t i = 1; i <= game::count(at(p, 3)); ++i)
+                 EXPECT_LT(game::RewardEntry::from(at(at(p, 3), i)).count, 0) << "a cost";
+         }},
+        {"onGem",
+         [](const json& p, const Me&) { EXPECT_TRUE(game::socketAt(game::GearRecord::from(at(p, 2)), 2).gem); }},
+        {"offGem", [](const json& p, const Me&) { EXPECT_GT(game::GearRecord::from(at(p, 2)).eid, 0); }},
+        {"upGemnew",
+         [](const json& p, const Me&) {
+             if (jint(at(p, 2)) == 1)
+                 EXPECT_TRUE(game::isJewel(jint(at(p, 3))));
+             else
+                 EXPECT_EQ(jint(at(p, 2)), 2) << "a failure, [3] the fortune points";
+         }},
+        {"upGemnew1",
+         [](const json& p, const Me&) { EXPECT_GT(game::count(at(p, 2)) * game::count(at(p, 3)), 0u); }},
+        {"downGem", [](const json& p, const Me&) { EXPECT_GT(game::count(at(p, 2)), 0u); }},
         {"getGuideInfo", [](const json& p, const Me&) { ASSERT_TRUE(at(p, 2).is_object()); }},
+        {"setSeniorTask",
+         [](const json& p, const Me&) { EXPECT_TRUE(game::seniorClass(game::SeniorTaskRecord::from(at(p, 2)).senior)); }},
+        {"getSeniorTask",
+         [](const json& p, const Me&) {
+             auto claim = game::SeniorClaimReply::from(p);
+             EXPECT_TRUE(game::seniorClass(claim.senior));
+             EXPECT_FALSE(claim.rewards.empty());
+         }},
+        {"resetSeniorTask", nullptr},
+        {"getUserSeniorSkill",
+         [](const json& p, const Me&) { EXPECT_EQ(game::seniorSkillIds(at(p, 2)).size(), 5u) << "five class skills"; }},
+        {"upgradeSeniorStar",
+         [](const json& p, const Me& me) {
+             EXPECT_EQ(game::SeniorStarReply::from(p).star, jint(field(me.record, "seniorstar")) + 1);
+         }},
+        {"upgradeSeniorSkill",
+         [](const json& p, const Me&) { EXPECT_FALSE(game::SeniorMasteryReply::from(p).lists[0].empty()); }},
+        {"changeUserSenior",
+         [](const json& p, const Me&) { EXPECT_TRUE(game::seniorClass(game::SeniorChangeReply::from(p).senior)); }},
         {"pve", fight},
         {"pvb", fight},
         {"pvt", fight},
@@ -380,11 +453,19 @@ const std::map<std::string, Check>& checks() {
          }},
         {"getPvpDetail",
          [](const json& p, const Me& me) {
-             auto card = game::PvpDetailRecord::from(at(p, 2));
-             EXPECT_GT(card.uid, 0);
+             auto profile = game::PvpProfileRecord::from(p);
+             const auto& card = profile.uinfo;
+             // The uid asked for comes back, so that the profile knows the answer is its own.
+             EXPECT_FALSE(field(at(p, 2), "uid").is_null());
+             // A profile with gear props lists its worn gear, one per slot.
+             EXPECT_EQ(profile.uequip.ep.empty(), profile.uequips.empty()) << card.uname;
              // Only the caller's own card (for a uid it does not list) may be of a player yet unnamed.
              EXPECT_TRUE(!card.uname.empty() || me.name().empty());
          }},
+        {"getAllChenghao", [](const json& p, const Me&) { EXPECT_FALSE(game::ownedTitleIds(at(p, 2)).empty()); }},
+        {"setChenghao", nullptr},
+        {"getUserSig", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_string()); }},
+        {"setUserSig", nullptr},
         {"getMyIssuesInfo", [](const json& p, const Me&) { objects(at(p, 2), "issid"); }},
         {"getGiftInfoNew", [](const json& p, const Me&) { objects(at(p, 2), "id"); }},
         {"getPartner",
@@ -394,6 +475,14 @@ const std::map<std::string, Check>& checks() {
          }},
         {"setPartnerEquip",
          [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_string()) << "the hero's gear props"; }},
+        {"upPartner", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_string()) << "the bonus on offer"; }},
+        {"upPartnerTen",
+         [](const json& p, const Me&) { EXPECT_FALSE(game::CultivationBatch::from(p).results.empty()); }},
+        {"skillzhuanjingTen",
+         [](const json& p, const Me&) { EXPECT_FALSE(game::GrowthBatch::from(p).results.empty()); }},
+        {"getoldzhuanjing", [](const json& p, const Me&) { EXPECT_EQ(game::count(at(p, 2)), 5u); }},
+        {"getPartnerskill", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_string()) << "the new skills"; }},
+        {"getRenameTsLeft", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_number()) << "the cooldown"; }},
         {"getServiceInfo", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_object()); }},
         {"getMyPktime", [](const json& p, const Me&) { EXPECT_TRUE(field(at(p, 2), "pkleft").is_number()); }},
         {"getGiftActivity3", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_object()); }},
@@ -423,7 +512,24 @@ const std::map<std::string, Check>& checks() {
         {"matchcb", nullptr},
         {"setAutoSell", nullptr},
         {"setPartner", nullptr},
+        {"comfirmPartner", nullptr},
+        {"comfirmzhuanjing", nullptr},
+        {"changeUname", nullptr},
+        {"changePname", nullptr},
         {"submitIssue", nullptr},
+        {"useItems", [](const json& p, const Me&) { EXPECT_GT(game::MedalPotionReply::from(p).used, 0); }},
+        {"openGem",
+         [](const json& p, const Me&) {
+             for (long long id : game::openedJewels(p)) EXPECT_TRUE(game::isJewel(id)) << id;
+         }},
+        {"upgradeSkill",
+         [](const json& p, const Me&) {
+             const auto r = game::RuneUseReply::from(p);
+             EXPECT_FALSE(r.userSkill.empty());
+             EXPECT_FALSE(r.userBossSkill.empty()) << "a list of ids reads as the texts do";
+         }},
+        {"useActItem", [](const json& p, const Me&) { EXPECT_FALSE(game::rewardEntries(at(p, 2)).empty()); }},
+        {"useBuff", nullptr},
         {"useItem", nullptr},
         {"setUinfo", nullptr},
     };

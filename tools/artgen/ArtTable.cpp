@@ -87,6 +87,10 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_08.png", 64, 64, Theme::Icon, Skill, {}, "War"});
     r.push_back({"res/ui/images/img_07.png", 64, 64, Theme::Icon, Skill, {}, "Hunt"});
     r.push_back({"res/ui/images/img_09.png", 64, 64, Theme::Icon, Skill, {}, "Mage"});
+    // The job names as pictures, beside a profile's job icon (text_04 Hunter, 05 Warrior, 06 Mage).
+    r.push_back({"res/ui/icon/text_04.png", 90, 32, Theme::Icon, Skill, {}, "Hunter"});
+    r.push_back({"res/ui/icon/text_05.png", 90, 32, Theme::Icon, Skill, {}, "Warrior"});
+    r.push_back({"res/ui/icon/text_06.png", 90, 32, Theme::Icon, Skill, {}, "Mage"});
     const char* classes[] = {"Bers", "Pal", "Beast", "Rang", "Arc", "Conj"};
     for (int c = 0; c < 6; ++c)
         r.push_back({fmt::format("res/ui/images/img_{}.png", 380 + c), 64, 64, Theme::Icon, Buff, {}, classes[c]});
@@ -149,6 +153,15 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_387.png", 36, 36, Theme::Icon, Gear, {}, "\u2606"});
     r.push_back({"res/ui/images/img_388.png", 36, 36, Theme::Icon, Currency, {}, "\u2605"});
     r.push_back({"res/effects/senior.png", 120, 120, Theme::QualityFrame, 4, {}, ""});
+    // The advanced class's dialogs: the two rows of the class choice, the
+    // medal's stars (unlit, lit) and the banners of the star-up choice and
+    // of the class change's skill pick.
+    r.push_back({"res/ui/images/img_364.jpg", 560, 220, Theme::Banner, 2, {}, ""});
+    r.push_back({"res/ui/images/img_365.jpg", 560, 220, Theme::Banner, 5, {}, ""});
+    r.push_back({"res/ui/images/img_376.png", 40, 40, Theme::Icon, Gear, {}, "\u2606"});
+    r.push_back({"res/ui/images/img_377.png", 40, 40, Theme::Icon, Currency, {}, "\u2605"});
+    r.push_back({"res/ui/images/img_378.jpg", 540, 110, Theme::Banner, 3, {}, ""});
+    r.push_back({"res/ui/images/img_418.jpg", 540, 110, Theme::Banner, 4, {}, ""});
     // The battle screen: the fight area's backdrop, fighter panels (player side,
     // monster side), their bars and marks, the fight pictures by kind, the
     // outcome stamps, the countdown's pulse and badges, its buttons and the
@@ -209,6 +222,13 @@ std::vector<ArtRow> build() {
     r.push_back({"res/ui/images/img_header_gem.png", 36, 36, Theme::Icon, Item, {}, "\u25c6"});
     r.push_back({"res/ui/images/img_check_box.png", 40, 40, Theme::CheckBox, 0, {}, ""});
     r.push_back({"res/ui/images/img_check_cross.png", 40, 40, Theme::CheckCross, 0, {}, ""});
+    // Special cultivation: a growth's groove, its bar in the two styles (above
+    // 60 % of the cap or not) and the marks of a rise and a fall behind it.
+    r.push_back({"res/ui/images/img_growth_track.png", 336, 42, Theme::ProgressTrack, 0, {}, ""});
+    r.push_back({"res/ui/images/img_growth_bar.png", 336, 42, Theme::ProgressFill, 0, {}, ""});
+    r.push_back({"res/ui/images/img_growth_bar_1.png", 336, 42, Theme::Button, 0, kBlue, ""});
+    r.push_back({"res/ui/images/img_growth_up.png", 336, 42, Theme::Button, 0, {150, 230, 120}, ""});
+    r.push_back({"res/ui/images/img_growth_down.png", 336, 42, Theme::Button, 0, {220, 90, 80}, ""});
     // The leaderboards: a banner per board, the badges of the first three places.
     for (int kind = 1; kind <= 7; ++kind)
         r.push_back({fmt::format("res/ui/images/img_{}.jpg", 262 + kind), 570, 100, Theme::Banner, kind, {}, ""});
@@ -272,8 +292,26 @@ std::vector<ArtRow> build() {
         for (int n = 1; n <= 6; ++n)
             r.push_back({fmt::format("res/skill/{}.png", job * 100 + n), 72, 72, Theme::Icon, Skill, {},
                          std::to_string(n)});
-    for (int sid : {401, 402, 501, 601, 701, 801, 901})
-        r.push_back({fmt::format("res/skill/{}.png", sid), 72, 72, Theme::Icon, Buff, {}, std::to_string(sid / 100)});
+    for (int cls = 4; cls <= 9; ++cls)
+        for (int n = 1; n <= 5; ++n)
+            r.push_back({fmt::format("res/skill/{}.png", cls * 100 + n), 72, 72, Theme::Icon, Buff, {},
+                         fmt::format("{}-{}", cls, n)});
+    // Skill mastery: the runes by class and grade (res/skill/1<class>0<grade>)
+    // and the rune piece, the draw's headers and name plate, the fusion's
+    // empty slot and turning sun, the grade buttons (chosen, not chosen).
+    const char* runeJobs[] = {"W", "H", "M"};
+    for (int job = 1; job <= 3; ++job)
+        for (int grade = 1; grade <= 5; ++grade)
+            r.push_back({fmt::format("res/skill/1{}0{}.png", job, grade), 100, 100, Theme::Icon, Skill, {},
+                         fmt::format("{}{}", runeJobs[job - 1], grade)});
+    r.push_back({"res/skill/1001.png", 100, 100, Theme::Icon, Item, {}, "Pcs"});
+    r.push_back({"res/ui/images/img_315.png", 300, 60, Theme::Banner, 1, {}, ""});
+    r.push_back({"res/ui/images/img_316.png", 300, 60, Theme::Banner, 2, {}, ""});
+    r.push_back({"res/ui/images/img_309.png", 150, 40, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_321.png", 100, 100, Theme::QualityFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_322.png", 220, 220, Theme::Shine, 0, {}, ""});
+    r.push_back({"res/ui/button/btn_151.png", 100, 56, Theme::Tab, 1, {}, ""});
+    r.push_back({"res/ui/button/btn_186.png", 100, 56, Theme::Tab, 0, {}, ""});
     r.push_back({"res/ui/images/img_skill_row.png", 580, 86, Theme::DarkFrame, 0, {}, ""});
     r.push_back({"res/ui/images/img_72.png", 44, 44, Theme::QualityFrame, 4, {}, ""});
     button(r, "res/ui/button/btn_117", 64, 56, kGreen);
@@ -294,6 +332,18 @@ std::vector<ArtRow> build() {
             std::string icon = fmt::format("res/item/{}.png", type * 100 + level);
             r.push_back({icon, 64, 64, Theme::Icon, Item, {}, fmt::format("{}{}", gemMarks[type - 1], level)});
         }
+    // The socket dialog's marks of an open empty socket and of one not drilled
+    // yet, and the gem upgrade's fortune bar.
+    r.push_back({"res/ui/images/img_gem_open.png", 60, 60, Theme::Icon, Item, {}, "+"});
+    r.push_back({"res/ui/images/img_gem_nosock.png", 60, 60, Theme::Icon, Gear, {}, "X"});
+    r.push_back({"res/ui/images/img_luck_track.png", 420, 30, Theme::ProgressTrack, 0, {}, ""});
+    r.push_back({"res/ui/images/img_luck_bar.png", 420, 30, Theme::ProgressFill, 1, {}, ""});
+    // The item popup: the discount badges (8, 5 and 1 tenths) and the gold and gem price icons.
+    const std::pair<int, const char*> badges[] = {{208, "-20%"}, {209, "-50%"}, {210, "-90%"}};
+    for (const auto& [n, mark] : badges)
+        r.push_back({fmt::format("res/ui/images/img_{}.png", n), 52, 52, Theme::Icon, Currency, {}, mark});
+    r.push_back({"res/ui/icon/icon_01.png", 36, 36, Theme::Icon, Currency, {}, "G"});
+    r.push_back({"res/ui/icon/icon_02.png", 36, 36, Theme::Icon, Currency, {}, "\u25C6"});
     // The guilds: the emblem of a guild in the list, the dark line of the
     // ranking (its first three lines are gold, magenta and light blue).
     r.push_back({"res/ui/images/img_club_icon.png", 76, 76, Theme::Icon, Building, {}, "\u2691"});

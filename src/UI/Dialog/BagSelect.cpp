@@ -17,6 +17,7 @@
 #include "src/ConfigData.h"
 #include "src/Json.h"
 #include "src/Log.h"
+#include "src/UI/Dialog/EquipRonglian.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MessageManager.h"
@@ -399,9 +400,13 @@ std::vector<GearRecord> BagSelect::chosenEquips() const {
 void BagSelect::ok() {
     close();
     std::vector<GearRecord> chosen = chosenEquips();
-    // The smelting, transfer and devouring dialogs come with their own rules;
-    // until then the hand-over is logged.
-    const char* target = mode == kSmelt ? "EquipRonglian" : mode == kTransfer ? "EquipChuancheng" : "EquipTunshi";
+    if (mode == kSmelt) {
+        client_.dialogManager().showDialog<EquipRonglian>(chosen);
+        return;
+    }
+    // The transfer and devouring dialogs come with their own rules; until
+    // then the hand-over is logged.
+    const char* target = mode == kTransfer ? "EquipChuancheng" : "EquipTunshi";
     cclog("gear picker: %s is not in this build; chosen: %s", target, User::equipToString(chosen));
 }
 

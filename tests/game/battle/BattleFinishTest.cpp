@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "src/ConfigData.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/Map.h"
@@ -67,7 +69,9 @@ TEST_F(BattleFinishTest, AWonFightBooksItsRewardsAndPrintsThemInOrder) {
     EXPECT_EQ(bag.getItemCount(40), 5) << "items and the chest's contents";
     EXPECT_EQ(bag.getItemCount(21), 1) << "one key used";
     EXPECT_TRUE(user.userEquips.count(901));
-    EXPECT_TRUE(bag.needRefresh);
+    EXPECT_TRUE(std::any_of(bag.itemList.begin(), bag.itemList.end(),
+                            [](const auto& e) { return e.eid == 901; }))
+        << "the bag is redrawn with the new gear";
     EXPECT_TRUE(g.tc.visible("img_stat"));
     EXPECT_GT(g.tc.server().received("getUinfo").size(), reads) << "the player record is re-read";
 }

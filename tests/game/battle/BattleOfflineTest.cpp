@@ -126,7 +126,9 @@ TEST_F(BattleOfflineTest, LootByGradeAndChestsOpenedFirstThenTheShutOnesByChest)
     EXPECT_EQ(bag.getItemCount(21), 1) << "one key opened one chest";
     EXPECT_EQ(bag.getItemCount(40), 2);
     EXPECT_TRUE(g.client().user().userEquips.count(9001)) << "the report's gear went into the bag";
-    EXPECT_TRUE(bag.needRefresh);
+    EXPECT_TRUE(std::any_of(bag.itemList.begin(), bag.itemList.end(),
+                            [](const auto& e) { return e.eid == 9001; }))
+        << "the bag is redrawn with the new gear";
 }
 
 }  // namespace

@@ -362,7 +362,9 @@ TEST_F(SkyTowerTest, TheSweepReportsFloorByFloorAndBooksGearAndItems) {
     EXPECT_EQ(user().userItems[13], bags + 2);
     EXPECT_EQ(user().userItems[23], keys + 1);
     EXPECT_EQ(user().ucoin, gold) << "gold comes with the re-read record";
-    EXPECT_TRUE(c().bagUI().needRefresh);
+    EXPECT_TRUE(std::any_of(c().bagUI().itemList.begin(), c().bagUI().itemList.end(),
+                            [](const auto& e) { return e.eid == 91001; }))
+        << "the bag is redrawn with the new gear";
     EXPECT_EQ(sent("getMyPvtInfo"), states + 1);
     EXPECT_GE(sent("getUinfo"), 1u);
 }

@@ -214,7 +214,7 @@ TEST_F(EquipScreen, TheClassPanelShowsTheGuideFirstThenAsksForTheQuest) {
         json reply;
         const char* opens;
     };
-    const json quest = {{"tid", 3}};
+    const json quest = {{"senior", 7}, {"task1", 3}};
     for (const Case& k : {Case{json::array({1, json::array({1, quest})}), "SeniorMission"},
                           Case{json::array({1, json::array({2})}), "Senior"},
                           Case{json::array({1, json::array({0, "Not yet."})}), nullptr}}) {
@@ -230,8 +230,9 @@ TEST_F(EquipScreen, TheClassPanelShowsTheGuideFirstThenAsksForTheQuest) {
     }
     auto* mission = c().dialogManager().findDialog<game::SeniorMission>();
     ASSERT_TRUE(mission);
-    EXPECT_EQ(mission->mode, 1);
-    EXPECT_EQ(mission->task, quest);
+    EXPECT_EQ(mission->type, game::SeniorMission::kQuests);
+    EXPECT_EQ(mission->task.senior, 7);
+    EXPECT_EQ(mission->task.task[0], 3);
 
     // With a class the panel opens the medal.
     c().dialogManager().closeAllDialog();
@@ -240,7 +241,7 @@ TEST_F(EquipScreen, TheClassPanelShowsTheGuideFirstThenAsksForTheQuest) {
     EXPECT_EQ(text("lbl_job"), "Paladin");
     g.tc.tap("pnl_senior");
     settle();
-    EXPECT_EQ(mission->mode, 2);
+    EXPECT_EQ(mission->type, game::SeniorMission::kMedal);
     EXPECT_EQ(sent("getUserSeniorTask1"), 3u);
 }
 

@@ -17,6 +17,7 @@
 #include "src/ConfigData.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/Dialog/BagSelect.h"
+#include "src/UI/Dialog/EquipRonglian.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/PartnerUI.h"
@@ -299,7 +300,12 @@ TEST_F(GearPicker, OkHandsOverTheTickedGearStillInTheBag) {
     EXPECT_EQ(picker()->equipsList, (Eids{2})) << "its row left the list with it";
     g.tc.tap("btn_ok");
     EXPECT_FALSE(shown());
-    EXPECT_EQ(loggedHandOver(), "gear picker: EquipRonglian is not in this build; chosen: 2");
+    // Smelting opens with the gear still in the bag.
+    auto* smelting = c.dialogManager().findDialog<game::EquipRonglian>();
+    ASSERT_TRUE(smelting && smelting->isShown());
+    ASSERT_EQ(smelting->equips.size(), 1u);
+    EXPECT_EQ(smelting->equips[0].eid, 2);
+    smelting->close();
     // Transfer with nothing ticked hands over the source alone.
     BagSelect::doOpenChuanchengEquip(c, stored(2));
     g.tc.tap("btn_ok");

@@ -10,6 +10,7 @@
 #include "src/UI/UICommon.h"
 #include "src/User.h"
 #include "tests/support/TestClient.h"
+#include "tests/game/ui/shell/SampleGear.h"
 
 namespace game {
 void PrintTo(const RunSpec& r, std::ostream* os) {
@@ -20,30 +21,14 @@ void PrintTo(const RunSpec& r, std::ostream* os) {
 
 namespace {
 
+using testing_support::sampleSword;
+
 using game::GearTooltip;
 using game::RunSpec;
 using game::UICommon;
 using Runs = std::vector<RunSpec>;
 
 constexpr engine::Color3B kRed{255, 0, 0}, kGreen{0, 255, 0}, kGrey{128, 128, 128};
-
-game::GearRecord sword() {
-    game::GearRecord g;
-    g.eid = 1;
-    g.ceid = 10101;
-    g.etype = 1;
-    g.ejob = 1;
-    g.star = 2;
-    g.uplv = 3;
-    g.p1 = 26;
-    g.p1value = 200;
-    g.pstr = "1|30,4|12";
-    g.ptable = {{1, 30}, {4, 12}};
-    g.score = 120;
-    g.oldscore = 100;
-    g.encp = 16;
-    return g;
-}
 
 struct TooltipRuns : ::testing::Test {
     TooltipRuns() { tc.client().configData().loadCfgData(); }
@@ -117,7 +102,7 @@ TEST_F(TooltipRuns, EachSectionWritesItsLinesInTheirSizesAndColours) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        game::GearRecord g = sword();
+        game::GearRecord g = sampleSword();
         if (c.change) c.change(g);
         Runs expected = c.expected;
         if (!expected.empty() && expected[0].text.empty()) expected[0].text = user.getEquipName(g) + "\n";
@@ -128,7 +113,7 @@ TEST_F(TooltipRuns, EachSectionWritesItsLinesInTheirSizesAndColours) {
 TEST_F(TooltipRuns, TheSuitListsWornPiecesAndReachedBonusesInRed) {
     auto& user = tc.client().user();
     user.senior = 4;
-    game::GearRecord belt = sword();
+    game::GearRecord belt = sampleSword();
     belt.ejob = 0;
     belt.etype = 6;
     belt.issuit = 1;
@@ -156,7 +141,7 @@ TEST_F(TooltipRuns, TheSuitListsWornPiecesAndReachedBonusesInRed) {
     };
     EXPECT_EQ(tooltip(belt, {.showSuit = 1}).suit(), expected);
     EXPECT_EQ(tooltip(belt).suit(), Runs{}) << "only when asked";
-    EXPECT_EQ(tooltip(sword(), {.showSuit = 1}).suit(), Runs{}) << "only for a suit piece";
+    EXPECT_EQ(tooltip(sampleSword(), {.showSuit = 1}).suit(), Runs{}) << "only for a suit piece";
 }
 
 TEST_F(TooltipRuns, TheSocketRowHoldsEachSocketsGemOrNothing) {
@@ -171,7 +156,7 @@ TEST_F(TooltipRuns, TheSocketRowHoldsEachSocketsGemOrNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gemstr);
-        game::GearRecord g = sword();
+        game::GearRecord g = sampleSword();
         g.sock = c.sock;
         g.gemstr = c.gemstr;
         EXPECT_EQ(tooltip(g, {.showGems = c.showGems}).sockets(), c.row);

@@ -10,28 +10,11 @@
 #include "src/User.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Legibility.h"
+#include "tests/game/ui/shell/SampleGear.h"
 
 using namespace testing_support;
 
 namespace {
-
-game::GearRecord sword() {
-    game::GearRecord g;
-    g.eid = 1;
-    g.ceid = 10101;
-    g.etype = 1;
-    g.ejob = 1;
-    g.star = 2;
-    g.uplv = 3;
-    g.p1 = 26;
-    g.p1value = 200;
-    g.pstr = "1|30,4|12";
-    g.ptable = {{1, 30}, {4, 12}};
-    g.score = 120;
-    g.oldscore = 100;
-    g.encp = 16;
-    return g;
-}
 
 struct Tooltip : ::testing::Test {
     Tooltip() {
@@ -51,7 +34,7 @@ struct Tooltip : ::testing::Test {
 };
 
 TEST_F(Tooltip, HeadLinesFollowTheEnhancementAndTheScores) {
-    auto g = sword();
+    auto g = sampleSword();
     const std::string base = text(g);
     EXPECT_TRUE(has(base, "Warrior only.\n")) << base;
     EXPECT_FALSE(has(base, "Cannot enhance further!"));
@@ -75,7 +58,7 @@ TEST_F(Tooltip, HeadLinesFollowTheEnhancementAndTheScores) {
 }
 
 TEST_F(Tooltip, ArtifactBonusLinesFollowTheOutfitsLowestEnhancement) {
-    auto g = sword();
+    auto g = sampleSword();
     g.advp = 41;  // STR Bonus, 0.8% a tier
     g.advlv = 3;
     struct Case {
@@ -108,7 +91,7 @@ TEST_F(Tooltip, ArtifactBonusLinesFollowTheOutfitsLowestEnhancement) {
 TEST_F(Tooltip, AnotherPlayersSuitNamesTheirClassPiecesAndBonuses) {
     auto& user = g_.tc.client().user();
     user.senior = 4;  // a Berserker looks
-    auto belt = sword();
+    auto belt = sampleSword();
     belt.etype = 6;
     belt.ejob = 0;
     belt.issuit = 1;
@@ -131,7 +114,7 @@ TEST_F(Tooltip, AnotherPlayersSuitNamesTheirClassPiecesAndBonuses) {
     EXPECT_FALSE(has(t, "Massacre"));
 
     EXPECT_EQ(game::UICommon::getEquipSuits(theirs, 2).num, 5);
-    std::map<long long, game::GearRecord> mine{{1, belt}, {2, sword()}};
+    std::map<long long, game::GearRecord> mine{{1, belt}, {2, sampleSword()}};
     EXPECT_EQ(game::UICommon::getEquipSuits(mine, 1).num, 1);
 }
 
@@ -156,7 +139,7 @@ TEST_F(Tooltip, EverySetBonusNamesASkillOfItsClassAsTheStaticTablesNameIt) {
 }
 
 TEST_F(Tooltip, SplitGemsListTheFourAttributesWithTheirGemsAndRenders) {
-    auto g = sword();
+    auto g = sampleSword();
     g.sock = 2;
     g.gemstr = "102,0";  // a Ruby Lv2 (STR +8) in the first socket
     g.ptable = {{1, 30}, {2, 5}, {7, 9}};
