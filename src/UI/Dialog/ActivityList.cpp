@@ -32,6 +32,7 @@ namespace {
 constexpr const char* kTabOn = "res/ui/button/btn_105.png";
 constexpr const char* kTabOff = "res/ui/button/btn_106.png";
 constexpr const char* kUpdateBanner = "res/ui/img_activity/images_21_01.jpg";
+constexpr engine::Color3B kTabOnTitle{60, 40, 20};
 constexpr engine::Color3B kNoteOrange{200, 100, 0};
 constexpr engine::Color3B kVersionGreen{0, 128, 0};
 constexpr int kNoticeSize = 20;
@@ -69,7 +70,12 @@ void ActivityList::onShow(const std::string& which) {
 void ActivityList::selectTab(Tab t) {
     const std::pair<const char*, Tab> buttons[] = {{"btn_new", Tab::News}, {"btn_activity", Tab::Events},
                                                    {"btn_special", Tab::Special}};
-    for (const auto& [name, which] : buttons) ui.button(name)->loadTextureNormal(which == t ? kTabOn : kTabOff);
+    // White titles, but dark on the chosen tab's light face so that it stays readable.
+    for (const auto& [name, which] : buttons) {
+        auto button = ui.button(name);
+        button->loadTextureNormal(which == t ? kTabOn : kTabOff);
+        button->setTitleColor(which == t ? kTabOnTitle : UICommon::White);
+    }
     report_->setVisible(t == Tab::News);
     events_->setVisible(t == Tab::Events);
     ui.layout("pnl_pvm")->setVisible(t == Tab::Events);

@@ -112,7 +112,7 @@ struct Board : ::testing::Test {
     game::ActivityList& board() { return dialogs().dialog<game::ActivityList>(); }
 
     game::ActivityList& showEvents(const json& list) {
-        g.tc.server().reply("getGiftActivity", json::array({1, json::array({1, list})}));
+        g.tc.server().replyOnly("getGiftActivity", json::array({1, json::array({1, list})}));
         auto& b = dialogs().showDialog<game::ActivityList>(std::string("act"));
         g.tc.frame();
         return b;
@@ -142,7 +142,8 @@ struct Board : ::testing::Test {
 
 TEST_F(Board, TheEntryOpensTheNewsAndAMalformedRunListChangesNothing) {
     auto& news = g.tc.server();
-    news.replyQuery("servernews", json{{"news", "{RTE(\"Double drops\"), RTE(\"this weekend\", 20, {0, 90, 0})}"}});
+    // The entry's own news answer repeats until replaced.
+    news.replyOnlyText("servernews", json{{"news", "{RTE(\"Double drops\"), RTE(\"this weekend\", 20, {0, 90, 0})}"}}.dump());
     auto& b = dialogs().showDialog<game::ActivityList>(std::string("ad"));
     g.tc.frame();
     ASSERT_FALSE(news.received("servernews").empty());
@@ -156,9 +157,11 @@ TEST_F(Board, TheEntryOpensTheNewsAndAMalformedRunListChangesNothing) {
 
     for (const char* answer : {R"({"news": "{RTE(\"x\"), os.exit()}"})", R"({"news": ""})", "not json", R"({"other": 1})",
                                R"({"news": 5})"}) {
-        news.replyQueryText("servernews", answer);
+        news.replyOnlyText("servernews", answer);
+        const auto asked = news.received("servernews").size();
         dialogs().showDialog<game::ActivityList>(std::string("ad"));
         g.tc.frame();
+        EXPECT_EQ(news.received("servernews").size(), asked + 1) << "every entry into the tab asks again";
         EXPECT_EQ(runsText(*richTextIn(b.ui.scrollView("sv_report"))), "Double drops|this weekend") << answer;
     }
 }
