@@ -25,7 +25,8 @@ public:
 // both clocks together, so a 10-second wait takes no real time and is exact.
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(double wallStart = 1767225600.0 /* 2026-01-01T00:00:00Z */) : wall_(wallStart) {}
+    static constexpr double kWallStart = 1767225600.0;  // 2026-01-01T00:00:00Z
+    explicit ManualClock(double wallStart = kWallStart) : wall_(wallStart) {}
     double now() const override { return now_; }
     double wallTime() const override { return wall_; }
     void advance(double seconds) {

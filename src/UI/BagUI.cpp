@@ -19,6 +19,7 @@
 #include "src/UI/Dialog/EquipDetail.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/Dialog/EquipRonglian.h"
+#include "src/UI/Dialog/ItemDetail.h"
 #include "src/UI/EquipUI.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MainBtn.h"
@@ -26,7 +27,6 @@
 #include "src/UI/MessageManager.h"
 #include "src/UI/PartnerUI.h"
 #include "src/UI/UICommon.h"
-#include "src/UI/Views.h"
 #include "src/User.h"
 
 namespace game {
@@ -438,7 +438,7 @@ std::vector<engine::NodePtr> BagUI::itemTiles() {
         const long long n = getItemCount(id);
         if (n <= 0) continue;
         itemList.push_back({.eid = 0, .itemid = id, .timed = std::nullopt});
-        tiles.push_back(itemTile(id, static_cast<double>(n), [this, id] { openItemDetail(id, std::nullopt); }));
+        tiles.push_back(itemTile(id, static_cast<double>(n), [this, id] { ItemDetail::open(client_, id); }));
     }
     return tiles;
 }
@@ -453,7 +453,7 @@ std::vector<engine::NodePtr> BagUI::timedTiles() {
     std::vector<engine::NodePtr> tiles;
     for (const auto& t : timed) {
         itemList.push_back({.eid = 0, .itemid = t.itemid, .timed = t});
-        tiles.push_back(itemTile(t.itemid, static_cast<double>(t.count), [this, t] { openItemDetail(t.itemid, t); }));
+        tiles.push_back(itemTile(t.itemid, static_cast<double>(t.count), [this, t] { ItemDetail::open(client_, t); }));
     }
     return tiles;
 }
@@ -526,16 +526,6 @@ void BagUI::openGear(long long eid) {
         setNeedRefresh();
         refreshUI(true);
     };
-}
-
-void BagUI::openItemDetail(long long itemid, const std::optional<TimedItemRecord>& timed) {
-    // The item popup comes with its own rules; until then it is opened by name.
-    constexpr std::string_view kItemDetail = "ItemDetail";
-    if (const ViewEntry* entry = findView(kItemDetail); entry && entry->kind == ViewKind::Dialog) {
-        client_.dialogManager().showDialog(kItemDetail);
-        return;
-    }
-    cclog("bag: the item popup is not in this build (item %d%s)", itemid, timed ? ", timed" : "");
 }
 
 void BagUI::smelt() {

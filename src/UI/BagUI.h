@@ -146,7 +146,6 @@ private:
     void place(const std::vector<engine::NodePtr>& tiles, bool keepPos);
     void showCapacity(std::size_t listed, long long capacity);
     void openGear(long long eid);
-    void openItemDetail(long long itemid, const std::optional<TimedItemRecord>& timed);
     void smelt();
     void buyCap();
     // Gear that the sale by colour of that grade takes.

@@ -64,16 +64,7 @@ void PartnerUI::onCreate() {
     img_new_set.clear();
     for (long long etype : etypelist) {
         auto tile = ui.image(fmt::format("equip_{}", etype));
-        // The tile's icon, which the gear drawing fills.
-        if (!tile->getChildByName("item")) {
-            auto icon = engine::ui::ImageView::create();
-            icon->setName("item");
-            engine::Size size = tile->getContentSize();
-            icon->setPosition(size.width / 2, size.height / 2);
-            icon->ignoreContentAdaptWithSize(false);
-            icon->setContentSize({size.width * 0.8f, size.height * 0.8f});
-            tile->addChild(icon);
-        }
+        UICommon::addTileIcon(tile);
         client_.uiCommon().setEquipImg(tile, nullptr);
         auto badge = ui.image(fmt::format("img_new_{}", etype));
         auto effect = client_.uiCommon().createNewAnimation();

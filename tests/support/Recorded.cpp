@@ -26,16 +26,17 @@ nlohmann::json recordedCharacter(long long uid) {
     return it == all.end() ? nlohmann::json() : *it;
 }
 
-nlohmann::json recordedReplies(const std::string& func, long long uid) {
+nlohmann::json recordedReplies(const std::string& func, long long uid, long long now) {
     nlohmann::json replies = readJson(kData / "game" / (func + ".json"));
     const nlohmann::json character = recordedCharacter(uid);
     if (!localserver::fillCharacter(replies, character.is_null() ? nullptr : &character))
         throw std::runtime_error(func + " names a field that character " + std::to_string(uid) + " lacks");
+    localserver::stampNow(replies, now);
     return replies;
 }
 
-nlohmann::json recordedReply(const std::string& func, long long uid, std::size_t turn) {
-    nlohmann::json reply = recordedReplies(func, uid);
+nlohmann::json recordedReply(const std::string& func, long long uid, std::size_t turn, long long now) {
+    nlohmann::json reply = recordedReplies(func, uid, now);
     if (reply.is_object() && reply.contains("by")) {
         const std::string key = std::to_string(uid);
         const nlohmann::json& cases = reply["cases"];

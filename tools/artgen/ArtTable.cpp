@@ -332,6 +332,20 @@ std::vector<ArtRow> build() {
             std::string icon = fmt::format("res/item/{}.png", type * 100 + level);
             r.push_back({icon, 64, 64, Theme::Icon, Item, {}, fmt::format("{}{}", gemMarks[type - 1], level)});
         }
+    // The other items' icons by the item table's picture number (`imgs`).
+    const std::tuple<int, IconKind, const char*> items[] = {
+        {1, Currency, "G"},     {2, Currency, "\u25C6"}, {3, Item, "Ess"},      {4, Gear, "Art"},
+        {5, Skill, "EXP"},      {6, Gear, "Gear"},       {7, Building, "Hon"},  {8, Building, "Rep"},
+        {9, Skill, "Pcs"},      {10, Item, "Dust"},      {11, Currency, "BOSS"}, {12, Item, "Bag"},
+        {13, Currency, "Bag+"}, {18, Building, "Smelt"}, {21, Gear, "Key"},     {22, Item, "Key"},
+        {23, Currency, "Key"},  {31, Gear, "Chest"},     {32, Item, "Chest"},   {33, Currency, "Chest"},
+        {41, Gear, "Drill"},    {42, Item, "Drill"},     {43, Currency, "Drill"}, {51, Buff, "Fire"},
+        {52, Building, "Earth"}, {53, Skill, "Wind"},    {54, Item, "Water"},   {61, Skill, "Med"},
+        {62, Item, "Med+"},     {63, Currency, "Med++"}, {71, Skill, "2xEXP"},  {72, Currency, "Gold"},
+        {73, Buff, "Luck"},
+    };
+    for (const auto& [imgs, kind, mark] : items)
+        r.push_back({fmt::format("res/item/{}.png", imgs), 64, 64, Theme::Icon, kind, {}, mark});
     // The socket dialog's marks of an open empty socket and of one not drilled
     // yet, and the gem upgrade's fortune bar.
     r.push_back({"res/ui/images/img_gem_open.png", 60, 60, Theme::Icon, Item, {}, "+"});

@@ -80,6 +80,21 @@ bool fill(json& value, const json* character) {
 
 }  // namespace
 
+void stampNow(json& value, long long now) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text == "{{NOW}}") {
+            value = now;
+        } else if (text.starts_with("{{NOW+") && text.ends_with("}}") && text.size() > 8) {
+            const std::string digits = text.substr(6, text.size() - 8);
+            if (digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos)
+                value = now + std::stoll(digits);
+        }
+    } else if (value.is_structured()) {
+        for (auto& item : value) stampNow(item, now);
+    }
+}
+
 bool fillCharacter(json& value, const json* character) {
     json filled = value;
     if (!fill(filled, character)) return false;

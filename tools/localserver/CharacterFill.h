@@ -15,4 +15,8 @@ namespace localserver {
 // there is no record (`character` null) or the record lacks that field.
 bool fillCharacter(nlohmann::json& value, const nlohmann::json* character);
 
+// "{{NOW}}" and "{{NOW+N}}" (N whole seconds) become `now`, plus N: the
+// server's clock in Unix seconds. Anything else stays as it is.
+void stampNow(nlohmann::json& value, long long now);
+
 }  // namespace localserver

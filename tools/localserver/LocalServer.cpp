@@ -60,22 +60,6 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// "{{NOW}}" and "{{NOW+N}}" (N whole seconds) become the server clock, plus N.
-void stampNow(json& value, long long now) {
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        if (text == "{{NOW}}") {
-            value = now;
-        } else if (text.starts_with("{{NOW+") && text.ends_with("}}") && text.size() > 8) {
-            const std::string digits = text.substr(6, text.size() - 8);
-            if (digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos)
-                value = now + std::stoll(digits);
-        }
-    } else if (value.is_structured()) {
-        for (auto& item : value) stampNow(item, now);
-    }
-}
-
 // "{{PARAM1}}", "{{PARAM2}}", ...: the command's N-th parameter as it came, so
 // that a setter's reply hands back what it was given; null past the list.
 void echoParams(json& value, const json& param) {

@@ -61,6 +61,7 @@ void EquipRonglian::onCreate() {
     onClick("btn_help", [this] { client_.dialogManager().showDialog<HelpDialog>(HelpText::helpRonglian()); });
     onClick("btn_close", [this] {
         client_.bagUI().setNeedRefresh();
+        client_.bagUI().refreshUI();
         close();
         BagSelect::refreshSelectedListE(client_);
     });

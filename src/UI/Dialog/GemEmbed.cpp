@@ -189,6 +189,7 @@ void GemEmbed::stored() {
     BagUI& bag = client_.bagUI();
     bag.setNeedRefresh();
     bag.updateEquip(equip, true);
+    bag.refreshUI();
     draw();
 }
 

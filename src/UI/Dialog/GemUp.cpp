@@ -52,7 +52,10 @@ void GemUp::onCreate() {
     });
     onClick("btn_up", [this] { upgrade(); }, "0");
     onClick("btn_help", [this] { client_.dialogManager().showSubDialog<HelpDialog>(ui.nativeUI, HelpText::helpGemUp()); });
-    onClick("btn_close", [this] { close(); });
+    onClick("btn_close", [this] {
+        client_.bagUI().refreshUI();
+        close();
+    });
 }
 
 void GemUp::onShow(long long gemId) {

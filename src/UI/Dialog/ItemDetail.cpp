@@ -11,6 +11,7 @@
 #include "src/UI/AlertManager.h"
 #include "src/UI/BagUI.h"
 #include "src/UI/Dialog/EquipDetail.h"
+#include "src/UI/Dialog/GemUp.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
 #include "src/UI/MainHeader.h"
@@ -107,6 +108,8 @@ void ItemDetail::onCreate() {
     onClick(btn_use_, [this] { use(); });
     onClick(btn_buy_, [this] { buy(); });
 }
+
+void ItemDetail::onClose() { client_.bagUI().refreshUI(); }
 
 // --- the show
 
@@ -312,7 +315,9 @@ void ItemDetail::upgradeJewel() {
         client_.messageManager().show("Unlocks at Lv.15");
         return;
     }
+    const long long jewel = itemid;
     close();
+    client_.dialogManager().showDialog<GemUp>(jewel);
 }
 
 void ItemDetail::batchUpgrade() {

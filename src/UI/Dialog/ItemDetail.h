@@ -87,6 +87,8 @@ public:
 
 private:
     void onCreate() override;
+    // Every close redraws the bag when a use marked it.
+    void onClose() override;
 
     // What a use was sent for.
     struct Sent {

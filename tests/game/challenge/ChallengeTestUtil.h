@@ -42,8 +42,11 @@ struct ChallengeFixture : ::testing::Test {
     std::string lastMessage() { return testing_support::lastFloatingText(g.tc); }
     // The window as a picture, its texts checked (tests/support/Legibility.h).
     void shot(const std::string& name) { testing_support::shot(g.tc, name); }
-    // A reply recorded for the local server.
-    static json recorded(const std::string& func) { return testing_support::recordedReplies(func); }
+    // A reply recorded for the local server, stamped with the test client's clock.
+    json recorded(const std::string& func) {
+        return testing_support::recordedReplies(func, testing_support::kSoloUid,
+                                                static_cast<long long>(g.tc.clock().wallTime()));
+    }
     void clearMessages() {
         // Floating messages last a few seconds.
         g.tc.advance(5);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "src/ConfigData.h"
 #include "src/UI/AlertManager.h"
@@ -15,6 +17,9 @@
 #include "src/UI/Dialog/BagFilter.h"
 #include "src/UI/Dialog/BagSellMul.h"
 #include "src/UI/Dialog/EquipDetail.h"
+#include "src/UI/Dialog/GemUp.h"
+#include "src/UI/Dialog/ItemDetail.h"
+#include "src/UI/UICommon.h"
 #include "tests/game/challenge/ChallengeTestUtil.h"
 
 namespace {
@@ -43,6 +48,21 @@ struct BagScreen : challengetest::ChallengeFixture {
         return out;
     }
     std::size_t tilesShown() { return bag().ui.scrollView("scv_equipList")->getChildrenCount(); }
+    // Taps the grid's n-th tile (from 0) as the player does.
+    void tapTile(std::size_t n) {
+        auto tile = bag().ui.scrollView("scv_equipList")->getChildren().at(n)->getChildByName("item_img");
+        const auto size = tile->getContentSize();
+        g.tc.tapAt(tile->convertToWorldSpace({size.width / 2, size.height / 2}));
+        settle();
+    }
+    std::size_t indexOf(long long id) {
+        const Ids ids = listed();
+        return static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+    }
+    bool shown(const std::string& dialog) {
+        auto v = c().dialogManager().getVisibleDialogs();
+        return std::find(v.begin(), v.end(), dialog) != v.end();
+    }
     // A plain unworn gear of the bag with the given fields changed.
     void addGear(long long eid, const json& fields) {
         json r = {{"eid", eid}, {"ceid", 12006}, {"etype", 6}, {"lv", 20}, {"star", 0}, {"encp", 16}};
@@ -62,9 +82,9 @@ TEST_F(BagScreen, EachTabListsItsEntriesInOrder) {
 
     g.tc.tap("btn_item");
     settle();
-    // Not the Fire shards (51), nor dust, which the shipped item table lacks.
-    EXPECT_EQ(listed(), (Ids{3, 4, 11, 12, 13, 41, 61, 62, 101, 104, 401, 404}));
-    EXPECT_EQ(tilesShown(), 12u);
+    // Not the Fire shards (51).
+    EXPECT_EQ(listed(), (Ids{3, 4, 10, 11, 12, 13, 41, 61, 62, 101, 104, 401, 404}));
+    EXPECT_EQ(tilesShown(), 13u);
     for (const char* w : {"btn_sellmul", "btn_filter", "btn_ronglian", "lbl_filtername", "bag_capacity_back"})
         EXPECT_FALSE(visible(w)) << w;
 
@@ -169,10 +189,12 @@ TEST_F(BagScreen, SellingOneGearRedrawsTheGrid) {
     open();
     g.tc.server().replace("sellEquip", recorded("sellEquip"));
     const double gold = user().ucoin;
+    const long long dust = bag().getItemCount(10);
     bag().doSellEquip(user().userEquips.at(9016));
     settle();
     EXPECT_FALSE(user().userEquips.count(9016));
     EXPECT_EQ(user().ucoin, gold + 1200);
+    EXPECT_EQ(bag().getItemCount(10), dust + 5) << "the dust is kept";
     EXPECT_EQ(listed().size(), 8u);
     EXPECT_EQ(text("bag_capacity"), "8/100");
     EXPECT_EQ(lastMessage(), "You got: 1200Gold30Essence5Dust");
@@ -248,6 +270,67 @@ TEST_F(BagScreen, AGearTileOpensTheDetailAndStoresTheGearOnClose) {
     settle();
     EXPECT_EQ(user().userEquips.at(9010).lock, 1);
     EXPECT_EQ(bag().itemList.back().eid, 9010);
+}
+
+TEST_F(BagScreen, AnItemTileOpensThePopupAndTheJewelUpgradeRedrawsTheBagOnClose) {
+    user().ulv = 30;
+    open();
+    g.tc.tap("btn_item");
+    settle();
+    tapTile(indexOf(101));
+    auto& popup = c().dialogManager().dialog<game::ItemDetail>();
+    ASSERT_TRUE(shown("ItemDetail"));
+    EXPECT_EQ(popup.itemid, 101);
+    EXPECT_TRUE(visible("btn_batch")) << "the popup of a level-1 jewel";
+
+    g.tc.tap("btn_gem");
+    settle();
+    EXPECT_FALSE(shown("ItemDetail"));
+    ASSERT_TRUE(shown("GemUp"));
+    EXPECT_EQ(c().dialogManager().dialog<game::GemUp>().gem->itemid, 101);
+    g.tc.server().replace("upGemnew", json::array({1, json::array({1, 1, 102, 1})}));
+    g.tc.tap("btn_up");
+    settle();
+    EXPECT_EQ(indexOf(102), listed().size()) << "the bag is redrawn only when the dialog closes";
+    g.tc.tap("btn_close");
+    settle();
+    EXPECT_FALSE(shown("GemUp"));
+    EXPECT_LT(indexOf(102), listed().size());
+    EXPECT_FALSE(bag().needRefresh);
+}
+
+TEST_F(BagScreen, ATimedTileOpensThePopupOnItsOwnEntry) {
+    open();
+    g.tc.tap("btn_buff");
+    settle();
+    ASSERT_EQ(listed(), (Ids{71, 71}));
+    tapTile(1);
+    auto& popup = c().dialogManager().dialog<game::ItemDetail>();
+    ASSERT_TRUE(shown("ItemDetail"));
+    // The second entry ends a day after the recorded reply was read, early in the test's first day.
+    const long long endts = user().userTimeItems.at(1).endts;
+    EXPECT_NEAR(static_cast<double>(endts), testing_support::kRecordedNow + 86400, 60);
+    EXPECT_EQ(popup.buffItem.endts, endts);
+    EXPECT_EQ(text("time_des"), "Vanish in （2026year01month02day00hour）");
+    g.tc.server().replace("useBuff", json::array({1, json::array({1})}));
+    g.tc.tap("btn_use");
+    settle();
+    EXPECT_EQ(g.tc.server().received("useBuff").at(0).param, json::array({71, endts}));
+    EXPECT_FALSE(shown("ItemDetail")) << "the last one used";
+    EXPECT_EQ(listed(), (Ids{71})) << "closing redraws the bag";
+}
+
+TEST_F(BagScreen, EveryItemOfTheTableShowsItsPicture) {
+    auto tile = engine::ui::ImageView::create();
+    tile->ignoreContentAdaptWithSize(false);
+    tile->setContentSize({100, 100});
+    game::UICommon::addTileIcon(tile);
+    const std::filesystem::path root = IDLE_RESOURCE_ROOT;
+    for (const auto& [id, row] : c().configData().cfg_item) {
+        c().uiCommon().setItemImg(tile, id, 1);
+        const std::string icon = tile->getChildByName<engine::ui::ImageView>("item")->getTexturePath();
+        EXPECT_TRUE(std::filesystem::is_regular_file(root / icon)) << row.name << " (" << id << ") shows " << icon;
+    }
 }
 
 TEST_F(BagScreen, TilesAreKeptPerRecordVersion) {

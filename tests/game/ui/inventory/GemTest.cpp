@@ -166,7 +166,7 @@ TEST_F(Gems, DrillingAsksThePriceAndSendsOnlyForTheNextSocket) {
     EXPECT_EQ(user().userItems[41], 1);
     EXPECT_EQ(user().ucoin, 100000 - 50);
     EXPECT_EQ(user().ug, gems - 5);
-    EXPECT_TRUE(c().bagUI().needRefresh);
+    EXPECT_FALSE(c().bagUI().needRefresh) << "the bag is redrawn";
     EXPECT_TRUE(socket(d, 2).image("Image_select")->isVisible());
     d.close();
 
@@ -204,6 +204,7 @@ TEST_F(Gems, AJewelPickedGoesIntoAnOpenSocket) {
     EXPECT_EQ(g.tc.server().received("onGem")[0].param, json::array({kGear, 305}));
     EXPECT_EQ(user().userItems[305], 2);
     EXPECT_EQ(stored(kGear).gemstr, "102,305");
+    EXPECT_FALSE(c().bagUI().needRefresh) << "the bag is redrawn";
     EXPECT_TRUE(socket(d, 2).label("lbl_add")->isVisible());
     EXPECT_EQ(g.tc.audio().effects().back(), "res/sound/coin.mp3");
 

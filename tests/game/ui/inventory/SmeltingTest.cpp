@@ -221,12 +221,12 @@ TEST_F(Smelting, TheTilesReopenThePickerWhoseOkBringsTheDialogBack) {
     EXPECT_TRUE(shown("EquipRonglian"));
     EXPECT_EQ(eids(d.equips), (Eids{9010, 9013, 9016}));
 
-    // Closing clears the picker's choice.
+    // Closing redraws the bag and clears the picker's choice.
     g.tc.tap("btn_close");
     settle();
     EXPECT_FALSE(shown("EquipRonglian"));
     EXPECT_TRUE(picker->selectedEquipSet.empty());
-    EXPECT_TRUE(c().bagUI().needRefresh);
+    EXPECT_FALSE(c().bagUI().needRefresh);
 }
 
 TEST_F(Smelting, TheSuitButtonOpensFromLevel120WithAClass) {
