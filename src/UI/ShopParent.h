@@ -12,15 +12,22 @@
 // so a parent overrides the operations of the offers it opens and leaves the
 // others as they are. Labels are looked up by name in shopUi() and written
 // only where the parent has them.
+//
+// What a confirmed purchase does to the parent is booked here once, for the
+// shop's own buttons and for the popups alike.
 
 #include <cstddef>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "src/Functions.h"
 #include "src/Model/SecretShopRecord.h"
 
 namespace game {
+
+class Client;
+struct BoughtEntry;
 
 class ShopParent {
 public:
@@ -50,6 +57,23 @@ public:
 
     // The parent's widgets, where the money labels are looked up by name.
     virtual UiDelegate& shopUi() = 0;
+
+    // --- the bookings of a purchase
+    // A daily offer bought: its id joins `buys`, the offers are redrawn and,
+    // when no tile is left, fetched again.
+    void dailyBought(long long goodsId);
+    // A daily offer paid for (`buyEquip` result 2): the price leaves the gold
+    // (buytype 1) or the gems, the header and the money labels follow, the
+    // day's count rises and the rate shows it.
+    void dailyPaid(Client& client, const BoughtEntry& bought);
+    // A secret offer bought (`buyEquipNew` result 1, `payload` its reply):
+    // each entry booked with "You've bought %d %s.", the record marked bought
+    // and redrawn, the player record of [3] applied, the header and the money
+    // labels rewritten.
+    void secretBought(Client& client, const std::shared_ptr<SecretShopRecord>& record,
+                      const nlohmann::json& payload);
+    // "%s" gold, "%d" gems, "Level: %d", "V%d", where the parent has the labels.
+    void writeMoneyLabels(Client& client);
 };
 
 }  // namespace game

@@ -163,14 +163,15 @@ void SkillUI::initCurrentSkillView() {
         list_->pushBackCustomItem(emptyRow(kSlotLevels[static_cast<std::size_t>(i - 1)]));
 }
 
+engine::Color3B SkillUI::gradeColour(Client& client, int grade) {
+    const auto& names = client.configData().cfg_skillUpgrade_color;
+    auto name = names.find(grade);
+    if (grade <= 0 || name == names.end()) return UICommon::White;
+    return UICommon::colorNamed(name->second).value_or(UICommon::White);
+}
+
 void SkillUI::fillSkillRow(Client& client, UiDelegate& row, const SkillRow& skill) {
-    const int grade = skillGrade(skill.sid);
-    engine::Color3B colour = UICommon::White;
-    if (grade > 0) {
-        const auto& names = client.configData().cfg_skillUpgrade_color;
-        auto name = names.find(grade);
-        if (name != names.end()) colour = UICommon::colorNamed(name->second).value_or(UICommon::White);
-    }
+    const engine::Color3B colour = gradeColour(client, skillGrade(skill.sid));
     auto title = row.label("txt_name");
     title->setString(skill.sname);
     title->setTextColor(colour);

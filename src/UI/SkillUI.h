@@ -82,6 +82,8 @@ public:
     // What a skill row shows of every skill, on every skill row of the game:
     // its icon, its name in its grade's colour, its description and "MP Cost: %d".
     static void fillSkillRow(Client& client, UiDelegate& row, const SkillRow& skill);
+    // The colour of a skill grade 1 to 5 (white for a base skill or any other grade).
+    static engine::Color3B gradeColour(Client& client, int grade);
     // A row of `kRowLayout` for the equipped skill `sid` at place i (an id
     // without a skill row says so). True when its order button moves the
     // skill up (from place 2): the caller binds it.

@@ -61,6 +61,7 @@
 #include "src/UI/Dialog/EquipQianghua.h"
 #include "src/UI/Dialog/EquipRonglian.h"
 #include "src/UI/Dialog/EquipRonglianDazao.h"
+#include "src/UI/Dialog/EquipShopDetail.h"
 #include "src/UI/Dialog/EquipSuit.h"
 #include "src/UI/Dialog/EquipTeshuDazao.h"
 #include "src/UI/Dialog/EquipTunshi.h"
@@ -106,6 +107,7 @@
 #include "src/UI/Dialog/SeniorMission.h"
 #include "src/UI/Dialog/SeniorSkillSelect.h"
 #include "src/UI/Dialog/SeniorSkillUpgrade.h"
+#include "src/UI/Dialog/ShopBuyCoin.h"
 #include "src/UI/Dialog/SkillPvp.h"
 #include "src/UI/Dialog/SkillSelect.h"
 #include "src/UI/Dialog/SkillUpgrade.h"
@@ -347,6 +349,7 @@ const std::vector<ViewEntry>& registeredViews() {
 
         // --- Events, rewards and store: the events board and its activities,
         // gifts and tasks, VIP, the shops, gem purchases.
+        // Records: ShopGoods (the daily shop's goods ids and prices), SecretShopRecord.
         // Tests: tests/game/logic (purchases), tests/game/ui/events.
         dialog<ActivityList>(),
         // Event dialogs (src/UI/Dialog/EventDialogs.h), by event id.
@@ -392,6 +395,8 @@ const std::vector<ViewEntry>& registeredViews() {
         dialog<Vip>(),
         dialog<Charge>(),
         mainScreen<ShopUI>(),
+        dialog<EquipShopDetail>(),
+        dialog<ShopBuyCoin>(),
         dialog<HonorShop>(),
 
         // --- Manor estate: the manor screen and its buildings.

@@ -33,8 +33,11 @@
 #include "src/Model/PlayerCard.h"
 #include "src/Model/RankRow.h"
 #include "src/Model/RunNotation.h"
+#include "src/Model/Rune.h"
+#include "src/Model/SecretShopRecord.h"
 #include "src/Model/Senior.h"
 #include "src/Model/Server.h"
+#include "src/Model/ShopGoods.h"
 #include "src/Model/Skill.h"
 #include "src/Model/Tower.h"
 #include "tools/localserver/LocalServer.h"
@@ -152,10 +155,38 @@ void banners(const json& list) {
         EXPECT_TRUE(b.said > 0 && (b.imgs.empty() || game::bannerImageKeyUsable(b.imgs))) << b.said;
 }
 
+// The daily shop: goods ids that decode into offers with a tile.
+void shopGoods(const json& p, const Me&) {
+    const auto r = game::ShopReply::from(at(p, 2));
+    ASSERT_FALSE(r.goods.empty());
+    std::size_t drawn = 0;
+    for (long long id : r.goods) drawn += game::decodeGoods(id).r != 0 ? 1 : 0;
+    EXPECT_GT(drawn, 0u);
+}
+
+// The secret shop: records of items with a cost kind.
+void secretShop(const json& p, const Me&) {
+    const auto records = game::recordsFrom<game::SecretShopRecord>(at(p, 2));
+    ASSERT_FALSE(records.empty());
+    for (const auto& r : records) {
+        EXPECT_GT(r.itemid, 0) << r.index;
+        EXPECT_FALSE(game::costTypeName(r.ctype).empty()) << r.index;
+    }
+}
+
 // A list of objects, each with the given field present.
 void objects(const json& list, const char* key) {
     ASSERT_TRUE(list.is_array()) << list.dump().substr(0, 200);
     for (const auto& o : list) EXPECT_FALSE(game::absent(field(o, key))) << key << " in " << o.dump();
+}
+
+// Runes, as many as a draw brings.
+void runes(const std::vector<game::ItemGain>& entries, std::size_t n) {
+    ASSERT_EQ(entries.size(), n);
+    for (const auto& e : entries) {
+        EXPECT_TRUE(e.itemid >= 1000 && game::runeGrade(e.itemid) >= 1) << e.itemid;
+        EXPECT_EQ(e.count, 1);
+    }
 }
 
 using Check = std::function<void(const json& payload, const Me& me)>;
@@ -269,6 +300,28 @@ const std::map<std::string, Check>& checks() {
         {"upGemnew1",
          [](const json& p, const Me&) { EXPECT_GT(game::count(at(p, 2)) * game::count(at(p, 3)), 0u); }},
         {"downGem", [](const json& p, const Me&) { EXPECT_GT(game::count(at(p, 2)), 0u); }},
+        {"getShopnew1", shopGoods},
+        {"resetShop1", shopGoods},
+        {"getShopSM", secretShop},
+        {"resetShopSM", secretShop},
+        {"buyEquip",
+         [](const json& p, const Me& me) {
+             if (jint(at(p, 1)) == 1) {
+                 EXPECT_GT(game::GearRecord::from(at(p, 2)).ceid, 0) << "[2] the gear bought";
+                 uinfo(at(p, 3), me);
+                 return;
+             }
+             ASSERT_EQ(jint(at(p, 1)), 2);
+             const auto b = game::BoughtEntry::from(at(p, 2));
+             EXPECT_GT(b.entry.itemid == 6 ? b.entry.gear.ceid : b.entry.itemid, 0);
+             EXPECT_GT(b.price, 0);
+             EXPECT_TRUE(b.buytype == 1 || b.buytype == 2);
+         }},
+        {"buyEquipNew",
+         [](const json& p, const Me& me) {
+             EXPECT_FALSE(game::rewardEntries(at(p, 2)).empty());
+             uinfo(at(p, 3), me);
+         }},
         {"getGuideInfo", [](const json& p, const Me&) { ASSERT_TRUE(at(p, 2).is_object()); }},
         {"setSeniorTask",
          [](const json& p, const Me&) { EXPECT_TRUE(game::seniorClass(game::SeniorTaskRecord::from(at(p, 2)).senior)); }},
@@ -397,6 +450,31 @@ const std::map<std::string, Check>& checks() {
              auto buffs = game::buffListFrom(at(p, 2));
              ASSERT_TRUE(buffs);
              for (const auto& b : *buffs) EXPECT_GT(b.endts, 0) << b.name;
+         }},
+        {"getFuwenInfo", [](const json& p, const Me&) { EXPECT_GT(game::FuwenInfo::from(p).pieces, 0); }},
+        {"buyFuwenOnce", [](const json& p, const Me&) { runes(game::RuneEntries::from(p).entries, 1); }},
+        {"buyFuwenTen", [](const json& p, const Me&) { runes(game::RuneEntries::from(p).entries, 11); }},
+        {"getFuwenByLevel",
+         [](const json& p, const Me&) {
+             const auto held = game::RunesOfGrade::from(p).runes;
+             EXPECT_LE(held.size(), 5u);
+             for (long long id : held) EXPECT_EQ(game::runeGrade(id), game::runeGrade(held.front())) << id;
+         }},
+        {"upgradeFuwen1",
+         [](const json& p, const Me&) {
+             const auto r = game::FusionReply::from(p);
+             ASSERT_FALSE(r.rewards.empty());
+             if (r.result == 1)
+                 runes({r.rewards.front()}, 1);
+             else
+                 EXPECT_EQ(r.rewards.front().itemid, game::kRunePiece) << "not fused: pieces";
+         }},
+        {"exchangeFuwen",
+         [](const json& p, const Me&) {
+             const auto r = game::RuneEntries::from(p);
+             EXPECT_TRUE(std::any_of(r.entries.begin(), r.entries.end(),
+                                     [](const game::ItemGain& e) { return e.itemid == game::kRunePiece && e.count > 0; }))
+                 << "the pieces spent";
          }},
         {"getUserAllSkill",
          [](const json& p, const Me& me) {

@@ -19,7 +19,8 @@ enum class Theme {
     Panel,          // light parchment panel: dark text reads on it
     DialogFrame,    // a light panel with a double rim, for dialogs; `variant` > 0: a dark
                     // header band that many pixels tall, for a light title
-    DarkFrame,      // a dark panel with a gold rim: light text (alerts) reads on it
+    DarkFrame,      // a dark panel with a gold rim: light text (alerts) reads on it; `variant` 1
+                    // tinted violet
     ListRow,        // a light row of a list; `variant` 1: the chosen row, 2: an open group, 3: an entry in it
     Button,         // `colour` face; `variant` 0 normal, 1 pressed, 2 disabled
     Tab,            // `variant` 0 normal, 1 selected

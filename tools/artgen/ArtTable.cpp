@@ -296,18 +296,18 @@ std::vector<ArtRow> build() {
         for (int n = 1; n <= 5; ++n)
             r.push_back({fmt::format("res/skill/{}.png", cls * 100 + n), 72, 72, Theme::Icon, Buff, {},
                          fmt::format("{}-{}", cls, n)});
-    // Skill mastery: the runes by class and grade (res/skill/1<class>0<grade>)
+    // Skill mastery: the runes by class 1 to 9 and grade (res/skill/1<class>0<grade>)
     // and the rune piece, the draw's headers and name plate, the fusion's
     // empty slot and turning sun, the grade buttons (chosen, not chosen).
-    const char* runeJobs[] = {"W", "H", "M"};
-    for (int job = 1; job <= 3; ++job)
+    const char* runeClasses[] = {"W", "H", "M", "Bk", "Pa", "BM", "Ra", "Ar", "Co"};
+    for (int cls = 1; cls <= 9; ++cls)
         for (int grade = 1; grade <= 5; ++grade)
-            r.push_back({fmt::format("res/skill/1{}0{}.png", job, grade), 100, 100, Theme::Icon, Skill, {},
-                         fmt::format("{}{}", runeJobs[job - 1], grade)});
+            r.push_back({fmt::format("res/skill/1{}0{}.png", cls, grade), 100, 100, Theme::Icon, Skill, {},
+                         fmt::format("{}{}", runeClasses[cls - 1], grade)});
     r.push_back({"res/skill/1001.png", 100, 100, Theme::Icon, Item, {}, "Pcs"});
-    r.push_back({"res/ui/images/img_315.png", 300, 60, Theme::Banner, 1, {}, ""});
-    r.push_back({"res/ui/images/img_316.png", 300, 60, Theme::Banner, 2, {}, ""});
-    r.push_back({"res/ui/images/img_309.png", 150, 40, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_315.png", 300, 60, Theme::Banner, 1, {}, "Ten Runes"});
+    r.push_back({"res/ui/images/img_316.png", 300, 60, Theme::Banner, 2, {}, "One Rune"});
+    r.push_back({"res/ui/images/img_309.png", 190, 80, Theme::DarkFrame, 0, {}, ""});
     r.push_back({"res/ui/images/img_321.png", 100, 100, Theme::QualityFrame, 0, {}, ""});
     r.push_back({"res/ui/images/img_322.png", 220, 220, Theme::Shine, 0, {}, ""});
     r.push_back({"res/ui/button/btn_151.png", 100, 56, Theme::Tab, 1, {}, ""});
@@ -358,6 +358,14 @@ std::vector<ArtRow> build() {
         r.push_back({fmt::format("res/ui/images/img_{}.png", n), 52, 52, Theme::Icon, Currency, {}, mark});
     r.push_back({"res/ui/icon/icon_01.png", 36, 36, Theme::Icon, Currency, {}, "G"});
     r.push_back({"res/ui/icon/icon_02.png", 36, 36, Theme::Icon, Currency, {}, "\u25C6"});
+    // The shop: the money strip, the two tabs' banners, the tiles (plain and
+    // VIP) and the VIP mark.
+    r.push_back({"res/ui/images/img_shop_header.png", 560, 56, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_shop_daily.png", 560, 44, Theme::Banner, 1, {}, ""});
+    r.push_back({"res/ui/images/img_shop_secret.png", 560, 44, Theme::Banner, 3, {}, ""});
+    r.push_back({"res/ui/images/img_shop_tile.png", 180, 220, Theme::DarkFrame, 0, {}, ""});
+    r.push_back({"res/ui/images/img_207.png", 180, 220, Theme::DarkFrame, 1, {}, ""});
+    r.push_back({"res/ui/images/img_shop_vip.png", 52, 30, Theme::Icon, Currency, {}, "VIP"});
     // The guilds: the emblem of a guild in the list, the dark line of the
     // ranking (its first three lines are gold, magenta and light blue).
     r.push_back({"res/ui/images/img_club_icon.png", 76, 76, Theme::Icon, Building, {}, "\u2691"});

@@ -337,6 +337,8 @@ RgbaImage paint(const ArtRow& row, engine::ui::FontCache& fonts) {
             break;
         case Theme::DarkFrame:
             dialogFrame(p, w, h, 0, true);
+            // Variant 1: a violet tint, for a ground that marks a special offer.
+            if (row.variant == 1) p.fill(box(8, w, h, 18), {110, 40, 150}, 0.25f);
             break;
         case Theme::ListRow:
             if (row.variant == 1) {
@@ -435,6 +437,7 @@ RgbaImage paint(const ArtRow& row, engine::ui::FontCache& fonts) {
                    0.82f);
             p.fill([=](float, float y) { return std::max(1 - y, y - 3); }, kGold);
             p.fill([=](float, float y) { return std::max(h - 3 - y, y - (h - 1)); }, kGold);
+            if (!row.label.empty()) p.text(fonts, row.label, w / 2, h / 2, h * 0.5f, w * 0.8f, {214, 176, 96}, 0);
             break;
         case Theme::Splash:
             scene(p, w, h, true);

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "src/ConfigData.h"
 #include "src/Json.h"
+#include "src/Model/ShopGoods.h"
 #include "src/Platform.h"
 #include "src/UI/AlertManager.h"
 #include "src/UI/BagUI.h"
@@ -14,7 +15,6 @@
 #include "src/UI/Dialog/GemUp.h"
 #include "src/UI/DialogManager.h"
 #include "src/UI/GameUI.h"
-#include "src/UI/MainHeader.h"
 #include "src/UI/MainUI.h"
 #include "src/UI/MessageManager.h"
 #include "src/UI/ShopParent.h"
@@ -140,12 +140,9 @@ void ItemDetail::onShow(long long id, bool canUse, const Context& ctx, const Ite
 
     drawTile(ctx);
 
-    static const std::map<long long, std::string> kBadges = {{8, "res/ui/images/img_208.png"},
-                                                             {5, "res/ui/images/img_209.png"},
-                                                             {1, "res/ui/images/img_210.png"}};
-    auto badge = kBadges.find(cheap);
-    img_cheap_->setVisible(badge != kBadges.end());
-    if (badge != kBadges.end()) img_cheap_->loadTexture(badge->second);
+    const std::string badge = discountBadge(cheap);
+    img_cheap_->setVisible(!badge.empty());
+    if (!badge.empty()) img_cheap_->loadTexture(badge);
 
     pnl_info_->removeAllChildren();
     auto desc = client_.uiCommon().createRichText(pnl_info_, {RTE(row ? row->desc : "", 25, UICommon::White)});
@@ -286,24 +283,6 @@ void bookGains(Client& client, const std::vector<RewardEntry>& gains) {
         book(client, e);
         client.messageManager().show(fmt::sprintf("You got: %s*%s", itemName(client, e.itemid), numText(e.count)));
     }
-}
-
-void refreshHeader(Client& client) {
-    if (MainHeader* header = client.gameUI().mainHeader()) header->refreshUinfoDisplay();
-}
-
-// The parent's money labels, where it has them.
-void writeMoneyLabels(Client& client, ShopParent& parent) {
-    const User& u = client.user();
-    UiDelegate& pui = parent.shopUi();
-    auto write = [&](std::string_view name, const std::string& text) {
-        if (!pui) return;
-        if (auto l = std::dynamic_pointer_cast<engine::ui::Text>(pui.find(name))) l->setString(text);
-    };
-    write("lbm_coin", fmt::sprintf("%s", numText(u.ucoin)));
-    write("lbm_ug", fmt::sprintf("%d", whole(u.ug)));
-    write("lbm_lv", fmt::sprintf("Level: %d", u.ulv));
-    write("bmf_vip", fmt::sprintf("V%d", u.vip));
 }
 
 }  // namespace
@@ -542,22 +521,10 @@ void ItemDetail::BuyShop() {
                 fmt::sprintf("You got: %s*%s", itemName(client_, b.entry.itemid), numText(b.entry.count)));
             bag.addItem(b.entry.itemid, b.entry.count);
         }
-        shop->buys.push_back(goodsId);
-        shop->draw();
-        if (shop->itemlist1ChildCount() == 0) shop->refreshShop();
-        if (gearOffer) {
-            // The gear offer's price comes with the player's record.
-            client_.gameUI().onLoadUinfo(at(p, 3));
-            return;
-        }
-        if (b.buytype == 1)
-            client_.gameUI().addUserCoin(-b.price);
-        else
-            client_.gameUI().addUserUg(-b.price);
-        refreshHeader(client_);
-        writeMoneyLabels(client_, *shop);
-        shop->n += 1;
-        shop->showNewRate();
+        // A gear offer's price comes with the player's record.
+        if (gearOffer) client_.gameUI().onLoadUinfo(at(p, 3));
+        shop->dailyBought(goodsId);
+        if (!gearOffer) shop->dailyPaid(client_, b);
     });
 }
 
@@ -565,21 +532,8 @@ void ItemDetail::BuyShop1() {
     ShopParent* shop = parent;
     std::shared_ptr<SecretShopRecord> record = item;
     if (!shop || !record) return;
-    sendOk("buyEquipNew", json::array({2, record->index}), [this, shop, record](const json& p) {
-        for (const auto& e : rewardEntries(at(p, 2))) {
-            book(client_, e);
-            client_.messageManager().show(
-                fmt::sprintf("You've bought %d %s.", whole(e.count), itemName(client_, e.itemid)));
-        }
-        client_.bagUI().setNeedRefresh();
-        playEffectSound(client_, "main");
-        record->buy = 1;
-        shop->buysct.push_back(record);
-        shop->drawSct();
-        client_.gameUI().onLoadUinfo(at(p, 3));
-        refreshHeader(client_);
-        writeMoneyLabels(client_, *shop);
-    });
+    sendOk("buyEquipNew", json::array({2, record->index}),
+           [this, shop, record](const json& p) { shop->secretBought(client_, record, p); });
 }
 
 void ItemDetail::BuyHonore() {
