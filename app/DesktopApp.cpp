@@ -122,8 +122,10 @@ DesktopApp::DesktopApp(Options options, game::Settings settings, StartupTrace& t
             auto r = engine_->native().callStaticMethod("AppUtils", "getClipText", {}, "()S");
             return r.ok && r.value.is_string() ? r.value.get<std::string>() : std::string();
         };
-        window_ = engine::SdlWindow::open("idleclient", engine_->director().getWinSize(),
-                                          engine_->director().getWinSize(), resolve, engine_->fonts(), std::move(h));
+        // A window too small for the design area shows it scaled down.
+        const engine::Size asked{static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)};
+        window_ = engine::SdlWindow::open("idleclient", engine_->director().getWinSize(), asked, resolve,
+                                          engine_->fonts(), std::move(h));
         if (!window_) engine::logLine("no window: running headless");
         trace_.mark("window-open");
     }

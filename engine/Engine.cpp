@@ -14,7 +14,7 @@ Engine::Engine(EngineOptions options, EngineServices services)
     if (!services_.credentials) services_.credentials = std::make_unique<MemoryCredentialStore>();
     if (!services_.voice) services_.voice = std::make_unique<NullVoiceService>();
     if (!services_.http) services_.http = std::make_unique<NoHttpClient>();
-    director_.setWinSize(options_.winSize);
+    director_.setWinSize(Director::pointsFor(options_.winSize));
     files_ = std::make_unique<FileUtils>(options_.resourceRoot, options_.writableDir);
     auto resolve = [this](const std::string& name) { return files_->fullPathForFilename(name); };
     auto read = [this](const std::string& name) { return files_->getStringFromFile(name); };

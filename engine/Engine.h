@@ -42,7 +42,7 @@ struct EngineServices {
 struct EngineOptions {
     std::filesystem::path resourceRoot;  // the packaged files
     std::filesystem::path writableDir;   // the app's own writable directory
-    Size winSize = Director::kDesignSize;
+    Size winSize = Director::kDesignSize;  // the window's; the director's is Director::pointsFor it
 };
 
 class Engine {

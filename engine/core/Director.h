@@ -2,6 +2,7 @@
 // The director shows one scene at a time, keeps a stack of pushed scenes, and
 // owns the per-frame machinery of the scene graph (actions, timers).
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Action.h"
@@ -14,6 +15,14 @@ class Director {
 public:
     // The design resolution every layout is made for.
     static constexpr Size kDesignSize{640, 960};
+    // The points a window of `window` points shows: the window itself, or,
+    // when the design area does not fit in it, the window enlarged in its
+    // own shape until it does (the whole is then drawn scaled down).
+    static Size pointsFor(Size window) {
+        if (window.width <= 0 || window.height <= 0) return window;
+        const float k = std::max({1.0f, kDesignSize.width / window.width, kDesignSize.height / window.height});
+        return {window.width * k, window.height * k};
+    }
 
     Director() = default;
     ~Director();

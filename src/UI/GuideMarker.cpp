@@ -15,8 +15,9 @@ void set(Client& client, const std::shared_ptr<engine::ui::Widget>& button) {
     if (!button) return;
     remove(button);
     auto marker = engine::ui::ImageView::create(kImage);
+    // On the button's top edge by its right end, clear of a centred title.
     engine::Size size = button->getContentSize();
-    marker->setPosition(size.width - 10, size.height - 10);
+    marker->setPosition(size.width - 10, size.height);
     auto badge = client.uiCommon().createNewAnimation();
     engine::Size own = marker->getContentSize();
     badge->setPosition(own.width / 2, own.height / 2);

@@ -138,7 +138,8 @@ void UICommon::setEquipImg(const std::shared_ptr<ImageView>& tile, const GearRec
     icon->loadTexture(tmpl ? "res/equip/" + std::to_string(tmpl->picindex) + ".png" : "res/equip/0.png");
 
     std::string level = tmpl ? "Lv" + std::to_string(user.equipLevel(g.ceid)) : "";
-    overlayLabel(tile, kTagLevel, level, kLabelSize, {0, 0}, {4, kSocketSize});
+    // Small and low, clear of the word the gear's picture carries in its middle.
+    overlayLabel(tile, kTagLevel, level, kNameSize, {0, 0}, {4, kSocketSize - 4});
 
     // Glows: a double artifact has two, a single artifact one.
     auto glow = [&](int tag, const char* sheet, const char* image, const char* format, int frames, float scale) {

@@ -203,3 +203,23 @@ TEST(NodeTree, CoordinatesAndBoundingBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DirectorPoints, AWindowTooSmallForTheDesignShowsItEnlargedInItsShape) {
+    struct Case {
+        Size window, points;
+    };
+    const Case cases[] = {
+        {{640, 960}, {640, 960}},   {{768, 1024}, {768, 1024}}, {{640, 1136}, {640, 1136}},
+        {{1024, 700}, {1024 * 960 / 700.0f, 960}},                {{320, 480}, {640, 960}},
+        {{500, 960}, {640, 960 * 640 / 500.0f}},                  {{0, 0}, {0, 0}},
+    };
+    for (const auto& [window, points] : cases) {
+        const Size got = Director::pointsFor(window);
+        EXPECT_FLOAT_EQ(got.width, points.width) << window.width << "x" << window.height;
+        EXPECT_FLOAT_EQ(got.height, points.height) << window.width << "x" << window.height;
+    }
+}
+
+}  // namespace

@@ -113,4 +113,14 @@ TEST_F(Rename, AHeroRenameRenamesTheHeroSent) {
     EXPECT_DOUBLE_EQ(user.ug, 900);
 }
 
+TEST_F(Rename, ALongHeroNameAndClassWrapInsideTheQuestion) {
+    game::PartnerRecord hero = *heroes.curPartner();
+    hero.name = "Maximilianus Wolfgang";
+    auto& input = dialogs.showDialog<game::PartnerChangeName>(hero);
+    dialogs.showDialog<game::HintPartnerChangeName>(hero, std::string("Ærwyn Þórsdóttir-Ö"), input);
+    settle();
+    EXPECT_EQ(text("Label_19"), "Are you sure to rename your hero Maximilianus Wolfgang[Warrior] into ?");
+    testing_support::shot(g.tc, "hero-rename-long-name");
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "src/UI/EquipUI.h"
 #include "src/UI/GuideMarker.h"
 #include "tests/game/challenge/ChallengeTestUtil.h"
+#include "tests/support/Legibility.h"
 
 namespace {
 
@@ -175,6 +176,8 @@ TEST_F(GearDetail, TheEnchantMarkerShowsTheGuideOnTheFirstTap) {
     user().guide["enchant"] = 0;
     auto& d = open(stored(9010));
     EXPECT_TRUE(game::guide_marker::has(d.ui.button("btn_enchant")));
+    for (const auto& fault : testing_support::illegibleTexts(g.tc, *d.ui.button("btn_enchant"), "EquipDetail"))
+        ADD_FAILURE() << fault << " (the marker keeps clear of the title)";
     g.tc.tap("btn_enchant");
     settle();
     EXPECT_EQ(sent("viewGuide"), 1u);

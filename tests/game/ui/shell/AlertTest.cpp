@@ -178,15 +178,15 @@ TEST_F(AlertTest, AMessageOfSeveralRunsIsOneWrappedBlockCentredInThePanel) {
 }
 
 TEST(AlertPlacement, CentredOnTheWholeWindowAtZ50) {
-    Shell s({1024, 768});
+    Shell s({1280, 960});
     auto* view = s.c().alertManager().ok("Hint", {game::RTE("x")});
     auto root = view->ui.nativeUI;
     engine::Size size = root->getContentSize();
     EXPECT_EQ(root->getParent(), s.scene.get());
     EXPECT_EQ(root->getLocalZOrder(), 50);
     EXPECT_EQ(root->getTag(), 50);
-    EXPECT_FLOAT_EQ(root->getPositionX(), (1024 - size.width) / 2);
-    EXPECT_FLOAT_EQ(root->getPositionY(), (768 - size.height) / 2);
+    EXPECT_FLOAT_EQ(root->getPositionX(), (1280 - size.width) / 2);
+    EXPECT_FLOAT_EQ(root->getPositionY(), (960 - size.height) / 2);
 }
 
 TEST_F(AlertTest, LoadingTurnsWhileShownAndKeepsItsText) {

@@ -109,12 +109,12 @@ TEST_F(DialogTest, ASubDialogGoesAndComesBackWithItsParent) {
 }
 
 TEST_F(DialogTest, AutoCloseEndsTwoAndAHalfSecondsAfterTheFirstCall) {
-    Shell wide({1024, 768});
+    Shell wide({1280, 960});
     auto& m = wide.c().dialogManager();
     auto& d = m.showDialogAutoClose<ProbeDialog>(nullptr, 1, "");
     auto root = d.ui.nativeUI;
     EXPECT_EQ(root->getParent(), wide.scene.get());
-    EXPECT_EQ(root->getPosition(), (engine::Vec2{(1024 - 640) / 2, 768 / 2 - 100}));
+    EXPECT_EQ(root->getPosition(), (engine::Vec2{(1280 - 640) / 2, 960 / 2 - 100}));
     wide.advance(1);
     m.showDialogAutoClose<ProbeDialog>(nullptr, 2, "");
     wide.advance(1.3);  // 2.3 s
