@@ -32,12 +32,16 @@ Dialog& DialogManager::obtain(std::string_view name, const Factory& make) {
     return d;
 }
 
-Dialog& DialogManager::showDialog(std::string_view name, const engine::NodePtr& parent) {
+Dialog& DialogManager::obtainRegistered(std::string_view name) {
     const ViewEntry& entry = requireView(name, ViewKind::Dialog);
-    Dialog& d = obtain(
-        name, [&entry](Client& c) { return std::unique_ptr<Dialog>(static_cast<Dialog*>(entry.make(c).release())); });
+    return obtain(name,
+                  [&entry](Client& c) { return std::unique_ptr<Dialog>(static_cast<Dialog*>(entry.make(c).release())); });
+}
+
+Dialog& DialogManager::showDialog(std::string_view name, const engine::NodePtr& parent) {
+    Dialog& d = obtainRegistered(name);
     attach(d, parent);
-    entry.showPlain(d);
+    requireView(name, ViewKind::Dialog).showPlain(d);
     return d;
 }
 

@@ -71,6 +71,18 @@ public:
     // A registered dialog by name, shown without arguments (its `onShow()`
     // runs when it has one); ScriptError for a name that is no dialog.
     Dialog& showDialog(std::string_view name, const engine::NodePtr& parent = nullptr);
+    // A registered dialog by name whose class derives from Base, shown over
+    // the game area with Base's onShow(args...): a computed name whose
+    // dialogs all take the same arguments. ScriptError for a name that is
+    // no dialog or none of that kind.
+    template <class Base, class... A>
+    Base& showDialogAs(std::string_view name, A&&... args) {
+        auto* typed = dynamic_cast<Base*>(&obtainRegistered(name));
+        if (!typed) wrongClass(name);
+        attach(*typed, nullptr);
+        typed->onShow(std::forward<A>(args)...);
+        return *typed;
+    }
 
     // Detaches without clean-up: its actions and node timers wait for the next show.
     void closeDialog(Dialog& dialog);
@@ -102,6 +114,8 @@ private:
 
     // The dialog of that name, made and created when needed.
     Dialog& obtain(std::string_view name, const Factory& make);
+    // The same for a name of the view registry.
+    Dialog& obtainRegistered(std::string_view name);
     [[noreturn]] static void wrongClass(std::string_view name);
     void attach(Dialog& d, const engine::NodePtr& parent);
     void attachAutoClose(Dialog& d);

@@ -66,6 +66,7 @@
 #include "src/UI/Dialog/EquipTeshuDazao.h"
 #include "src/UI/Dialog/EquipTunshi.h"
 #include "src/UI/Dialog/EquipXilian.h"
+#include "src/UI/Dialog/EventDialogs.h"
 #include "src/UI/Dialog/Friend.h"
 #include "src/UI/Dialog/GemEmbed.h"
 #include "src/UI/Dialog/GemSelect.h"
@@ -84,6 +85,7 @@
 #include "src/UI/Dialog/LoginGift.h"
 #include "src/UI/Dialog/Mail.h"
 #include "src/UI/Dialog/ManorBuildUp.h"
+#include "src/UI/Dialog/ManorBuildings.h"
 #include "src/UI/Dialog/ManorMajor.h"
 #include "src/UI/Dialog/MoreDetail.h"
 #include "src/UI/Dialog/PartnerChangeName.h"
@@ -350,6 +352,45 @@ const std::vector<ViewEntry>& registeredViews() {
         // Records: ShopGoods (the daily shop's goods ids and prices), SecretShopRecord.
         // Tests: tests/game/logic (purchases), tests/game/ui/events.
         dialog<ActivityList>(),
+        // Event dialogs (src/UI/Dialog/EventDialogs.h), by event id.
+        dialog<ActLevel_1>(),
+        dialog<ActLevel_2>(),
+        dialog<ActLevel_3>(),
+        dialog<ActLevel_4>(),
+        dialog<Activity32>(),
+        dialog<Activity1>(),
+        dialog<Activity2>(),
+        dialog<Activity3>(),
+        dialog<Activity5>(),
+        dialog<Activity9>(),
+        dialog<Activity4>(),
+        dialog<Activity47>(),
+        dialog<Activity6>(),
+        dialog<Activity8>(),
+        dialog<Activity7>(),
+        dialog<Activity12>(),
+        dialog<Activity20>(),
+        dialog<Activity28>(),
+        dialog<Activity10>(),
+        dialog<Activity27>(),
+        dialog<Activity11>(),
+        dialog<Activity13>(),
+        dialog<Activity14>(),
+        dialog<Activity21>(),
+        dialog<Activity30>(),
+        dialog<Activity2002>(),
+        dialog<Activity15>(),
+        dialog<Activity16>(),
+        dialog<Activity17>(),
+        dialog<Activity19>(),
+        dialog<Activity23>(),
+        dialog<Activity24>(),
+        dialog<Activity29>(),
+        dialog<Activity34>(),
+        dialog<Activity31>(),
+        dialog<Activity33>(),
+        dialog<Activity35>(),
+        dialog<Activity51>(),
         dialog<Gift>(),
         dialog<Vip>(),
         dialog<Charge>(),
@@ -363,6 +404,10 @@ const std::vector<ViewEntry>& registeredViews() {
         mainScreen<Manor>(),
         dialog<ManorMajor>(),
         dialog<ManorBuildUp>(),
+        dialog<ManorSmithy>(),
+        dialog<ManorMarket>(),
+        dialog<ManorTrain>(),
+        dialog<ManorMine>(),
     };
     return views;
 }

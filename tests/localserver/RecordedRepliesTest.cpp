@@ -22,10 +22,12 @@
 #include "src/Model/Club.h"
 #include "src/Model/ForgeInfo.h"
 #include "src/Model/CrossBattle.h"
+#include "src/Model/EventBanner.h"
 #include "src/Model/Gear.h"
 #include "src/Model/Gem.h"
 #include "src/Model/Guide.h"
 #include "src/Model/ItemUse.h"
+#include "src/Model/ManorBuild.h"
 #include "src/Model/OfflineReport.h"
 #include "src/Model/Partner.h"
 #include "src/Model/PlayerCard.h"
@@ -143,6 +145,14 @@ void uinfo(const json& rec, const Me& me) {
     EXPECT_EQ(jint(field(rec, "uid")), jint(field(me.record, "uid")));
     EXPECT_EQ(jstr(field(rec, "uname")), me.name());
     EXPECT_EQ(jint(field(rec, "ulv")), me.lv());
+}
+
+// Event banners: each listed one names an event and a picture the client takes.
+void banners(const json& list) {
+    auto rows = game::EventBannerRecord::listFrom(list);
+    ASSERT_FALSE(rows.empty());
+    for (const auto& b : rows)
+        EXPECT_TRUE(b.said > 0 && (b.imgs.empty() || game::bannerImageKeyUsable(b.imgs))) << b.said;
 }
 
 // The daily shop: goods ids that decode into offers with a tile.
@@ -557,6 +567,15 @@ const std::map<std::string, Check>& checks() {
         {"resetPvt", [](const json& p, const Me&) { EXPECT_FALSE(jstr(at(p, 2)).empty()); }},
         {"checkServiceOpen", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_number()); }},
         {"viewGuide", [](const json& p, const Me&) { EXPECT_TRUE(at(p, 2).is_number()); }},
+        {"getGiftActivity", [](const json& p, const Me&) { banners(at(p, 2)); }},
+        {"getGiftActivity2", [](const json& p, const Me&) { banners(at(p, 2)); }},
+        {"checkActOpen2", nullptr},
+        {"getMyBuildInfo",
+         [](const json& p, const Me&) {
+             auto r = game::ManorBuildRecord::from(at(p, 2));
+             EXPECT_FALSE(r.bname.empty());
+             for (int type = 1; type <= game::kManorBuildings; ++type) EXPECT_TRUE(r.hasLevel(type)) << type;
+         }},
         // A result alone.
         {"getMapAllInfo", nullptr},
         {"setClubZhanli", nullptr},

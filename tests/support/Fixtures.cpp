@@ -45,6 +45,8 @@ void queueEntryReplies(TestClient& tc) {
     s.reply("getMyClub", json::array({1, json::array({0, ""})}));
     s.reply("friendReqlist", json::array({1, json::array({1, json::array()})}));
     s.reply("getUserBuff", json::array({1, json::array({1, json::array()})}));
+    // The events board opens on its news after the entry.
+    s.replyQuery("servernews", json{{"news", ""}});
 }
 
 void enterGame(TestClient& tc) {

@@ -68,9 +68,10 @@ ScriptedServer::ScriptedServer(engine::FakeHttpClient& http) : http_(http) {
 }
 
 void ScriptedServer::reply(const std::string& func, const json& envelope) { replyText(func, envelope.dump()); }
-void ScriptedServer::replyOnly(const std::string& func, const json& envelope) {
+void ScriptedServer::replyOnly(const std::string& func, const json& envelope) { replyOnlyText(func, envelope.dump()); }
+void ScriptedServer::replyOnlyText(const std::string& func, std::string body) {
     byFunc_[func].clear();
-    reply(func, envelope);
+    replyText(func, std::move(body));
 }
 void ScriptedServer::replyText(const std::string& func, std::string body) {
     byFunc_[func].push_back({false, std::move(body)});

@@ -49,6 +49,8 @@ public:
     // Drops the replies queued for `func` (a repeating last one too), then queues this one.
     void replyOnly(const std::string& func, const json& envelope);
     void replyText(const std::string& func, std::string body);
+    // replyOnly with a body as it stands (a configuration query's answer).
+    void replyOnlyText(const std::string& func, std::string body);
     // Drops what is queued for `func`: this envelope answers from now on.
     void replace(const std::string& func, const json& envelope);
     // Answers by the `func` of the query string (configuration endpoint).

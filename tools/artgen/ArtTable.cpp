@@ -370,6 +370,19 @@ std::vector<ArtRow> build() {
     // ranking (its first three lines are gold, magenta and light blue).
     r.push_back({"res/ui/images/img_club_icon.png", 76, 76, Theme::Icon, Building, {}, "\u2691"});
     r.push_back({"res/ui/images/img_club_rank_row.png", 560, 64, Theme::DarkFrame, 0, {}, ""});
+    // The events board: the banners the stand-in server lists (by picture key)
+    // and the update notice of a banner newer than the client.
+    int bannerScene = 1;
+    for (const char* key : {"10_32", "10_31", "10_13", "20_04", "09_01", "20_01", "20_02", "21_01"})
+        r.push_back({fmt::format("res/ui/img_activity/images_{}.jpg", key), 520, 150, Theme::Backdrop, bannerScene++,
+                     {}, ""});
+    // The manor: the five buildings and the empty plot, the lock of a closed
+    // building and the dark plate its level label sits on.
+    const char* buildings[] = {"City", "Smithy", "Market", "Train", "Mine", ""};
+    for (int b = 1; b <= 6; ++b)
+        r.push_back({fmt::format("res/ui/manor/build_{}.png", b), 160, 160, Theme::Icon, Building, {}, buildings[b - 1]});
+    r.push_back({"res/ui/manor/img_lock.png", 80, 80, Theme::Icon, Buff, {}, "LOCK"});
+    r.push_back({"res/ui/manor/img_plate.png", 150, 36, Theme::DarkFrame, 0, {}, ""});
     // The damage numbers' bitmap fonts (glyph files beside the pages), a face
     // and colour each: hits and misses, critical hits, heals, mana.
     const char* digits = "0123456789+-";

@@ -49,7 +49,10 @@ struct Forging : challengetest::ChallengeFixture {
         settle();
     }
     void setSmithy(long long level) {
-        c().gameUI().findScreen<game::Manor>()->buildInfo = json{{"build1", 12}, {"build2", level}};
+        setSmithyRecord(json{{"build1", 12}, {"build2", level}});
+    }
+    void setSmithyRecord(const json& record) {
+        c().gameUI().findScreen<game::Manor>()->buildInfo = game::ManorBuildRecord::from(record);
     }
     engine::Color3B costColour() {
         auto label = std::dynamic_pointer_cast<engine::ui::Text>(g.tc.find("lbl_ronglian"));
@@ -68,7 +71,7 @@ TEST_F(Forging, TheSmithyLowersEachTabsCost) {
         {"no manor record", [] {}, {1000, 3000, 20000}},
         {"smithy 0", [&] { setSmithy(0); }, {1000, 3000, 20000}},
         {"smithy 10", [&] { setSmithy(10); }, {700, 2100, 14000}},
-        {"smithy as text", [&] { c().gameUI().findScreen<game::Manor>()->buildInfo = json{{"build2", "5"}}; },
+        {"smithy as text", [&] { setSmithyRecord(json{{"build2", "5"}}); },
          {850, 2550, 17000}},
     };
     for (const Case& k : cases) {

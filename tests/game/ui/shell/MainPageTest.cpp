@@ -175,7 +175,8 @@ TEST(MainPageGates, RefuseWithTheirMessageAndSendNothing) {
         {"btn_union", 11, 5000, nullptr, nullptr, "Unlocks at Lv.12", nullptr},
         {"btn_union", 12, 5000, "getMyClub", noGuild, nullptr, "clubUI"},
         {"btn_union", 12, 5000, "getMyClub", inGuild, nullptr, "clubMember"},
-        {"btn_manor", 40, 5000, nullptr, nullptr, nullptr, "Manor"},
+        {"btn_manor", 40, 5000, "getMyBuildInfo", json::array({1, json::array({1, json::object({{"build1", 1}})})}),
+         nullptr, "Manor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " at level " + std::to_string(c.level));
